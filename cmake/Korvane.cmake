@@ -1,0 +1,31 @@
+# Shared build helpers.
+
+# korvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# A QtTest executable registered with CTest. Every test has a timeout, so a modal
+# box left open fails that test instead of stalling the run. Tests never touch the
+# user's Desktop: the work folder is redirected into the build tree.
+function(korvane_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets GSL::gsl ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(workdir ${CMAKE_BINARY_DIR}/test-work/${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# korvane_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# A benchmark program; `./dev bench` runs every one of them. Never part of CTest.
+function(korvane_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE GSL::gsl ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_BENCHES ${name})
+endfunction()
