@@ -168,40 +168,43 @@ void MainWindow::Create_Dialogs()
 
 void MainWindow::Connect_Actions()
 {
-    connect(this, &MainWindow::forcedQuit, this, &MainWindow::Quit, Qt::DirectConnection);
-    connect(this, &MainWindow::fileStillOpened, this, &MainWindow::SavePreviousFile, Qt::DirectConnection);
-    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::ReInit_GL, Qt::DirectConnection);
+    // Every connection exists once, so every entry runs its slot exactly once.
+    const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+    const auto once = Qt::UniqueConnection;
+    connect(this, &MainWindow::forcedQuit, this, &MainWindow::Quit, direct);
+    connect(this, &MainWindow::fileStillOpened, this, &MainWindow::SavePreviousFile, direct);
+    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::ReInit_GL, direct);
 
-    connect(actionNew, &QAction::triggered, this, &MainWindow::MakeNewFile);
-    connect(actionOpen, &QAction::triggered, this, &MainWindow::OpenMyFile);
-    connect(actionSave, &QAction::triggered, this, &MainWindow::Save_Changes);
-    connect(actionSave_as, &QAction::triggered, this, &MainWindow::SaveToFile);
-    connect(actionExit, &QAction::triggered, this, &MainWindow::Quit);
-    connect(actionAbout_program, &QAction::triggered, this, &MainWindow::About);
-    connect(actionTerm_of_use, &QAction::triggered, this, &MainWindow::ReadTermsDialog);
+    connect(actionNew, &QAction::triggered, this, &MainWindow::MakeNewFile, once);
+    connect(actionOpen, &QAction::triggered, this, &MainWindow::OpenMyFile, once);
+    connect(actionSave, &QAction::triggered, this, &MainWindow::Save_Changes, once);
+    connect(actionSave_as, &QAction::triggered, this, &MainWindow::SaveToFile, once);
+    connect(actionExit, &QAction::triggered, this, &MainWindow::Quit, once);
+    connect(actionAbout_program, &QAction::triggered, this, &MainWindow::About, once);
+    connect(actionTerm_of_use, &QAction::triggered, this, &MainWindow::ReadTermsDialog, once);
 
-    connect(this, &MainWindow::to_terms_of_use, this, &MainWindow::ReadTermsDialog, Qt::DirectConnection);
+    connect(this, &MainWindow::to_terms_of_use, this, &MainWindow::ReadTermsDialog, direct);
 
-    connect(actionGenerate_scaled_model, &QAction::triggered, this, &MainWindow::ShowScaleDialog);
+    connect(actionGenerate_scaled_model, &QAction::triggered, this, &MainWindow::ShowScaleDialog, once);
 
     // The Edit entries open what their tool-bar twins open.
-    connect(actionGeneral_data_2, &QAction::triggered, this, &MainWindow::on_actionGeneral_data_triggered);
-    connect(actionBase_line_face_view, &QAction::triggered, this, &MainWindow::on_actionBase_line_triggered);
-    connect(action_flat_shape, &QAction::triggered, this, &MainWindow::on_actionFlat_shape_triggered);
-    connect(actionLine_positins, &QAction::triggered, this, &MainWindow::on_actionVent_and_lines_triggered);
+    connect(actionGeneral_data_2, &QAction::triggered, this, &MainWindow::on_actionGeneral_data_triggered, once);
+    connect(actionBase_line_face_view, &QAction::triggered, this, &MainWindow::on_actionBase_line_triggered, once);
+    connect(action_flat_shape, &QAction::triggered, this, &MainWindow::on_actionFlat_shape_triggered, once);
+    connect(actionLine_positins, &QAction::triggered, this, &MainWindow::on_actionVent_and_lines_triggered, once);
     connect(actionLine_s_morfing_closed_cells, &QAction::triggered, this,
-            &MainWindow::on_actionLines_morphing_triggered);
-    connect(actionAirfoils_import_morph, &QAction::triggered, this, &MainWindow::on_actionAirfoils_triggered);
-    connect(actionView_pilot_s_position, &QAction::triggered, this, &MainWindow::on_actionPilot_position_triggered);
-    connect(actionDiagonals, &QAction::triggered, this, &MainWindow::on_actionDiagonal_ribs_triggered);
+            &MainWindow::on_actionLines_morphing_triggered, once);
+    connect(actionAirfoils_import_morph, &QAction::triggered, this, &MainWindow::on_actionAirfoils_triggered, once);
+    connect(actionView_pilot_s_position, &QAction::triggered, this, &MainWindow::on_actionPilot_position_triggered, once);
+    connect(actionDiagonals, &QAction::triggered, this, &MainWindow::on_actionDiagonal_ribs_triggered, once);
     connect(actionBillow_compensation_2, &QAction::triggered, this,
-            &MainWindow::on_actionBillow_compensation_triggered);
-    connect(actionBridle_2, &QAction::triggered, this, &MainWindow::on_actionBridle_triggered);
+            &MainWindow::on_actionBillow_compensation_triggered, once);
+    connect(actionBridle_2, &QAction::triggered, this, &MainWindow::on_actionBridle_triggered, once);
     connect(actionDxf_preview_and_export, &QAction::triggered, this,
-            &MainWindow::on_actionPreview_and_export_triggered);
-    connect(actionCFD_analysis_2, &QAction::triggered, this, &MainWindow::on_actionCFD_analysis_triggered);
+            &MainWindow::on_actionPreview_and_export_triggered, once);
+    connect(actionCFD_analysis_2, &QAction::triggered, this, &MainWindow::on_actionCFD_analysis_triggered, once);
     connect(actionDesign_lower_and_upper_surface, &QAction::triggered, this,
-            &MainWindow::on_actionGraphics_triggered);
+            &MainWindow::on_actionGraphics_triggered, once);
 }
 
 void MainWindow::Setup_Folders()
