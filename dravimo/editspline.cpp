@@ -20,6 +20,7 @@ constexpr double kPickRadius = 8.0;    // screen pixels
 constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 4.0;
 constexpr double kHullGap = 0.0001;
+constexpr double kMinFitWidth = 1e-6;   // view pixels
 } // namespace
 
 EditSpline::EditSpline(QWidget *parent)
@@ -102,8 +103,9 @@ void EditSpline::Normalize_Spline()
         xmax = std::max(xmax, p.x());
     }
     const double extent = xmax - xmin;
-    // One point, or all points on one vertical line: there is no width to fit.
-    if (extent > 0.0 && std::isfinite(extent)) {
+    // One point, or all points on one vertical line: there is no width to fit
+    // (rounding in the samples leaves at most a trace of one).
+    if (extent > kMinFitWidth && std::isfinite(extent)) {
         const double f = chord_ / extent;
         for (int i = 0; i < n; ++i)
             record_->points[i] = QPointF(f * record_->points[i].x(), f * record_->points[i].y());
