@@ -1,37 +1,29 @@
 #include "dravimo/background.h"
 
-#include <QFile>
-#include <QTextStream>
+#include "airfoils/airfoilfile.h"
 
 #include <algorithm>
 
 namespace dravimo {
 
 namespace {
-// TEMPORARY stand-in until the suite's airfoil reader is merged: x-y lines only.
-QPolygonF Read_Background_File(const QString &path)
+// A value held at single precision. The store through a volatile keeps the
+// rounding: GCC 12's SLP vectoriser folds a paired double -> float -> double
+// conversion away at -O2.
+double Single_Precision(double v)
 {
-    QPolygonF points;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return points;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QStringList f = in.readLine().simplified().split(QLatin1Char(' '));
-        bool okx = false, oky = false;
-        if (f.size() >= 2) {
-            const double x = f[0].toDouble(&okx), y = f[1].toDouble(&oky);
-            if (okx && oky)
-                points.append(QPointF(float(x), float(y)));
-        }
-    }
-    return points;
+    volatile float f = float(v);
+    return double(f);
 }
 } // namespace
 
 QPolygonF Load_Background_Airfoil(const QString &path)
 {
-    return Normalize_Airfoil(Normalize_Airfoil(Read_Background_File(path), 1), 1);
+    // The suite's reader; this program keeps the values at single precision.
+    QPolygonF raw = Read_Airfoil_File(path);
+    for (QPointF &p : raw)
+        p = QPointF(Single_Precision(p.x()), Single_Precision(p.y()));
+    return Normalize_Airfoil(Normalize_Airfoil(raw, 1), 1);
 }
 
 QPolygonF Normalize_Airfoil(const QPolygonF &points, int factor)

@@ -3,6 +3,7 @@
 #include "dravimo/background.h"
 #include "dravimo/prompts.h"
 #include "dravimo/splinetable.h"
+#include "geometry/numeric.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -274,9 +275,7 @@ int EditSpline::Pick_Spline_Point() const
         return -1;
     for (int i = 1; i <= n - 2; ++i) {
         const QPointF s = To_Screen(record_->points[i]);
-        const double dx = s.x() - last_mouse_.x();
-        const double dy = s.y() - last_mouse_.y();
-        if (std::pow(dx * dx + dy * dy, 0.5) < kPickRadius)
+        if (Point_Distance(s.x(), s.y(), last_mouse_.x(), last_mouse_.y()) < kPickRadius)
             return i;
     }
     return -1;
@@ -482,9 +481,7 @@ void EditSpline::Remove_Spline_Point()
 void EditSpline::Set_Hull()
 {
     const int s = selected_;
-    const int a = record_->degree;
-    const int b = record_->knot_count - record_->degree;
-    if (std::min(a, b) <= s && s <= std::max(a, b) && s + 2 < record_->knot_count)
+    if (In_Range(record_->degree, record_->knot_count - record_->degree, s) && s + 2 < record_->knot_count)
         record_->knots[s + 2] = record_->knots[s + 1] + kHullGap;
 }
 
@@ -500,11 +497,9 @@ void EditSpline::Scale_Spline(int step)
 
 void EditSpline::Rotate_Spline(double angle)
 {
-    const double c = std::cos(angle), s = std::sin(angle);
     for (int i = 0; i < record_->count; ++i) {
         QPointF &p = record_->points[i];
-        const double dx = p.x() - te_.x(), dy = p.y() - te_.y();
-        p = QPointF(te_.x() + c * dx - s * dy, te_.y() + s * dx + c * dy);
+        p = Rotate_Point(angle, te_.x(), te_.y(), p.x(), p.y());
     }
 }
 

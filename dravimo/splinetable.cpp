@@ -1,5 +1,7 @@
 #include "dravimo/splinetable.h"
 
+#include "airfoils/airfoilops.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -9,15 +11,7 @@ namespace {
 constexpr double kTrailingEdgeCut = 0.99999;
 constexpr int kTableStride = 9;
 
-// TEMPORARY until the airfoil library is merged.
-float Orientation_Sum(const QPolygonF &p)
-{
-    float sum = 0.0f;
-    for (int k = 1; k < p.size(); ++k)
-        sum += float(p[k - 1].x() * p[k].y() - p[k].x() * p[k - 1].y());
-    return sum;
-}
-
+// One row of the suite's airfoil table layout.
 QString Table_Row(const QPointF &p)
 {
     return QStringLiteral("%1   %2 \t\n").arg(p.x(), 7, 'f', 5, QLatin1Char(' ')).arg(p.y(), 7, 'f', 5, QLatin1Char(' '));
@@ -33,7 +27,7 @@ QPolygonF Spline_Table_Points(const QPolygonF &c)
         if (p.x() < kTrailingEdgeCut)
             rows.append(p);
     };
-    if (Orientation_Sum(c) > 0) {
+    if (Airfoil_Area_Sum(c) > 0) {
         for (int i = 1; i < count; i += kTableStride)
             take(c[i]);
     } else {
@@ -72,7 +66,7 @@ QString Template_Table_Text(const QPolygonF &points)
         if (p.x() < kTrailingEdgeCut)
             text += Table_Row(p);
     };
-    if (Orientation_Sum(points) > 0) {
+    if (Airfoil_Area_Sum(points) > 0) {
         for (int i = 1; i < count; ++i)
             take(points[i]);
     } else {

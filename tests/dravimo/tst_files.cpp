@@ -6,6 +6,8 @@
 #include "dravimo/splinefile.h"
 #include "dravimo/splinetable.h"
 
+#include "airfoils/airfoilfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -265,6 +267,36 @@ private slots:
             QCOMPARE(f[0].toDouble(), std::round(rows[i - 1].x() * 1e5) / 1e5);
             QCOMPARE(f[1].trimmed().toDouble(), std::round(rows[i - 1].y() * 1e5) / 1e5 + 0.0);
         }
+    }
+
+    // The main program's airfoil reader and import take the table back.
+    void table_reads_back_through_korvane()
+    {
+        const QPolygonF curve = Template_Chord_Curve();
+        const QString path = Path("for korvane.dat");
+        QVERIFY(Write_Spline_Table(path, curve));
+        QCOMPARE(Detect_Airfoil_Layout(path), AirfoilLayout::PointList);
+        const QPolygonF read = Read_Airfoil_File(path);
+        const QPolygonF rows = Spline_Table_Points(curve);
+        QCOMPARE(read.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(std::abs(read[i].x() - rows[i].x()) <= 5.000001e-6);
+            QVERIFY(std::abs(read[i].y() - rows[i].y()) <= 5.000001e-6);
+        }
+        QString message;
+        const QPolygonF imported = Import_Airfoil_File(path, &message);
+        QVERIFY2(!imported.isEmpty(), qPrintable(message));
+        QCOMPARE(imported.first(), QPointF(1, 0));
+        QCOMPARE(imported.last(), QPointF(1, 0));
+        // The imported airfoil keeps the template's thickness (0.08 + 0.08 of
+        // the control polygon, less on the curve) and its symmetry.
+        double ymin = 1, ymax = -1;
+        for (const QPointF &p : imported) {
+            ymin = std::min(ymin, p.y());
+            ymax = std::max(ymax, p.y());
+        }
+        QVERIFY(ymax > 0.05 && ymax < 0.08);
+        QVERIFY(std::abs(ymax + ymin) < 1e-3);
     }
 
     // The same spline drawn in the other direction gives the forward order, still upper side first.
