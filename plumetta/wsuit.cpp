@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -173,7 +174,17 @@ void WSuit::keyPressEvent(QKeyEvent *event)
 void WSuit::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Animate_Flight();
+    // The animation lets events through between frames; inside the show the
+    // toolkit is still walking this window's widgets, so it starts once the
+    // show is complete (and the window is on screen to be seen).
+    if (show_animation_pending)
+        return;
+    show_animation_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        show_animation_pending = false;
+        if (isVisible())
+            Animate_Flight();
+    });
 }
 
 void WSuit::paintEvent(QPaintEvent *)

@@ -31,7 +31,8 @@ public:
     void Set_Max_Increase(double degrees);
 
     // Runs the animation; each frame repaints at once and lets paint events
-    // (not user input) through so the frame reaches the screen.
+    // (not user input) through so the frame reaches the screen. Showing the
+    // view runs it as soon as the show is complete.
     void Animate_Flight();
 
     // The stored state whose widget point (as the view shows it) lies within
@@ -74,4 +75,6 @@ private:
     void Draw_Trajectory(QPainter &p);
     void Draw_Pilot(QPainter &p, const QPointF &at, double path_angle, double attack_deg);
     void Reset_View();
+
+    bool show_animation_pending = false;
 };
