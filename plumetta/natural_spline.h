@@ -1,9 +1,6 @@
 #pragma once
-// Natural cubic spline evaluation used by the flight model.
-//
-// ADAPTER: these two helpers call GSL directly. They stand in for the shared
-// spline helpers of the airfoil-analysis numerics until that library is
-// available to this program; keep them thin so the swap is one file.
+// Natural cubic spline evaluation for the flight model, done by the spline
+// resampler of the airfoil-analysis numerics (veltrane_numerics).
 
 namespace plumetta {
 
