@@ -12,9 +12,12 @@
 #include "shape/midlinedialog.h"
 #include "shape/pilotdialog.h"
 #include "shell/datadialog.h"
+#include "shell/designfile.h"
 #include "shell/dialogseam.h"
 #include "shell/globals.h"
 #include "shell/inputhelpers.h"
+#include "shell/recompute.h"
+#include "shell/ribairfoils.h"
 #include "shell/scaledialog.h"
 #include "shell/termsdialog.h"
 #include "structure/crosslabdialog.h"
@@ -43,21 +46,10 @@ static void Init_Korvane_Resources()
 
 namespace {
 
-// The design's derivation steps that run before the 3D view rebuilds: the rib
-// airfoils are resampled, then everything that depends on the record is recomputed.
-void Resample_Rib_Airfoils_Of(DesignData *)
-{
-}
-
-void Recalculate(DesignData *)
-{
-}
-
 // The template design is read at start-up and for a new design.
-bool Read_Template_File(const QString &path)
+bool Read_Template_File(const QString &path, DesignData *design)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
+    return Read_Design_File(path, design) == DesignReadStatus::Loaded;
 }
 
 // Creates a folder with its parents when missing; false when it cannot be made.
@@ -248,7 +240,7 @@ bool MainWindow::Load_Template()
     ++templateLoads;
     const QString path = programFolder + QStringLiteral("/") + QStringLiteral("template.ini");
     currentFile = QFileInfo(path).baseName();
-    if (!Read_Template_File(path)) {
+    if (!Read_Template_File(path, design)) {
         fileOpen = false;
         emit forcedQuit();
         return false;
@@ -283,8 +275,10 @@ void MainWindow::Update_Title()
 {
     design->fileName = File_Name_Of(currentFile);
     setWindowTitle(QStringLiteral("korvane   KV5        Current file: ") + design->fileName);
-    Resample_Rib_Airfoils_Of(design);
-    Recalculate(design);
+    Resample_Rib_Airfoils(design, [](const QString &text, const QString &informative) {
+        Confirm_Box(text, informative);
+    });
+    Recalculate_Design(design);
     design->inflatedView = false;
     design->ghostView = false;
     emit refresh_GL();
@@ -312,7 +306,7 @@ void MainWindow::ReadTermsDialog()
 
 void MainWindow::ShowScaleDialog()
 {
-    Recalculate(design);
+    Recalculate_Design(design);
     scaleDialog->showNormal();
 }
 
@@ -428,7 +422,7 @@ void MainWindow::on_actionBillow_compensation_triggered()
 
 void MainWindow::on_actionDiagonal_ribs_triggered()
 {
-    Recalculate(design);
+    Recalculate_Design(design);
     diagDialog->showMaximized();
 }
 

@@ -55,15 +55,12 @@ private:
     }
 
     // The program folder of a test is the test's own folder: give it the template
-    // that the build puts beside the program (or a stand-in while there is none).
+    // that the build puts beside the program.
     static bool Provide_Template()
     {
         QFile::remove(Template_Path());
-        const QString built = qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini");
-        if (QFile::exists(built))
-            return QFile::copy(built, Template_Path());
-        QFile f(Template_Path());
-        return f.open(QIODevice::WriteOnly);
+        return QFile::copy(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"),
+                           Template_Path());
     }
 
     static QList<QWidget *> Dialogs(MainWindow *m)

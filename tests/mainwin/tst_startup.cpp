@@ -21,17 +21,9 @@ private:
         const QString bin = qEnvironmentVariable("KORVANE_BIN_DIR");
         if (!QFile::copy(bin + QStringLiteral("/korvane"), folder + QStringLiteral("/korvane")))
             return QString();
-        if (withTemplate) {
-            const QString built = bin + QStringLiteral("/template.ini");
-            if (QFile::exists(built)) {
-                if (!QFile::copy(built, folder + QStringLiteral("/template.ini")))
-                    return QString();
-            } else {
-                QFile f(folder + QStringLiteral("/template.ini"));
-                if (!f.open(QIODevice::WriteOnly))
-                    return QString();
-            }
-        }
+        if (withTemplate
+            && !QFile::copy(bin + QStringLiteral("/template.ini"), folder + QStringLiteral("/template.ini")))
+            return QString();
         return folder;
     }
 

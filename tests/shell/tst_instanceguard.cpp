@@ -1,8 +1,6 @@
 #include "korvane_test.h"
 #include "shell/instanceguard.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
 
@@ -10,25 +8,10 @@ class TestInstanceGuard : public QObject {
     Q_OBJECT
 private:
     QString key;
-    QString programFolder;
 
-    // The program runs from a folder of the test's own that holds the template it
-    // needs at start-up (the build's own, or a stand-in while there is none).
     QString Program() const
     {
-        return programFolder + QStringLiteral("/korvane");
-    }
-    static bool Prepare_Program_Folder(const QString &folder)
-    {
-        const QString bin = qEnvironmentVariable("KORVANE_BIN_DIR");
-        QDir(folder).removeRecursively();
-        if (!QDir().mkpath(folder) || !QFile::copy(bin + QStringLiteral("/korvane"), folder + QStringLiteral("/korvane")))
-            return false;
-        const QString built = bin + QStringLiteral("/template.ini");
-        if (QFile::exists(built))
-            return QFile::copy(built, folder + QStringLiteral("/template.ini"));
-        QFile stand(folder + QStringLiteral("/template.ini"));
-        return stand.open(QIODevice::WriteOnly);
+        return qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/korvane");
     }
     void Start(QProcess &p)
     {
@@ -49,8 +32,6 @@ private slots:
     {
         // A key of this run's own, so test runs side by side do not see each other.
         key = QStringLiteral("korvane-test-%1").arg(QCoreApplication::applicationPid());
-        programFolder = qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/program");
-        QVERIFY(Prepare_Program_Folder(programFolder));
     }
 
     void namesAreSha1OfTheFixedKey()
