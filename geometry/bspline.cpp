@@ -2,7 +2,6 @@
 
 #include "geometry/fits.h"
 #include "geometry/gauss_elim.h"
-#include "geometry/numeric.h"
 
 #include <algorithm>
 #include <cmath>

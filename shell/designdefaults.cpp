@@ -1,5 +1,6 @@
 #include "shell/designdefaults.h"
 #include "shell/designdata.h"
+#include "shell/ribairfoils.h"
 
 void Set_Default_Design(DesignData *d)
 {
@@ -159,4 +160,33 @@ void Set_Default_Design(DesignData *d)
     d->loadingDistribution[2] = 0.1;
     d->loadingDistribution[3] = 0.1;
     d->activeLineGroups = 4;
+}
+
+void Set_Cell_Count_Layout(DesignData *d)
+{
+    const int n = d->cellCount;
+    const int r = n % 2;
+    d->cellsPerHalf = (n - r) / 2;
+    d->lastRib = d->cellsPerHalf + r;
+    d->firstRib = r;
+    d->lastCellIndex = d->lastRib - 1;
+    if (r == 0) {
+        d->centreCell = false;
+        d->centreRib = true;
+    } else if (r == 1) {
+        d->centreCell = true;
+        d->centreRib = false;
+    }
+    d->cellWidthPercent = 0;
+    Reset_Row_Stations(d);
+    for (int i = 0; i < qMin(d->lastRib, MAX_RIBS); ++i)
+        d->ribShift[i] = 0;
+}
+
+void Default_Transition_Ribs(DesignData *d)
+{
+    const int lo = qMax(0, d->firstRib);
+    const int hi = qMax(lo, d->lastRib - 1);
+    d->transitionRib1 = qBound(lo, d->lastRib - 4, hi);
+    d->transitionRib2 = qBound(lo, d->lastRib - 3, hi);
 }

@@ -8,6 +8,7 @@
 #include <gsl/gsl_integration.h>
 #include <gsl/gsl_spline.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -264,6 +265,12 @@ void TestBSpline::pointCountLimits()
             QCOMPARE(p, QVector3D(-7, -7, -7));
     }
     QCOMPARE(Spline_Through_Points(nullptr, 5, in.data(), in.data()), 0);
+    // Too few rows for the end equations: the matrix is left alone (with
+    // n = 2 the end row would reach column -1).
+    std::fill(std::begin(solver->matrix), std::end(solver->matrix), 5.0);
+    for (int n : {-3, 0, 2, 3, 50})
+        Fill_Collocation_Matrix(solver.get(), n);
+    QVERIFY(std::all_of(std::begin(solver->matrix), std::end(solver->matrix), [](double v) { return v == 5.0; }));
     double x[50];
     QCOMPARE(Solve_Collocation(solver.get(), 50, x), -1);
 }
