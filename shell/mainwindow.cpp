@@ -12,7 +12,7 @@
 #include "shape/midlinedialog.h"
 #include "shape/pilotdialog.h"
 #include "shell/datadialog.h"
-#include "shell/designfile.h"
+#include "shell/designfileservice.h"
 #include "shell/dialogseam.h"
 #include "shell/globals.h"
 #include "shell/inputhelpers.h"
@@ -46,12 +46,6 @@ static void Init_Korvane_Resources()
 
 namespace {
 
-// The template design is read at start-up and for a new design.
-bool Read_Template_File(const QString &path, DesignData *design)
-{
-    return Read_Design_File(path, design) == DesignReadStatus::Loaded;
-}
-
 // Creates a folder with its parents when missing; false when it cannot be made.
 bool Make_Folder(const QString &path)
 {
@@ -74,6 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     state = App_State();
     design = Current_Design();
+    fileService = new myOpenFile(this);
 }
 
 MainWindow::~MainWindow()
@@ -240,7 +235,7 @@ bool MainWindow::Load_Template()
     ++templateLoads;
     const QString path = programFolder + QStringLiteral("/") + QStringLiteral("template.ini");
     currentFile = QFileInfo(path).baseName();
-    if (!Read_Template_File(path, design)) {
+    if (!fileService->Load_Design_File(path)) {
         fileOpen = false;
         emit forcedQuit();
         return false;

@@ -9,6 +9,7 @@
 
 class AppState;
 class DesignData;
+class myOpenFile;
 
 class DataDialog;
 class ImportAirFoilDialog;
@@ -130,6 +131,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    myOpenFile *fileService = nullptr;
     QString currentFile;
     QString programFolder;
     QString workFolder;
