@@ -231,7 +231,11 @@ bool Parser::Run(std::string &error)
         if (!Keywords().count(key)) {
             if (li == 0 && line.number == 1)
                 continue; // the title line
-            Fail(line.number, "unknown keyword '" + key + "'");
+            if (Is_Number(key))
+                Fail(line.number, "a line of numbers where a keyword belongs: more data lines than "
+                                  "the count before them announces");
+            else
+                Fail(line.number, "unknown keyword '" + key + "'");
             error = err;
             return false;
         }

@@ -20,6 +20,10 @@ void Put(std::string &out, double value, std::chars_format format, int precision
     if (value == 0.0)
         value = 0.0; // no "-0"
     auto r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    // The reader takes a lower-case 'e' for a separator: exponents are written 'E'.
+    for (char *c = buf; c != r.ptr; ++c)
+        if (*c == 'e')
+            *c = 'E';
     out += ' ';
     out.append(buf, r.ptr);
 }
