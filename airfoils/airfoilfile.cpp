@@ -1,0 +1,413 @@
+#include "airfoils/airfoilfile.h"
+
+#include "airfoils/airfoilops.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// No airfoil file comes anywhere near this; larger files are not read at all.
+constexpr qint64 kMaxAirfoilFileBytes = 64 * 1024 * 1024;
+
+// A line that is not empty after clean-up and holds no letter.
+struct NumericLine
+{
+    int index = 0;     // line index in the file, counted from 0
+    QString cleaned;   // the line after Clean_Airfoil_Line
+    std::array<QString, 3> fields;
+};
+
+bool Looks_Like_Unicode_Bom(const QByteArray &bytes)
+{
+    auto starts = [&](std::initializer_list<unsigned char> bom) {
+        if (bytes.size() < int(bom.size()))
+            return false;
+        int i = 0;
+        for (unsigned char c : bom)
+            if (static_cast<unsigned char>(bytes[i++]) != c)
+                return false;
+        return true;
+    };
+    return starts({0xFF, 0xFE}) || starts({0xFE, 0xFF});
+}
+
+// Reads the whole file as text lines (LF, CR LF and lone CR all end a line).
+// Returns false when the file cannot be opened, is unreasonably large or is not
+// a text file (NUL bytes outside a UTF-16/32 file).
+bool Read_Text_Lines(const QString &path, QStringList &lines)
+{
+    lines.clear();
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(kMaxAirfoilFileBytes + 1);
+    if (bytes.size() > kMaxAirfoilFileBytes)
+        return false;
+    if (bytes.contains('\0') && !Looks_Like_Unicode_Bom(bytes))
+        return false;
+
+    QTextStream stream(bytes, QIODevice::ReadOnly);   // UTF-8, a BOM is honoured
+    const QString text = stream.readAll();
+    QString current;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.append(current);
+            current.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return true;
+}
+
+std::vector<NumericLine> Numeric_Lines(const QStringList &lines)
+{
+    std::vector<NumericLine> out;
+    for (int j = 0; j < lines.size(); ++j) {
+        const QString cleaned = Clean_Airfoil_Line(lines[j]);
+        if (cleaned.isEmpty() || Has_Letters(cleaned))
+            continue;
+        NumericLine nl;
+        nl.index = j;
+        nl.cleaned = cleaned;
+        nl.fields = Split_Number_Fields(cleaned);
+        out.push_back(nl);
+    }
+    return out;
+}
+
+// Number of "." and "," in the line without its last character.
+int Dot_Count(const QString &cleaned)
+{
+    int g = 0;
+    for (int i = 0; i + 1 < cleaned.size(); ++i)
+        if (cleaned[i] == QLatin1Char('.') || cleaned[i] == QLatin1Char(','))
+            ++g;
+    return g;
+}
+
+float Field_Single(const QString &field)
+{
+    const double v = Airfoil_Field_Value(field);
+    if (std::fabs(v) > 3.0e38)   // beyond single precision: no usable number
+        return 0.0f;
+    return static_cast<float>(v);
+}
+
+AirfoilLayout Detect_Layout(const QStringList &lines)
+{
+    // g is the dot count of the last line read; f holds the first field of the
+    // first three numeric lines (0 for lines the file does not have).
+    int g = 0;
+    float f[3] = {0.0f, 0.0f, 0.0f};
+    int count = 0;
+    for (int j = 0; j < lines.size() && count < 3; ++j) {
+        const QString cleaned = Clean_Airfoil_Line(lines[j]);
+        if (cleaned.isEmpty() || Has_Letters(cleaned)) {
+            g = 0;
+            continue;
+        }
+        g = Dot_Count(cleaned);
+        const auto fields = Split_Number_Fields(cleaned);
+        f[count++] = Field_Single(fields[0]);
+    }
+    switch (g) {
+    case 3:
+        return AirfoilLayout::ThreeColumns;
+    case 2:
+        // A count, then the leading edge at x = 0, then a point behind it.
+        if (f[0] >= 1.0f && f[1] <= 0.0f && f[2] > 0.0f)
+            return AirfoilLayout::HalfProfile;
+        return AirfoilLayout::PointList;
+    case 1:
+        return AirfoilLayout::HalfProfile;
+    default:
+        return AirfoilLayout::None;
+    }
+}
+
+QPolygonF Points_From(const std::vector<NumericLine> &rows)
+{
+    QPolygonF out;
+    out.reserve(int(rows.size()));
+    for (const NumericLine &r : rows)
+        out.append(QPointF(Airfoil_Field_Value(r.fields[0]), Airfoil_Field_Value(r.fields[1])));
+    return out;
+}
+
+bool Is_Whole_Count(float v)
+{
+    return v >= 2.0f && v < 1.0e6f && std::floor(v) == v;
+}
+
+QPolygonF Half_From(const std::vector<NumericLine> &rows)
+{
+    const int n = int(rows.size());
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = Field_Single(rows[i].fields[0]);
+        y[i] = Field_Single(rows[i].fields[1]);
+    }
+    QPolygonF out;
+    if (n == 0)
+        return out;
+
+    // Two counts on the count line that add up to the lines that follow: both
+    // surfaces are given, each from the leading edge to the trailing edge.
+    const float nu = x[0];
+    const float nl = y[0];
+    if (Is_Whole_Count(nu) && Is_Whole_Count(nl) && int(nu) + int(nl) == n - 1) {
+        const int upper = int(nu);
+        out.reserve(n);
+        for (int i = upper; i >= 1; --i)
+            out.append(QPointF(x[i], y[i]));
+        for (int i = upper + 1; i < n; ++i) {
+            if (i == upper + 1 && x[i] == x[1] && y[i] == y[1])
+                continue;   // the leading edge is listed with both surfaces
+            out.append(QPointF(x[i], y[i]));
+        }
+        return out;
+    }
+
+    // One surface from the leading edge, mirrored; the count line is no point.
+    out.reserve(2 * n);
+    for (int i = n - 1; i >= 1; --i)
+        out.append(QPointF(x[i], y[i]));
+    if (n > 2)
+        for (int i = 2; i < n; ++i)
+            out.append(QPointF(x[i], -y[i]));
+    return out;
+}
+
+QPolygonF Columns_From(const std::vector<NumericLine> &rows)
+{
+    const int n = int(rows.size());
+    std::vector<double> x(n), y1(n), y2(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = Field_Single(rows[i].fields[0]);
+        y1[i] = Field_Single(rows[i].fields[1]);
+        y2[i] = Field_Single(rows[i].fields[2]);
+    }
+    QPolygonF out;
+    out.reserve(2 * n);
+    for (int i = n - 1; i >= 0; --i)
+        out.append(QPointF(x[i], y2[i]));
+    for (int i = 0; i < n; ++i)
+        out.append(QPointF(x[i], y1[i]));
+    return out;
+}
+
+QString Table_Row(double x, double y)
+{
+    return QStringLiteral("%1   %2 \t\n").arg(x, 7, 'f', 5).arg(y, 7, 'f', 5);
+}
+
+} // namespace
+
+QString Clean_Airfoil_Line(const QString &line)
+{
+    static const QString removed = QStringLiteral("?!'`_@#$%^&*(){}[]|;:/><~=+") + QChar(0x00AB) + QChar(0x00BB);
+    QString out;
+    out.reserve(line.size());
+    for (QChar c : line) {
+        if (c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        if (removed.contains(c))
+            continue;
+        out.append(c);
+    }
+    return out.trimmed();
+}
+
+bool Has_Letters(const QString &text)
+{
+    for (QChar c : text)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+std::array<QString, 3> Split_Number_Fields(const QString &line)
+{
+    std::array<QString, 3> fields;
+    int current = 0;
+    bool inSeparator = false;
+    for (QChar c : line) {
+        const bool numberChar = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                || c == QLatin1Char('.') || c == QLatin1Char('-');
+        if (numberChar) {
+            if (current < 3)   // runs after the third have no field and are ignored
+                fields[current].append(c);
+            inSeparator = false;
+        } else if (!inSeparator) {
+            ++current;
+            inSeparator = true;
+        }
+    }
+    return fields;
+}
+
+QString Fix_Leading_Point(const QString &text)
+{
+    QString out = text;
+    if (out.startsWith(QLatin1Char('.')))
+        out.replace(QLatin1String("."), QLatin1String("0."));
+    else
+        out.replace(QLatin1String("-."), QLatin1String("-0."));
+    return out;
+}
+
+double Airfoil_Field_Value(const QString &field)
+{
+    bool ok = false;
+    const double v = Fix_Leading_Point(field).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return 0.0;
+    return v;
+}
+
+AirfoilLayout Detect_Airfoil_Layout(const QString &path)
+{
+    QStringList lines;
+    if (!Read_Text_Lines(path, lines))
+        return AirfoilLayout::None;
+    return Detect_Layout(lines);
+}
+
+QPolygonF Read_Airfoil_Points(const QString &path)
+{
+    QStringList lines;
+    if (!Read_Text_Lines(path, lines))
+        return {};
+    return Points_From(Numeric_Lines(lines));
+}
+
+QPolygonF Read_Airfoil_Half(const QString &path)
+{
+    QStringList lines;
+    if (!Read_Text_Lines(path, lines))
+        return {};
+    return Half_From(Numeric_Lines(lines));
+}
+
+QPolygonF Read_Airfoil_Columns(const QString &path)
+{
+    QStringList lines;
+    if (!Read_Text_Lines(path, lines))
+        return {};
+    return Columns_From(Numeric_Lines(lines));
+}
+
+QPolygonF Read_Airfoil_File(const QString &path)
+{
+    QStringList lines;
+    if (!Read_Text_Lines(path, lines))
+        return {};
+    switch (Detect_Layout(lines)) {
+    case AirfoilLayout::PointList:
+        return Points_From(Numeric_Lines(lines));
+    case AirfoilLayout::HalfProfile:
+        return Half_From(Numeric_Lines(lines));
+    case AirfoilLayout::ThreeColumns:
+        return Columns_From(Numeric_Lines(lines));
+    case AirfoilLayout::None:
+        break;
+    }
+    return {};
+}
+
+QStringList Airfoil_Table_Lines(const QString &path, const QPolygonF &airfoil)
+{
+    QStringList lines;
+    lines.reserve(airfoil.size() / 10 + 4);
+    lines.append(path + QStringLiteral(" \t\n"));
+    lines.append(Table_Row(1.0, 0.0));
+    for (int i = 1; i < airfoil.size(); i += 10)
+        lines.append(Table_Row(airfoil[i].x(), airfoil[i].y()));
+    lines.append(Table_Row(1.0, 0.0));
+    return lines;
+}
+
+bool Write_Airfoil_Table(const QString &path, const QPolygonF &airfoil)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    // Not in text mode: every line ends in a bare line feed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    {
+        QTextStream out(&file);
+        for (const QString &line : Airfoil_Table_Lines(path, airfoil))
+            out << line;
+        out.flush();
+        if (out.status() != QTextStream::Ok)
+            return false;
+    }
+    if (!file.flush())
+        return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+QPolygonF Import_Airfoil_File(const QString &path, QString *message)
+{
+    if (message)
+        message->clear();
+    const QString name = QFileInfo(path).fileName();
+    auto fail = [&](const QString &why) {
+        if (message)
+            *message = QStringLiteral("No usable airfoil in \"%1\": %2.").arg(name, why);
+        return QPolygonF();
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file was given"));
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return fail(QStringLiteral("the file cannot be read"));
+
+    const QPolygonF raw = Read_Airfoil_File(path);
+    if (raw.isEmpty())
+        return fail(QStringLiteral("no airfoil coordinates were found"));
+    if (raw.size() < 3)
+        return fail(QStringLiteral("it holds %1 point(s), an airfoil needs at least three").arg(raw.size()));
+
+    QPolygonF p = Resample_By_Arc_Length(raw.first(), raw.last(), raw);
+    if (p.size() < 3)
+        return fail(QStringLiteral("its points do not form a contour"));
+    p = Resample_Airfoil(AIRFOIL_POINTS, p);
+    if (p.size() < 3)
+        return fail(QStringLiteral("its points do not form a contour"));
+    p = Normalize_Airfoil_Chord(p);
+    if (p.isEmpty())
+        return fail(QStringLiteral("all its points have the same x (no chord)"));
+
+    double ymin = p.first().y(), ymax = p.first().y();
+    for (const QPointF &q : p) {
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return fail(QStringLiteral("its coordinates are out of range"));
+        ymin = std::min(ymin, q.y());
+        ymax = std::max(ymax, q.y());
+    }
+    if (ymax - ymin <= 0.0)
+        return fail(QStringLiteral("it has no thickness"));
+
+    p = Order_Airfoil(p);
+    if (p.size() < 4)
+        return fail(QStringLiteral("its points do not form a contour"));
+    return p;
+}

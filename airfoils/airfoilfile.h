@@ -1,0 +1,58 @@
+#pragma once
+// Airfoil coordinate files and airfoil tables.
+//
+// The readers turn a text file into a raw point list; they never close, scale
+// or reorder it (see airfoilops.h for that). Three layouts are understood:
+//   - point list:   one "x y" pair per line, the contour in file order;
+//   - half profile: a count line, then one surface from the leading edge,
+//                   mirrored into a symmetric airfoil; a count line with two
+//                   counts ("61. 61.") followed by exactly that many lines is
+//                   read as two surfaces, upper then lower, both from the
+//                   leading edge;
+//   - three columns: "x y1 y2" per line.
+// Every failure gives an empty airfoil; nothing here talks to the user.
+//
+// This header and its sources depend on QtCore/QtGui only (no design record,
+// no widgets), so companion programs can link them.
+
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+enum class AirfoilLayout { None, PointList, HalfProfile, ThreeColumns };
+
+// Reads the file, detects its layout and returns the raw airfoil (or empty).
+QPolygonF Read_Airfoil_File(const QString &path);
+
+// The layout the detection of Read_Airfoil_File chooses for a file.
+AirfoilLayout Detect_Airfoil_Layout(const QString &path);
+
+// The three layout readers; each reads the whole file.
+QPolygonF Read_Airfoil_Points(const QString &path);
+QPolygonF Read_Airfoil_Half(const QString &path);
+QPolygonF Read_Airfoil_Columns(const QString &path);
+
+// Line operations shared by the readers and the detection.
+QString Clean_Airfoil_Line(const QString &line);
+bool Has_Letters(const QString &text);
+std::array<QString, 3> Split_Number_Fields(const QString &line);
+QString Fix_Leading_Point(const QString &text);
+// A field as a number: leading point completed, "." as decimal point; text that
+// is no (finite) number gives 0.
+double Airfoil_Field_Value(const QString &field);
+
+// Lines of the airfoil table of an airfoil, as written by Write_Airfoil_Table:
+// the path line " \t\n"-terminated, (1, 0), every tenth point from index 1,
+// (1, 0). Each line keeps its terminator.
+QStringList Airfoil_Table_Lines(const QString &path, const QPolygonF &airfoil);
+
+// Writes the airfoil table to path (truncating it; lines end in LF only).
+// Returns false when the file cannot be opened or written.
+bool Write_Airfoil_Table(const QString &path, const QPolygonF &airfoil);
+
+// Import of an airfoil file into the standard airfoil: read, resample by arc
+// length, resample to 1000 points, normalise the chord, order. Returns the
+// 1001-point airfoil from (1, 0) to (1, 0), or an empty polygon when the file
+// holds no usable airfoil; then *message (when given) says why.
+QPolygonF Import_Airfoil_File(const QString &path, QString *message = nullptr);

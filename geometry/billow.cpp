@@ -1,0 +1,276 @@
+#include "geometry/billow.h"
+#include "geometry/constants.h"
+#include "geometry/numeric.h"
+#include "geometry/ribs3d.h"
+#include "shell/designdata.h"
+
+#include <cmath>
+
+namespace {
+int Station(int s)
+{
+    // Zone markers and stations from a file may lie outside the profile.
+    return qBound(0, s, STATIONS - 1);
+}
+
+int Rib(int i)
+{
+    return qBound(0, i, MAX_RIBS - 1);
+}
+}
+
+double Arc_Bulge_Height(double a, double b)
+{
+    const double L = qMax(a, b);
+    const double c = qMin(a, b);
+    return std::sqrt(3 * (L - c) * (3 * L + 5 * c)) / 8;
+}
+
+double Billow_Arc_Excess(const DesignData *d, int i, int s)
+{
+    const double b = Cell_Width_At(d, i, s);
+    const double t = Profile_Thickness_At(d, i, s);
+    const double dd = std::pow(b * b + t * t, 0.5);
+    if (dd == 0)
+        return 0;
+    return (2 * std::asin((b / 2) / (dd / 2)) * (dd / 2) - b) * 0.5;
+}
+
+double Billow_Bulge_Height(const DesignData *d, int i, int s)
+{
+    const double w = Cell_Width_At(d, i, s);
+    return Arc_Bulge_Height(w, w + 2 * Billow_Arc_Excess(d, i, s));
+}
+
+double Compensated_Bulge_Height(const DesignData *d, int i, int s)
+{
+    const double w = Cell_Width_At(d, i, s);
+    return Arc_Bulge_Height(w, w + 2 * d->billowCompensationB[Rib(i)][Station(s)]);
+}
+
+int Billow_Zone_Of(const DesignData *d, int i, int s)
+{
+    const int r = Rib(i);
+    const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
+    const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
+    const int o1 = d->rowStations[0][r], o2 = d->rowStations[1][r];
+    if (In_Range(m1, o1, s))
+        return 1;
+    if (In_Range(0, m4, s))
+        return 4;
+    if (In_Range(o2, m2, s))
+        return 2;
+    if (In_Range(m5, 999, s))
+        return 5;
+    if (In_Range(o1, o2, s))
+        return 0;
+    if (In_Range(m1, m4, s))
+        return 10;
+    if (In_Range(m2, m5, s))
+        return 11;
+    return 0;
+}
+
+double Smooth_Blend_Up(double a, double b, int c, int d, int e)
+{
+    if (d == c)   // no span to blend over: a step
+        return e < c ? a : b;
+    const double f = double(e - c) / double(d - c);
+    const auto k = Quintic_Coefficients(b - a);
+    return a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
+}
+
+double Smooth_Blend_Down(double a, double b, int c, int d, int e)
+{
+    if (!(a - b > 1e-8))
+        return a;
+    if (d == c)
+        return e < c ? a : b;
+    const double f = double(e - c) / double(d - c);
+    const auto k = Quintic_Coefficients_Neg(a - b);
+    const double r = a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
+    return r > 0 ? r : 0;
+}
+
+double Quad_Blend_At(double a, double b, double c, int d, int e, int f, int g)
+{
+    double lo = 0, hi = 1, t = 0, v = 0;
+    do {
+        t = (lo + hi) * 0.5;
+        const double m = 1 - t;
+        const double p = m * m * d + 2 * t * m * e + t * t * f;
+        v = t * (c * t + b * m) + m * (b * t + a * m);
+        if (g < p)
+            hi = t;
+        if (g >= p)
+            lo = t;
+    } while (std::fabs(hi - lo) > 0.001);
+    return v;
+}
+
+double Billow_Fade_At(const DesignData *d, int i, int s)
+{
+    const int r = Rib(i);
+    const double up = d->billowFactorA, lo = d->billowFactorB;
+    const int hi = d->highStation[r], low = d->lowStation[r];
+    if (s < hi)
+        return Smooth_Blend_Up(1 - up * 0.01, 1, 0, hi, s);
+    if (s > low)
+        return Smooth_Blend_Down(1, 1 - lo * 0.01, low, 999, s);
+    return 1;
+}
+
+namespace {
+// The arc excess at the stations the zones refer to is the same for every station
+// of a rib: a row is filled with each of them worked out once.
+class CompensationRow {
+public:
+    CompensationRow(const DesignData *d, int i) : d(d), i(i) {}
+
+    double At(int s)
+    {
+        const int r = Rib(i);
+        const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
+        const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
+        const int le = d->leStation[r], hi = d->highStation[r], lo = d->lowStation[r];
+        double c = 0;
+        switch (Billow_Zone_Of(d, i, s)) {
+        case 1:
+            c = s <= le ? Smooth_Blend_Up(Fixed(hi), 0, m1, le, s) : 0;
+            break;
+        case 2:
+            c = Smooth_Blend_Up(0, Fixed(d->lowStation[1]), d->rowStations[1][r], m2, s);
+            break;
+        case 4: {
+            const int q = 3 * m4 / 4;
+            c = Quad_Blend_At(0, Fixed(q), Fixed(m4), 0, q, m4, s);
+            break;
+        }
+        case 5: {
+            const int f = m5 + (999 - m5) / 4;
+            c = Quad_Blend_At(Fixed(m5), Fixed(f), 0, m5, f, 999, s);
+            break;
+        }
+        case 10:
+            c = s < hi ? E(s) : qMin(Fixed(hi), E(s));
+            break;
+        case 11:
+            c = s > lo ? E(s) : qMin(Fixed(lo), E(s));
+            break;
+        default:
+            c = 0;
+        }
+        return c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+    }
+
+private:
+    double E(int x) const { return Billow_Arc_Excess(d, i, Station(x)); }
+    double Fixed(int x)
+    {
+        const int st = Station(x);
+        for (int k = 0; k < used; ++k)
+            if (stations[k] == st)
+                return values[k];
+        const double v = E(st);
+        if (used < 8) {
+            stations[used] = st;
+            values[used] = v;
+            ++used;
+        }
+        return v;
+    }
+
+    const DesignData *d;
+    int i;
+    int stations[8] = {};
+    double values[8] = {};
+    int used = 0;
+};
+}
+
+double Billow_Compensation_At(const DesignData *d, int i, int s)
+{
+    return CompensationRow(d, i).At(s);
+}
+
+void Billow_Compensation_Row(const DesignData *d, int i, double out[1000])
+{
+    CompensationRow row(d, i);
+    for (int s = 0; s < STATIONS; ++s)
+        out[s] = row.At(s);
+}
+
+void Spanwise_Billow_Factors(DesignData *d)
+{
+    const int n = d->lastRib;
+    if (n < 1 || n >= MAX_RIBS)
+        return;
+    QVector3D S(0, 0, 0);
+    QVector3D N[MAX_RIBS], U[MAX_RIBS];
+    double A[MAX_RIBS];
+    for (int i = 0; i <= n; ++i) {
+        const QVector3D P = d->ribProfiles[i][Station(d->highStation[i])];
+        const QVector3D v = P - d->pilotPoint;
+        const float len = v.length();
+        N[i] = len > 0 ? v / len : QVector3D();
+        const double th = d->baseLineAngle[i];
+        U[i] = QVector3D(0, float(std::sin(th)), float(std::cos(th)));
+        A[i] = d->cellWidth[i] * d->ribChord[i];
+        S += float(A[i]) * U[i];
+    }
+    const double k = S.length() > 0 ? 0.5 * d->pilotWeight / S.length() : 0;
+    double F[MAX_RIBS];
+    for (int i = 0; i <= n; ++i) {
+        const double dot = qBound(-1.0, double(QVector3D::dotProduct(U[i], N[i])), 1.0);
+        F[i] = std::sin(std::acos(dot)) * k * A[i];
+    }
+    double factor[MAX_RIBS];
+    double tail = 0;
+    for (int l = n; l >= 0; --l) {
+        tail += F[l];
+        factor[l] = 1 - std::atan(tail) * 0.5 / PI;
+    }
+    const double last = factor[n];
+    for (int l = 0; l <= n; ++l)
+        d->spanwiseBillowFactors[l] = last != 0 ? factor[l] / last : factor[l];
+    d->spanwiseBillowFactors[n - 1] = 0.25 * d->spanwiseBillowFactors[0];
+    d->spanwiseBillowFactors[n] = 0;
+}
+
+double Billow_Extension_Percent(int s, const DesignData *d)
+{
+    double sum = 0, total = 0;
+    for (int i = d->firstRib; i <= d->lastRib - 1 && i < MAX_RIBS; ++i) {
+        const double c = Billow_Bulge_Height(d, i, s);
+        const double w = Cell_Width_At(d, i, s);
+        const double e = std::sqrt((w / 2) * (w / 2) + c * c);
+        sum += (8 * e - w) / 2.95;
+        total += w;
+    }
+    return total > 0 ? (sum - total) * 100 / total : 0;
+}
+
+void Compute_Brake_Relaxation(DesignData *d)
+{
+    const int n = d->lastRib;
+    if (n > 65)
+        return;
+    int k = d->brakeCentreRib;
+    if (k >= n)
+        k = n / 2;
+    if (k <= 0)
+        k = n / 2;
+    const double m = qMin(d->middleRelaxation, 0.5);
+    const double g = qMin(d->edgeRelaxation, 0.5);
+    for (double &v : d->brakeRelaxation)
+        v = 0;
+    if (n < 0)
+        return;
+    for (int i = 0; i <= n && i < 66; ++i) {
+        if (i <= k)
+            // A centre at rib 0 (a two-cell wing) has no span to fall over.
+            d->brakeRelaxation[i] = k > 0 ? Smooth_Blend_Down(m, 0, 0, k, i) : m;
+        else
+            d->brakeRelaxation[i] = Smooth_Blend_Up(0, g, k, n, i);
+    }
+}

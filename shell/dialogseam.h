@@ -1,0 +1,37 @@
+#pragma once
+// Every modal question, message box and file dialog of the main program runs
+// through these functions. A test installs a hook that answers instead of a user,
+// so no modal loop is ever left waiting.
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Called instead of QMessageBox::exec; returns the standard button chosen.
+using MessageBoxHook = std::function<int(QMessageBox &box)>;
+void Set_Message_Box_Hook(MessageBoxHook hook);
+int Exec_Message_Box(QMessageBox &box);
+
+// Called instead of the file dialogs; returns the chosen path, empty for Cancel.
+struct FileDialogRequest {
+    bool save = false;
+    QString caption;
+    QString folder;
+    QString filter;
+};
+using FileDialogHook = std::function<QString(const FileDialogRequest &request)>;
+void Set_File_Dialog_Hook(FileDialogHook hook);
+QString Ask_Open_File_Name(QWidget *parent, const QString &caption, const QString &folder,
+                           const QString &filter);
+QString Ask_Save_File_Name(QWidget *parent, const QString &caption, const QString &folder,
+                           const QString &filter);
+
+// Called instead of a text input box; returns false for Cancel.
+using TextInputHook = std::function<bool(const QString &title, const QString &label, QString &text)>;
+void Set_Text_Input_Hook(TextInputHook hook);
+bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QString &text);
+
+// A plain information box with one Ok button.
+void Show_Message(QWidget *parent, const QString &title, const QString &text);

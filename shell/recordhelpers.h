@@ -1,0 +1,35 @@
+#pragma once
+// Small operations on the design record shared by every subsystem: units,
+// the pilot point, the chord ratio, station tests, point copies and line-row points.
+
+#include <QPointF>
+#include <QVector3D>
+#include <QVector>
+
+class DesignData;
+
+// Model units: half the span is 1000 units.
+double To_Metres(const DesignData *d, double x);
+double From_Metres(const DesignData *d, double x);
+double Hang_Height_Model(const DesignData *d);
+double Chord_Ratio(const DesignData *d, int rib);
+
+void Set_Planform_Points(DesignData *d, const QPointF points[8]);
+void Get_Planform_Points(const DesignData *d, QPointF points[8]);
+void Set_Base_Line_Points(DesignData *d, const QPointF points[4]);
+void Get_Base_Line_Points(const DesignData *d, QPointF points[4]);
+
+bool Is_Marked_Station(const DesignData *d, int station, int rib);
+bool Is_Attachment_Station(const DesignData *d, int station, int rib);
+bool Is_Extra_Marked_Station(const DesignData *d, int station, int rib);
+bool Is_Loaded_Rib(const DesignData *d, int rib);
+
+QVector3D Pilot_Point(DesignData *d);
+void Set_Design_Side(DesignData *d, char side);
+QVector3D Row_Point_3D(const DesignData *d, int rib, int row);
+
+// The two points at line length `length` from the node `node`: the first on the way
+// from point a of the list toward the node, the second on the way from the node
+// toward point b. The distance scale is span / 1000 per model unit.
+void Points_At_Length(const DesignData *d, const QVector<QVector3D> &points, const QVector3D &node,
+                      double length, int a, int b, QVector<QVector3D> &out);

@@ -1,0 +1,6 @@
+#include "view3d/designdialog.h"
+
+DesignDialog::DesignDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
