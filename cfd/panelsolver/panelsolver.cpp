@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -153,7 +155,7 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
             return false;
         }
         if (corners == 3 && p.nodes[3] != 0) {
-            error = Panel_Name(p, i) + ": a triangle has node id 0 in its fourth place";
+            error = Panel_Name(p, i) + ": a triangle needs node id 0 in its fourth place";
             return false;
         }
         Vec3 c[4];
@@ -210,6 +212,44 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
     }
     const double size = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
                                   (hi[2] - lo[2]) * (hi[2] - lo[2]));
+
+    // ---- Winding: two surface panels that share an edge run along it in
+    // opposite directions, or one of them faces the wrong way.
+    {
+        std::map<std::pair<int, int>, int> directed; // edge a -> b, its panel
+        for (int u = 0; u < n; ++u) {
+            const int i = sol.surface[u];
+            const InputPanel &p = in.panels[i];
+            const int count = allShapes[i].count;
+            for (int k = 0; k < count; ++k) {
+                const std::pair<int, int> edge{p.nodes[k], p.nodes[(k + 1) % count]};
+                const auto found = directed.find(edge);
+                if (found != directed.end()) {
+                    const int j = found->second;
+                    error = Panel_Name(p, i) + " is wound against " + Panel_Name(in.panels[j], j) +
+                            ": both run from node " + std::to_string(edge.first) + " to node " +
+                            std::to_string(edge.second);
+                    return false;
+                }
+                directed[edge] = i;
+            }
+        }
+    }
+
+    // ---- Memory: the influence matrix holds n x n doubles.
+    {
+        const double bytes = 8.0 * n * n;
+        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+        if (n > 40000 || (pages > 0 && pageSize > 0 && bytes > 0.9 * double(pages) * double(pageSize))) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%d surface panels need %.1f GB for the influence matrix, more than this "
+                          "machine can hold",
+                          n, bytes / 1e9);
+            error = text;
+            return false;
+        }
+    }
 
     // ---- Orientation: the normals must point out of the body into the flow.
     // The enclosed volume as the integral of x n_x over the surface does not
