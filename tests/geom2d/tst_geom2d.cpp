@@ -248,7 +248,7 @@ void TestGeom2D::segmentAngle()
     QCOMPARE(Segment_Angle_Degrees(QPointF(0, 0), QPointF(1, 1)), -45);
     QCOMPARE(Segment_Angle_Degrees(QPointF(0, 0), QPointF(1, -0.5)), 27);
     QCOMPARE(Segment_Angle_Degrees(QPointF(0, 0), QPointF(-1, 0.001)), -179);
-    QCOMPARE(Segment_Angle_Degrees(QPointF(0, 0), QPointF(1, 0.5)), -27);   // -floor(26.57)
+    QCOMPARE(Segment_Angle_Degrees(QPointF(0, 0), QPointF(1, 0.5)), -26);   // -floor(26.57)
 }
 
 void TestGeom2D::triangulate_data()
