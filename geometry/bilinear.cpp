@@ -42,17 +42,24 @@ double Inverse_Along(const QPointF &e0, const QPointF &e1, const QPointF &f0, co
                                   Point_Distance(e1, f1)});
     const double tolerance = 1e-9 * std::max(size, 1.0);
     double lo = 0, mid = 1, hi = 1;
-    double l = 0;
+    bool first = true;
     do {
-        l = lo;
         QPolygonF strip;
         strip << E(lo) << E(mid) << F(mid) << F(lo) << E(lo);
-        if (Strip_Contains(strip, p, tolerance))
+        if (Strip_Contains(strip, p, tolerance)) {
             hi = mid;
-        else
+        } else {
+            // Not even inside the whole quad.
+            if (first)
+                return 0;
             lo = mid;
+        }
+        first = false;
         mid = (hi + lo) * 0.5;
     } while (std::fabs(hi - lo) >= 0.00001);
+    // The point lies between lo and hi, less than 1e-5 apart; lo keeps edge points
+    // at u = 0 exactly there.
+    const double l = lo;
     const double len = Point_Distance(e0, e1);
     if (len == 0)
         return 0;
