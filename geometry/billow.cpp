@@ -120,41 +120,84 @@ double Billow_Fade_At(const DesignData *d, int i, int s)
     return 1;
 }
 
+namespace {
+// The arc excess at the stations the zones refer to is the same for every station
+// of a rib: a row is filled with each of them worked out once.
+class CompensationRow {
+public:
+    CompensationRow(const DesignData *d, int i) : d(d), i(i) {}
+
+    double At(int s)
+    {
+        const int r = Rib(i);
+        const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
+        const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
+        const int le = d->leStation[r], hi = d->highStation[r], lo = d->lowStation[r];
+        double c = 0;
+        switch (Billow_Zone_Of(d, i, s)) {
+        case 1:
+            c = s <= le ? Smooth_Blend_Up(Fixed(hi), 0, m1, le, s) : 0;
+            break;
+        case 2:
+            c = Smooth_Blend_Up(0, Fixed(d->lowStation[1]), d->rowStations[1][r], m2, s);
+            break;
+        case 4: {
+            const int q = 3 * m4 / 4;
+            c = Quad_Blend_At(0, Fixed(q), Fixed(m4), 0, q, m4, s);
+            break;
+        }
+        case 5: {
+            const int f = m5 + (999 - m5) / 4;
+            c = Quad_Blend_At(Fixed(m5), Fixed(f), 0, m5, f, 999, s);
+            break;
+        }
+        case 10:
+            c = s < hi ? E(s) : qMin(Fixed(hi), E(s));
+            break;
+        case 11:
+            c = s > lo ? E(s) : qMin(Fixed(lo), E(s));
+            break;
+        default:
+            c = 0;
+        }
+        return c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+    }
+
+private:
+    double E(int x) const { return Billow_Arc_Excess(d, i, Station(x)); }
+    double Fixed(int x)
+    {
+        const int st = Station(x);
+        for (int k = 0; k < used; ++k)
+            if (stations[k] == st)
+                return values[k];
+        const double v = E(st);
+        if (used < 8) {
+            stations[used] = st;
+            values[used] = v;
+            ++used;
+        }
+        return v;
+    }
+
+    const DesignData *d;
+    int i;
+    int stations[8] = {};
+    double values[8] = {};
+    int used = 0;
+};
+}
+
 double Billow_Compensation_At(const DesignData *d, int i, int s)
 {
-    const int r = Rib(i);
-    auto E = [&](int x) { return Billow_Arc_Excess(d, i, Station(x)); };
-    const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
-    const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
-    const int le = d->leStation[r], hi = d->highStation[r], lo = d->lowStation[r];
-    double c = 0;
-    switch (Billow_Zone_Of(d, i, s)) {
-    case 1:
-        c = s <= le ? Smooth_Blend_Up(E(hi), 0, m1, le, s) : 0;
-        break;
-    case 2:
-        c = Smooth_Blend_Up(0, E(d->lowStation[1]), d->rowStations[1][r], m2, s);
-        break;
-    case 4: {
-        const int q = 3 * m4 / 4;
-        c = Quad_Blend_At(0, E(q), E(m4), 0, q, m4, s);
-        break;
-    }
-    case 5: {
-        const int f = m5 + (999 - m5) / 4;
-        c = Quad_Blend_At(E(m5), E(f), 0, m5, f, 999, s);
-        break;
-    }
-    case 10:
-        c = s < hi ? E(s) : qMin(E(hi), E(s));
-        break;
-    case 11:
-        c = s > lo ? E(s) : qMin(E(lo), E(s));
-        break;
-    default:
-        c = 0;
-    }
-    return c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+    return CompensationRow(d, i).At(s);
+}
+
+void Billow_Compensation_Row(const DesignData *d, int i, double out[1000])
+{
+    CompensationRow row(d, i);
+    for (int s = 0; s < STATIONS; ++s)
+        out[s] = row.At(s);
 }
 
 void Spanwise_Billow_Factors(DesignData *d)

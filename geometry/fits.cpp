@@ -210,18 +210,41 @@ double Bernstein_Slope(int i, int n, double t)
     return n * (Bernstein(i - 1, n - 1, t) - Bernstein(i, n - 1, t));
 }
 
+namespace {
+// All Bernstein polynomials of degree n <= 3 at t in one pass of the same
+// recursion Bernstein() runs: every value is formed from the same operands in
+// the same order, so each equals Bernstein(i, n, t) exactly.
+void Bernstein_Row(int n, double t, double row[4])
+{
+    row[0] = 1.0;
+    row[1] = row[2] = row[3] = 0.0;
+    for (int k = 1; k <= n; ++k)
+        for (int j = k; j >= 0; --j) {
+            const double left = j > 0 ? row[j - 1] : 0.0;
+            row[j] = (1.0 - t) * row[j] + t * left;
+        }
+}
+}
+
 double Bezier_Value(const double c[4], double t)
 {
+    double b[4];
+    Bernstein_Row(3, t, b);
     double s = 0.0;
     for (int i = 0; i < 4; ++i)
-        s += Bernstein(i, 3, t) * c[i];
+        s += b[i] * c[i];
     return s;
 }
 
 double Bezier_Slope(const double c[4], double t)
 {
+    double b[4];
+    Bernstein_Row(2, t, b);
     double s = 0.0;
-    for (int i = 0; i < 4; ++i)
-        s += Bernstein_Slope(i, 3, t) * c[i];
+    for (int i = 0; i < 4; ++i) {
+        const double lower = i > 0 ? b[i - 1] : 0.0;
+        const double upper = i < 3 ? b[i] : 0.0;
+        s += 3 * (lower - upper) * c[i];
+    }
     return s;
 }

@@ -30,24 +30,60 @@ QPolygonF Twist_Rib_Airfoil(const DesignData *d, double angle, const QPolygonF &
     return out;
 }
 
-QVector3D Rib_Point_3D(const DesignData *d, int i, double s, double o, double a, double cx, double cy)
+namespace {
+// What Rib_Point_3D needs of a rib, worked out once per rib: the same values in the
+// same expressions, so every point is exactly what a call per point would give.
+struct RibFrame {
+    bool centre = false;
+    double sinA = 0, cosA = 0;   // centre rib
+    double cosB = 0, sinB = 0, cosO = 1;
+    double dx = 0, dy = 0, dz = 0;
+    double s = 1;
+};
+
+RibFrame Make_Rib_Frame(const DesignData *d, int i, double s, double o, double a)
 {
+    RibFrame f;
     const int r = qBound(0, i, MAX_RIBS - 1);
-    const double X = cx + d->ribUpperEdge[r] - d->ribUpperEdge[0];
-    double Y, Z;
-    if (i <= 0) {
-        Y = cy * std::sin(a);
-        Z = cy * std::cos(a);
+    f.centre = i <= 0;
+    if (f.centre) {
+        f.sinA = std::sin(a);
+        f.cosA = std::cos(a);
     } else {
         if (i == d->firstRib)
             o = o / 2;
         const double b = o + HALF_PI - a;
-        Y = cy * std::cos(b) / std::cos(o);
-        Z = cy * std::sin(b) / std::cos(o);
+        f.cosB = std::cos(b);
+        f.sinB = std::sin(b);
+        f.cosO = std::cos(o);
     }
-    Y += d->baseLineY[r] - d->baseLineY[0];
-    Z += d->baseLineZ[r] - d->baseLineZ[0];
-    return QVector3D(float(s * X), float(s * Y), float(s * Z));
+    f.dx = d->ribUpperEdge[r] - d->ribUpperEdge[0];
+    f.dy = d->baseLineY[r] - d->baseLineY[0];
+    f.dz = d->baseLineZ[r] - d->baseLineZ[0];
+    f.s = s;
+    return f;
+}
+
+QVector3D Frame_Point(const RibFrame &f, double cx, double cy)
+{
+    const double X = cx + f.dx;
+    double Y, Z;
+    if (f.centre) {
+        Y = cy * f.sinA;
+        Z = cy * f.cosA;
+    } else {
+        Y = cy * f.cosB / f.cosO;
+        Z = cy * f.sinB / f.cosO;
+    }
+    Y += f.dy;
+    Z += f.dz;
+    return QVector3D(float(f.s * X), float(f.s * Y), float(f.s * Z));
+}
+}
+
+QVector3D Rib_Point_3D(const DesignData *d, int i, double s, double o, double a, double cx, double cy)
+{
+    return Frame_Point(Make_Rib_Frame(d, i, s, o, a), cx, cy);
 }
 
 void Build_3D_Ribs(DesignData *d)
@@ -67,9 +103,9 @@ void Build_3D_Ribs(DesignData *d)
         const double c = d->ribChord[i];
         // An airfoil without every station (missing or short) gives a flat zero profile.
         const bool usable = P.size() >= STATIONS;
+        const RibFrame frame = Make_Rib_Frame(d, i, 1.0, o, PI - theta);
         for (int j = 0; j < STATIONS; ++j)
-            d->ribProfiles[i][j] = usable ? Rib_Point_3D(d, i, 1.0, o, PI - theta, c * P[j].x(), c * P[j].y())
-                                          : QVector3D(0, 0, 0);
+            d->ribProfiles[i][j] = usable ? Frame_Point(frame, c * P[j].x(), c * P[j].y()) : QVector3D(0, 0, 0);
     }
 
     // The spanwise factors follow from the new profiles alone; they come first so
@@ -79,8 +115,10 @@ void Build_3D_Ribs(DesignData *d)
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     for (int r = 0; r <= last; ++r) {
         const int g = qMin(r, last - 1);
+        double row[STATIONS];
+        Billow_Compensation_Row(d, g, row);
         for (int j = 0; j < STATIONS; ++j) {
-            const double b = Billow_Compensation_At(d, g, j);
+            const double b = row[j];
             d->billowCompensationB[r][j] = b;
             d->billowCompensationA[r][j] = r == last ? 0.0 : b + allowance;
         }

@@ -117,6 +117,15 @@ private slots:
                 most = qMax(most, d->billowCompensationB[r][j]);
             }
         QVERIFY(most > 0);
+        // The stored table is the model, station by station.
+        for (int j = 0; j < STATIONS; ++j)
+            QCOMPARE(d->billowCompensationB[5][j], Billow_Compensation_At(d.get(), 5, j));
+        // Each stored profile point is the rib-plane placement of its airfoil point.
+        const double theta = d->baseLineAngle[7];
+        const QPolygonF twisted = Twist_Rib_Airfoil(d.get(), Twist_At_Arc(d->twistAt90, theta), d->ribAirfoils[7]);
+        for (int j = 0; j < STATIONS; j += 50)
+            QCOMPARE(d->ribProfiles[7][j], Rib_Point_3D(d.get(), 7, 1.0, Rib_Tilt_Angle(d.get(), 7), PI - theta,
+                                                        d->ribChord[7] * twisted[j].x(), d->ribChord[7] * twisted[j].y()));
         // The tip row of the panel table is zero, the other repeats the rib before.
         for (int j = 0; j < STATIONS; j += 111) {
             QCOMPARE(d->billowCompensationA[d->lastRib][j], 0.0);

@@ -1,0 +1,62 @@
+#include "dravimo/myopenfile.h"
+
+#include "dravimo/prompts.h"
+#include "dravimo/splinefile.h"
+
+#include <QDir>
+
+namespace dravimo {
+
+myOpenFile::myOpenFile(QObject *parent)
+    : QObject(parent),
+      work_folder_(QDir::homePath() + QStringLiteral("/Desktop") + QStringLiteral("/KV5work/Airfoils/")),
+      record_(Spline_Data())
+{
+}
+
+QString myOpenFile::Open_Airfoil_Dialog()
+{
+    return Ask_File_Name(FileDialogKind::Open, QStringLiteral("Open airfoil"), work_folder_,
+                         tr("Files(*.txt *.dat)"));
+}
+
+QString myOpenFile::Open_Spline_Dialog()
+{
+    return Ask_File_Name(FileDialogKind::Open, QStringLiteral("Open airfoil spline (*.spl)"), work_folder_,
+                         tr("Files (*.spl)"));
+}
+
+QString myOpenFile::Save_Table_Dialog()
+{
+    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save File (...as)"), work_folder_,
+                         tr("Files (*.txt *.dat)"));
+}
+
+QString myOpenFile::Save_Spline_Dialog()
+{
+    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save Spline (.spl) (as...)"), work_folder_,
+                         tr("Files (*.spl)"));
+}
+
+bool myOpenFile::Save_Spline_File(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (dravimo::Save_Spline_File(path, *record_))
+        return true;
+    Show_Message(path + QStringLiteral(" warning *** :file could not be written "));
+    return false;
+}
+
+bool myOpenFile::Load_Spline_File(const QString &path, SplineData &block)
+{
+    QString reason;
+    const SplineReadResult result = Read_Spline_File(path, block, &reason);
+    if (result == SplineReadResult::Ok)
+        return true;
+    if (!reason.isEmpty())
+        Show_Message(reason);
+    return false;
+}
+
+} // namespace dravimo
