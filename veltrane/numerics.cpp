@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace veltrane {
@@ -143,9 +144,17 @@ double Fourier_Series_Value(int N, int n, const double *a, const double *b, int 
     if (n < 1)
         return 0.0;
     const double t = N > 1 ? kTwoPi * j / (N - 1) : 0.0;
+    // cos kt and sin kt by rotation from cos t and sin t (rounding grows
+    // only linearly with k).
+    const double c1 = std::cos(t), s1 = std::sin(t);
+    double ck = c1, sk = s1;
     double s = a[0] / 2.0;
-    for (int k = 1; k < n; ++k)
-        s += a[k] * std::cos(k * t) + b[k] * std::sin(k * t);
+    for (int k = 1; k < n; ++k) {
+        s += a[k] * ck + b[k] * sk;
+        const double c = ck * c1 - sk * s1;
+        sk = sk * c1 + ck * s1;
+        ck = c;
+    }
     return s;
 }
 
@@ -166,7 +175,7 @@ void Cosine_Resample(int N, int n, const double *src, double *out)
 {
     if (N < 1 || n < 1)
         return;
-    std::vector<double> angles(size_t(2 * n));
+    std::vector<double> angles(static_cast<size_t>(2 * n));
     for (int i = 0; i < 2 * n; ++i)
         angles[size_t(i)] = i * M_PI / n;
     std::vector<double> a(size_t(n), 0.0), b(size_t(n), 0.0);
@@ -176,6 +185,67 @@ void Cosine_Resample(int N, int n, const double *src, double *out)
         out[j] = Fourier_Series_Value(N, n, a.data(), b.data(), j);
 }
 
+namespace {
+
+// The program fits many ordinates over the same abscissae (the angle grid), so
+// the balanced SVD of the design matrix is kept for the last few abscissa
+// sets. Solving with a kept decomposition gives exactly what
+// gsl_multifit_linear gives (it runs the same decomposition and solve).
+struct FitDecomposition
+{
+    int m = 0;
+    int c = 0;
+    std::vector<double> x;
+    gsl_matrix *X = nullptr;
+    gsl_multifit_linear_workspace *work = nullptr;
+
+    FitDecomposition() = default;
+    FitDecomposition(const FitDecomposition &) = delete;
+    FitDecomposition &operator=(const FitDecomposition &) = delete;
+    ~FitDecomposition()
+    {
+        if (work)
+            gsl_multifit_linear_free(work);
+        if (X)
+            gsl_matrix_free(X);
+    }
+};
+
+FitDecomposition *Fit_Decomposition(int m, int c, const double *x)
+{
+    constexpr size_t kKept = 4;
+    thread_local std::vector<std::unique_ptr<FitDecomposition>> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        FitDecomposition *d = kept[i].get();
+        if (d->m == m && d->c == c && std::equal(d->x.begin(), d->x.end(), x)) {
+            if (i != 0)
+                std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+            return kept.front().get();
+        }
+    }
+    auto d = std::make_unique<FitDecomposition>();
+    d->m = m;
+    d->c = c;
+    d->x.assign(x, x + m);
+    d->X = gsl_matrix_alloc(size_t(m), size_t(c));
+    d->work = gsl_multifit_linear_alloc(size_t(m), size_t(c));
+    if (!d->X || !d->work)
+        return nullptr;
+    for (int i = 0; i < m; ++i) {
+        gsl_matrix_set(d->X, size_t(i), 0, 1.0);
+        for (int j = 1; j < c; ++j)
+            gsl_matrix_set(d->X, size_t(i), size_t(j), std::pow(x[i], j));
+    }
+    if (gsl_multifit_linear_bsvd(d->X, d->work) != GSL_SUCCESS)
+        return nullptr;
+    kept.insert(kept.begin(), std::move(d));
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return kept.front().get();
+}
+
+} // namespace
+
 bool Poly_Fit(int m, int c, const double *x, const double *y, double *coef)
 {
     if (c < 1 || m < c || !x || !y || !coef)
@@ -183,37 +253,27 @@ bool Poly_Fit(int m, int c, const double *x, const double *y, double *coef)
     for (int i = 0; i < m; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
             return false;
-    gsl_matrix *X = gsl_matrix_alloc(size_t(m), size_t(c));
+    FitDecomposition *d = Fit_Decomposition(m, c, x);
+    if (!d)
+        return false;
     gsl_vector *Y = gsl_vector_alloc(size_t(m));
     gsl_vector *C = gsl_vector_alloc(size_t(c));
-    gsl_matrix *cov = gsl_matrix_alloc(size_t(c), size_t(c));
-    gsl_multifit_linear_workspace *work = gsl_multifit_linear_alloc(size_t(m), size_t(c));
-    bool ok = X && Y && C && cov && work;
+    bool ok = Y && C;
     if (ok) {
-        for (int i = 0; i < m; ++i) {
-            gsl_matrix_set(X, size_t(i), 0, 1.0);
-            for (int j = 1; j < c; ++j)
-                gsl_matrix_set(X, size_t(i), size_t(j), std::pow(x[i], j));
+        for (int i = 0; i < m; ++i)
             gsl_vector_set(Y, size_t(i), y[i]);
-        }
-        double chisq = 0.0;
-        ok = gsl_multifit_linear(X, Y, C, cov, &chisq, work) == GSL_SUCCESS;
+        double rnorm = 0.0, snorm = 0.0;
+        ok = gsl_multifit_linear_solve(0.0, d->X, Y, C, &rnorm, &snorm, d->work) == GSL_SUCCESS;
         for (int j = 0; ok && j < c; ++j)
             ok = std::isfinite(gsl_vector_get(C, size_t(j)));
         if (ok)
             for (int j = 0; j < c; ++j)
                 coef[j] = gsl_vector_get(C, size_t(j));
     }
-    if (work)
-        gsl_multifit_linear_free(work);
-    if (cov)
-        gsl_matrix_free(cov);
     if (C)
         gsl_vector_free(C);
     if (Y)
         gsl_vector_free(Y);
-    if (X)
-        gsl_matrix_free(X);
     return ok;
 }
 
@@ -272,44 +332,6 @@ QPointF Rotate_Point(double angle, double cx, double cy, double px, double py)
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return QPointF(cx + c * (px - cx) - s * (py - cy), cy + s * (px - cx) + c * (py - cy));
-}
-
-Complex Complex_Make(double re, double im)
-{
-    return Complex{re, im};
-}
-
-Complex Complex_Polar(double r, double phi)
-{
-    return Complex{r * std::cos(phi), r * std::sin(phi)};
-}
-
-double Complex_Abs(double re, double im)
-{
-    return std::pow(re * re + im * im, 0.5);
-}
-
-Complex Complex_Add(const Complex &a, const Complex &b)
-{
-    return Complex{a.re + b.re, a.im + b.im};
-}
-
-Complex Complex_Sub(const Complex &a, const Complex &b)
-{
-    return Complex{a.re - b.re, a.im - b.im};
-}
-
-Complex Complex_Mul(const Complex &a, const Complex &b)
-{
-    return Complex{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-Complex Complex_Inverse(double re, double im)
-{
-    double e = re * re + im * im;
-    if (e <= 0.0)
-        e = 1e12;
-    return Complex{re / e, -im / e};
 }
 
 } // namespace veltrane

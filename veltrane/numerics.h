@@ -18,6 +18,8 @@
 
 #include <QPointF>
 
+#include <cmath>
+
 namespace veltrane {
 
 // Natural cubic spline through (t_i, y_i), i < m, evaluated at the count angles
@@ -82,13 +84,44 @@ struct Complex
     double im = 0.0;
 };
 
-Complex Complex_Make(double re, double im);
-Complex Complex_Polar(double r, double phi);
-double Complex_Abs(double re, double im);
-Complex Complex_Add(const Complex &a, const Complex &b);
-Complex Complex_Sub(const Complex &a, const Complex &b);
-Complex Complex_Mul(const Complex &a, const Complex &b);
+// Small enough to be inlined where the flow is evaluated.
+inline Complex Complex_Make(double re, double im)
+{
+    return Complex{re, im};
+}
+
+inline Complex Complex_Polar(double r, double phi)
+{
+    return Complex{r * std::cos(phi), r * std::sin(phi)};
+}
+
+inline double Complex_Abs(double re, double im)
+{
+    return std::pow(re * re + im * im, 0.5);
+}
+
+inline Complex Complex_Add(const Complex &a, const Complex &b)
+{
+    return Complex{a.re + b.re, a.im + b.im};
+}
+
+inline Complex Complex_Sub(const Complex &a, const Complex &b)
+{
+    return Complex{a.re - b.re, a.im - b.im};
+}
+
+inline Complex Complex_Mul(const Complex &a, const Complex &b)
+{
+    return Complex{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
 // 1 / (re + i im); a squared modulus of 0 or less is replaced by 1e12.
-Complex Complex_Inverse(double re, double im);
+inline Complex Complex_Inverse(double re, double im)
+{
+    double e = re * re + im * im;
+    if (e <= 0.0)
+        e = 1e12;
+    return Complex{re / e, -im / e};
+}
 
 } // namespace veltrane

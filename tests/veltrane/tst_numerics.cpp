@@ -3,6 +3,8 @@
 #include "korvane_test.h"
 #include "veltrane/numerics.h"
 
+#include <gsl/gsl_multifit.h>
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -45,6 +47,7 @@ private slots:
 
     void polyFitRecoversPolynomial();
     void polyFitRefusesTooFewPoints();
+    void polyFitMatchesGslFit();
 
     void arrayHelpers();
     void normaliseToUnitDegenerate_data();
@@ -320,6 +323,45 @@ void TestNumerics::polyFitRefusesTooFewPoints()
     double yy[3] = {1, qQNaN(), 3};
     QVERIFY(!Poly_Fit_Smooth(3, 2, x, yy));
     QCOMPARE(yy[0], 1.0);
+}
+
+// The badly conditioned degree-63 fit over [0, 2 pi] is whatever GSL's linear
+// least-squares fit gives: compared with a direct call, for alternating
+// abscissa sets (the decomposition is kept between calls).
+void TestNumerics::polyFitMatchesGslFit()
+{
+    const int m = 256;
+    std::vector<double> grid = Grid2Pi(m), other(m), y(m);
+    for (int i = 0; i < m; ++i) {
+        other[size_t(i)] = grid[size_t(i)] * 0.9 + 0.01 * std::sin(double(i));
+        y[size_t(i)] = std::cos(grid[size_t(i)]) + 0.05 * std::sin(7 * grid[size_t(i)]) + (i == 77 ? 0.01 : 0.0);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int c : {64, 12}) {
+            for (const std::vector<double> *x : {&grid, &other}) {
+                std::vector<double> coef(static_cast<size_t>(c));
+                QVERIFY(Poly_Fit(m, c, x->data(), y.data(), coef.data()));
+                gsl_matrix *X = gsl_matrix_alloc(m, size_t(c));
+                gsl_vector *Y = gsl_vector_alloc(m), *C = gsl_vector_alloc(size_t(c));
+                gsl_matrix *cov = gsl_matrix_alloc(size_t(c), size_t(c));
+                gsl_multifit_linear_workspace *w = gsl_multifit_linear_alloc(m, size_t(c));
+                for (int i = 0; i < m; ++i) {
+                    for (int j = 0; j < c; ++j)
+                        gsl_matrix_set(X, size_t(i), size_t(j), j == 0 ? 1.0 : std::pow((*x)[size_t(i)], j));
+                    gsl_vector_set(Y, size_t(i), y[size_t(i)]);
+                }
+                double chisq = 0;
+                QCOMPARE(gsl_multifit_linear(X, Y, C, cov, &chisq, w), GSL_SUCCESS);
+                for (int j = 0; j < c; ++j)
+                    QCOMPARE(coef[size_t(j)], gsl_vector_get(C, size_t(j)));
+                gsl_multifit_linear_free(w);
+                gsl_matrix_free(cov);
+                gsl_vector_free(C);
+                gsl_vector_free(Y);
+                gsl_matrix_free(X);
+            }
+        }
+    }
 }
 
 void TestNumerics::arrayHelpers()

@@ -1,0 +1,164 @@
+#pragma once
+// Test airfoils with known potential-flow solutions, generated here rather
+// than read from third-party files.
+#include <QFile>
+#include <QPolygonF>
+#include <QString>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace testfoils {
+
+using cplx = std::complex<double>;
+
+// A Joukowski airfoil: the image of the circle through zeta = 1 with centre
+// mu = -eps + i delta under z = zeta + 1 / zeta, turned and scaled so that the
+// trailing edge lies at (1, 0) and the leading edge (the point farthest from
+// the trailing edge) at (0, 0). Incidence is measured from that chord.
+struct Joukowski
+{
+    double eps, delta;
+    cplx mu;
+    double R;
+    double beta;  // angle of the trailing edge below the circle centre
+    double gamma; // direction of the chord (leading to trailing edge) in the z plane
+    double chord; // chord length in the z plane
+    cplx zLE;
+
+    Joukowski(double eps_, double delta_)
+        : eps(eps_), delta(delta_), mu(-eps_, delta_)
+    {
+        R = std::abs(1.0 - mu);
+        beta = std::atan2(delta, 1.0 + eps);
+        // Leading edge: farthest point from the trailing edge z = 2.
+        double best = -1.0, bestPhi = M_PI;
+        for (int pass = 0; pass < 3; ++pass) {
+            const double span = pass == 0 ? 2 * M_PI : (pass == 1 ? 0.01 : 1e-5);
+            const double from = pass == 0 ? 0.0 : bestPhi - span / 2;
+            for (int k = 0; k <= 2000; ++k) {
+                const double phi = from + span * k / 2000;
+                const double d = std::abs(Z(phi) - 2.0);
+                if (d > best) {
+                    best = d;
+                    bestPhi = phi;
+                }
+            }
+        }
+        zLE = Z(bestPhi);
+        chord = best;
+        gamma = std::arg(cplx(2.0, 0.0) - zLE);
+    }
+
+    // Circle angle measured from the trailing edge, counter-clockwise: the
+    // upper surface first.
+    cplx Zeta(double phi) const { return mu + R * std::exp(cplx(0, phi - beta)); }
+    cplx Z(double phi) const
+    {
+        const cplx z = Zeta(phi);
+        return z + 1.0 / z;
+    }
+    // Chord frame: trailing edge (1, 0), leading edge (0, 0), chord 1.
+    QPointF Point(double phi) const
+    {
+        const cplx p = (Z(phi) - zLE) * std::exp(cplx(0, -gamma)) / chord;
+        return QPointF(p.real(), p.imag());
+    }
+    // Exact lift coefficient at incidence alpha (radians) from the chord line.
+    double Cl(double alpha) const { return 8.0 * M_PI * R * std::sin(alpha + gamma + beta) / chord; }
+    double ZeroLiftAngle() const { return -(gamma + beta); }
+    // Exact pressure coefficient on the surface at circle angle phi.
+    double Cp(double phi, double alpha) const
+    {
+        const double az = alpha + gamma; // free stream in the z plane
+        const double qCircle = 2.0 * std::fabs(std::sin(phi - beta - az) + std::sin(az + beta));
+        const cplx zeta = Zeta(phi);
+        const double dz = std::abs(1.0 - 1.0 / (zeta * zeta));
+        const double q = qCircle / dz * 1.0;
+        return 1.0 - q * q;
+    }
+    // Circle angle of the surface point nearest to p (chord frame).
+    double NearestPhi(const QPointF &p) const
+    {
+        double best = 1e300, bestPhi = 0.0;
+        for (int pass = 0; pass < 3; ++pass) {
+            const double span = pass == 0 ? 2 * M_PI : (pass == 1 ? 0.01 : 2e-5);
+            const double from = pass == 0 ? 0.0 : bestPhi - span / 2;
+            for (int k = 0; k <= 4000; ++k) {
+                const double phi = from + span * k / 4000;
+                const QPointF q = Point(phi);
+                const double d = std::hypot(q.x() - p.x(), q.y() - p.y());
+                if (d < best) {
+                    best = d;
+                    bestPhi = phi;
+                }
+            }
+        }
+        return bestPhi;
+    }
+    QPolygonF Contour(int points) const
+    {
+        QPolygonF out;
+        for (int k = 0; k < points; ++k)
+            out.append(Point(2 * M_PI * k / (points - 1)));
+        out.last() = QPointF(1.0, 0.0);
+        out.first() = QPointF(1.0, 0.0);
+        return out;
+    }
+};
+
+// NACA 4-digit section (closed trailing edge), trailing edge first, upper
+// surface, leading edge, lower surface; cosine spacing.
+inline QPolygonF Naca4(double m, double p, double t, int perSide)
+{
+    auto thickness = [t](double x) {
+        return 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1036 * x * x * x * x);
+    };
+    auto camber = [m, p](double x, double &yc, double &slope) {
+        if (m <= 0) {
+            yc = slope = 0;
+        } else if (x < p) {
+            yc = m / (p * p) * (2 * p * x - x * x);
+            slope = 2 * m / (p * p) * (p - x);
+        } else {
+            yc = m / ((1 - p) * (1 - p)) * ((1 - 2 * p) + 2 * p * x - x * x);
+            slope = 2 * m / ((1 - p) * (1 - p)) * (p - x);
+        }
+    };
+    QPolygonF upper, lower;
+    for (int i = 0; i <= perSide; ++i) {
+        const double x = 0.5 * (1 - std::cos(M_PI * i / perSide));
+        double yc, dy;
+        camber(x, yc, dy);
+        // Closed trailing edge: scale the thickness so it ends at 0.
+        const double yt = thickness(x) - x * thickness(1.0);
+        const double th = std::atan(dy);
+        upper.append(QPointF(x - yt * std::sin(th), yc + yt * std::cos(th)));
+        lower.append(QPointF(x + yt * std::sin(th), yc - yt * std::cos(th)));
+    }
+    QPolygonF out;
+    for (int i = perSide; i >= 0; --i)
+        out.append(upper[i]);
+    for (int i = 1; i <= perSide; ++i)
+        out.append(lower[i]);
+    return out;
+}
+
+// Writes a contour as an x-y airfoil file (a name line, then "x y" lines),
+// scaled by factor (100 gives a file in percent of the chord).
+inline bool WriteXY(const QString &path, const QPolygonF &pts, double factor = 1.0, const char *name = "TEST FOIL")
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&f);
+    out << name << "\n";
+    for (const QPointF &p : pts)
+        out << QString::number(p.x() * factor, 'f', 7) << "  " << QString::number(p.y() * factor, 'f', 7) << "\n";
+    return true;
+}
+
+} // namespace testfoils

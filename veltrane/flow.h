@@ -1,0 +1,63 @@
+#pragma once
+// Potential flow around the airfoil from the flow around the unit circle and
+// the conformal map: map points and derivative, surface speed with the Kutta
+// condition at the trailing edge, pressure coefficient, lift and moment
+// coefficients, zero-lift angle and circulation.
+//
+// alpha is the free-stream angle in the circle plane, measured from the x axis
+// of the de-rotated frame; callers pass the incidence minus the zero-lift angle.
+
+#include "veltrane/analysis.h"
+#include "veltrane/numerics.h"
+
+#include <QPointF>
+#include <QPolygonF>
+
+namespace veltrane {
+
+// z(r e^(it)) turned back into the file's frame (about (1, 0) by -chord_rotation).
+QPointF Map_Point(const AnalysisData &data, int n, double r, double t, double x0, double y0, double s,
+                  const double *A, const double *B);
+QPointF Map_Point_XY(const AnalysisData &data, int n, double X, double Y, double x0, double y0, double s,
+                     const double *A, const double *B);
+// The kGridSize image points of the circle of radius r on the grid angles.
+QPolygonF Mapped_Circle(const AnalysisData &data, int n, double r, double x0, double y0, double s,
+                        const double *A, const double *B);
+// Every point turned counter-clockwise by angle about (1, 0).
+QPolygonF Rotate_Contour(const QPolygonF &points, double angle);
+
+// dz/dzeta in the file's frame.
+Complex Map_Derivative(const AnalysisData &data, int n, double r, double t, double s, const double *A,
+                       const double *B);
+double Map_Derivative_Abs(const AnalysisData &data, int n, double r, double t);
+
+// |dW/dzeta| / |dz/dzeta| for the circle flow with the rear stagnation point at
+// zeta = 1; raw ratio (the far-field value is about 1 / map_scale).
+double Velocity_Ratio(const AnalysisData &data, int n, double r, double t, double alpha);
+// 0 over the last three grid steps before the trailing edge, else Velocity_Ratio.
+double Surface_Velocity_Ratio(const AnalysisData &data, int n, double r, double t, double alpha);
+// Velocity_Ratio far from the airfoil, the reference of every ratio.
+double Far_Field_Velocity(const AnalysisData &data);
+
+double Cp_From_Velocity(double v, double vinf);
+
+// Upper values at grid indices 0..128, lower at 128..255; the other entries
+// are 0. Arrays of kGridSize values; x in the de-rotated frame.
+void Cp_Distribution(const AnalysisData &data, double alpha, double *xUpper, double *xLower,
+                     double *cpUpper, double *cpLower);
+// angles_i = grid angle, cp_i = pressure coefficient, i < kGridSize.
+void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, double *cp);
+
+// Integral of Cp dx along the target contour (alpha in degrees).
+double Lift_Coefficient(const AnalysisData &data, double alphaDeg);
+// Minus the integral of Cp (x - xRef) dx, positive nose-up (alpha in radians).
+double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef);
+
+// Zero-lift angle (radians) from the mean line given by the cosine part of the
+// contour's y series; 0 when the point count is not a power of two.
+double Zero_Lift_Angle(const QPolygonF &points);
+
+// -2 sin(incidence - zero-lift angle).
+double Circulation_Value(const AnalysisData &data);
+
+} // namespace veltrane
