@@ -3,6 +3,8 @@
 #include "korvane_test.h"
 #include "shell/designdata.h"
 #include "shell/designfile.h"
+#include "shell/recompute.h"
+#include "shell/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +127,32 @@ private slots:
             }
         }
         QCOMPARE(d->rowStations[9][0], NO_STATION);
+    }
+
+    void templateRecomputesWithoutWarnings()
+    {
+        const DesignPtr d = DesignData::Create();
+        QCOMPARE(Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"), d.get()),
+                 DesignReadStatus::Loaded);
+        const DesignPtr stored = DesignData::Create();
+        *stored = *d;
+        QStringList questions;
+        Resample_Rib_Airfoils(d.get(), [&questions](const QString &text, const QString &) { questions << text; });
+        QVERIFY2(questions.isEmpty(), qPrintable(questions.join(QLatin1Char('\n'))));
+        Recalculate_Design(d.get());
+        QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QLatin1Char('\n'))));
+        // The stored layout is the one the program derives from the stored inputs.
+        for (int i = 0; i <= d->lastRib; ++i) {
+            QVERIFY(std::isfinite(d->ribChord[i]) && std::isfinite(d->baseLineZ[i]));
+            QVERIFY2(std::abs(d->ribPosition[i] - stored->ribPosition[i]) < 1e-6, qPrintable(QString::number(i)));
+            QVERIFY2(std::abs(d->ribChord[i] - stored->ribChord[i]) < 1e-3, qPrintable(QString::number(i)));
+            QVERIFY2(std::abs(d->baseLineZ[i] - stored->baseLineZ[i]) < 0.5, qPrintable(QString::number(i)));
+            QCOMPARE(d->leStation[i], stored->leStation[i]);
+            for (int r = 0; r < ROWS; ++r)
+                QCOMPARE(d->rowStations[r][i], stored->rowStations[r][i]);
+        }
+        QVERIFY(d->flatArea > 24 && d->flatArea < 30);
+        QVERIFY(d->projectedArea > 0.8 * d->flatArea && d->projectedArea < d->flatArea);
     }
 };
 

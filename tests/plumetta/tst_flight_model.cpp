@@ -39,6 +39,8 @@ constexpr double Deg = 57.29577951308232;
 
 } // namespace
 
+Q_DECLARE_METATYPE(FlightEnd)
+
 class TestFlightModel : public QObject
 {
     Q_OBJECT
@@ -347,18 +349,24 @@ void TestFlightModel::absurdParameters_data()
     QTest::addColumn<double>("startSpeed");
     QTest::addColumn<double>("attack");
     QTest::addColumn<double>("width");
-    QTest::newRow("1 kg, 10 m2") << 1.0 << 10.0 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("1 kg, 10 m2, 45 deg") << 1.0 << 10.0 << 1.0 << 45.0 << 10.0;
-    QTest::newRow("zero area") << 90.0 << 0.0 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("zero mass") << 0.0 << 2.2 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("negative mass") << -90.0 << 2.2 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("negative area") << 90.0 << -2.2 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("huge start speed") << 90.0 << 2.2 << 1e300 << 0.0 << 10.0;
-    QTest::newRow("infinite start speed") << 90.0 << 2.2 << double(INFINITY) << 0.0 << 10.0;
-    QTest::newRow("nan start speed") << 90.0 << 2.2 << double(NAN) << 0.0 << 10.0;
-    QTest::newRow("nan mass") << double(NAN) << 2.2 << 1.0 << 0.0 << 10.0;
-    QTest::newRow("nan impulse width") << 90.0 << 2.2 << 1.0 << 0.0 << double(NAN);
-    QTest::newRow("huge attack angle") << 90.0 << 2.2 << 1.0 << 1e308 << 10.0;
+    QTest::addColumn<FlightEnd>("reason");
+    const auto T = FlightEnd::EndTime, S = FlightEnd::Stalled, N = FlightEnd::NotFinite,
+               L = FlightEnd::StepLimit;
+    // The light suit pulls up until its speed along the path runs out.
+    QTest::newRow("1 kg, 10 m2") << 1.0 << 10.0 << 1.0 << 0.0 << 10.0 << S;
+    QTest::newRow("1 kg, 10 m2, 45 deg") << 1.0 << 10.0 << 1.0 << 45.0 << 10.0 << S;
+    // Free fall: straight down, for the whole minute.
+    QTest::newRow("zero area") << 90.0 << 0.0 << 1.0 << 0.0 << 10.0 << T;
+    QTest::newRow("zero mass") << 0.0 << 2.2 << 1.0 << 0.0 << 10.0 << N;
+    // Drag that pushes: the speed runs away and the steps shrink to nothing.
+    QTest::newRow("negative mass") << -90.0 << 2.2 << 1.0 << 0.0 << 10.0 << L;
+    QTest::newRow("negative area") << 90.0 << -2.2 << 1.0 << 0.0 << 10.0 << L;
+    QTest::newRow("huge start speed") << 90.0 << 2.2 << 1e300 << 0.0 << 10.0 << N;
+    QTest::newRow("infinite start speed") << 90.0 << 2.2 << double(INFINITY) << 0.0 << 10.0 << N;
+    QTest::newRow("nan start speed") << 90.0 << 2.2 << double(NAN) << 0.0 << 10.0 << N;
+    QTest::newRow("nan mass") << double(NAN) << 2.2 << 1.0 << 0.0 << 10.0 << N;
+    QTest::newRow("nan impulse width") << 90.0 << 2.2 << 1.0 << 0.0 << double(NAN) << N;
+    QTest::newRow("huge attack angle") << 90.0 << 2.2 << 1.0 << 1e308 << 10.0 << T;
 }
 
 void TestFlightModel::absurdParameters()
@@ -368,6 +376,7 @@ void TestFlightModel::absurdParameters()
     QFETCH(double, startSpeed);
     QFETCH(double, attack);
     QFETCH(double, width);
+    QFETCH(FlightEnd, reason);
     FlightModel f;
     f.mass = mass;
     f.area = area;
@@ -382,6 +391,7 @@ void TestFlightModel::absurdParameters()
         return true;
     };
     f.Animate_Flight();
+    QCOMPARE(f.end_reason, reason);
     QVERIFY(frames <= 800);
     QVERIFY(f.states.size() <= size_t(Flight_Max_Steps));
     QVERIFY(All_Finite(f.states));
