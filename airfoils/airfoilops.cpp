@@ -12,30 +12,26 @@ const char *const AIRFOIL_SIZE_WARNING_TITLE = "Warning !!!    ";
 
 namespace {
 
-// Natural cubic spline of (t[i], v[i]) evaluated at t[n-1] * j / m, j = 0..m-1.
-// False when GSL refuses the data.
-bool Spline_Resample(const std::vector<double> &t, const std::vector<double> &v, int m,
-                     std::vector<double> &out)
+// Natural cubic spline through the n knots (t[i], v[i]), sampled at
+// t[n-1] * j / m for j = 0..m-1 into v[0..m-1] (v has room for m values).
+// False, with v unchanged, when GSL refuses the data. (The geometry core has
+// the same resampling, but its library carries the design record, which this
+// one must not.)
+bool Spline_Resample(int n, int m, const double *t, double *v)
 {
-    const size_t n = t.size();
     if (n < 3 || m <= 0)
         return false;
     std::unique_ptr<gsl_spline, decltype(&gsl_spline_free)> spline(
-        gsl_spline_alloc(gsl_interp_cspline, n), &gsl_spline_free);
-    std::unique_ptr<gsl_interp_accel, decltype(&gsl_interp_accel_free)> acc(
-        gsl_interp_accel_alloc(), &gsl_interp_accel_free);
-    if (!spline || !acc)
+        gsl_spline_alloc(gsl_interp_cspline, size_t(n)), &gsl_spline_free);
+    std::unique_ptr<gsl_interp_accel, decltype(&gsl_interp_accel_free)> acc(gsl_interp_accel_alloc(),
+                                                                            &gsl_interp_accel_free);
+    if (!spline || !acc || gsl_spline_init(spline.get(), t, v, size_t(n)) != GSL_SUCCESS)
         return false;
-    if (gsl_spline_init(spline.get(), t.data(), v.data(), n) != GSL_SUCCESS)
-        return false;
-    out.assign(m, 0.0);
-    const double tEnd = t[n - 1];
-    for (int j = 0; j < m; ++j) {
-        double value = 0.0;
-        if (gsl_spline_eval_e(spline.get(), tEnd * j / m, acc.get(), &value) != GSL_SUCCESS)
+    std::vector<double> out(static_cast<size_t>(m));
+    for (int j = 0; j < m; ++j)
+        if (gsl_spline_eval_e(spline.get(), t[n - 1] * j / m, acc.get(), &out[size_t(j)]) != GSL_SUCCESS)
             return false;
-        out[j] = value;
-    }
+    std::copy(out.begin(), out.end(), v);
     return true;
 }
 
@@ -134,21 +130,21 @@ QPolygonF Resample_By_Arc_Length(const QPointF &first, const QPointF &last, cons
 QPolygonF Resample_Airfoil(int m, const QPolygonF &P)
 {
     const int n = P.size();
-    if (n < 3 || m <= 0)
+    if (n < 3 || m <= 0)   // a cubic spline needs three points
         return {};
-    std::vector<double> T(n), X(n), Y(n);
+    // The value tables have room for the m samples that replace them.
+    std::vector<double> T(n), X(std::max(n, m)), Y(std::max(n, m));
     for (int i = 0; i < n; ++i) {
         T[i] = double(i) / double(n - 1);
         X[i] = P[i].x();
         Y[i] = P[i].y();
     }
-    std::vector<double> xs, ys;
-    if (!Spline_Resample(T, X, m, xs) || !Spline_Resample(T, Y, m, ys))
+    if (!Spline_Resample(n, m, T.data(), X.data()) || !Spline_Resample(n, m, T.data(), Y.data()))
         return {};
     QPolygonF out;
     out.reserve(m);
     for (int j = 0; j < m; ++j)
-        out.append(QPointF(xs[j], ys[j]));
+        out.append(QPointF(X[j], Y[j]));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "airfoils/fourier.h"
 
 #include "airfoils/airfoilops.h"
+#include "geometry/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ void Fourier_Prepare(int n, double *a, double *b, double *t, double *y, const do
         b[k] = 0.0;
     }
     for (int j = 0; j < 2 * n; ++j) {
-        t[j] = j * FOURIER_PI / n;
+        t[j] = j * PI / n;
         y[j] = source[j];
     }
 }
@@ -63,19 +64,19 @@ double Fourier_Value_At_Angle(int n, const double *a, const double *b, double t)
     for (int k = 1; k <= n - 2; ++k)
         sum += a[k] * std::cos(k * t) + b[k] * std::sin(k * t);
     // The closing term keeps a fixed angle, the same at every station.
-    return sum + 0.5 * (a[0] + a[n - 1] * std::cos(n * 2.0 * FOURIER_PI / FOURIER_STATIONS));
+    return sum + 0.5 * (a[0] + a[n - 1] * std::cos(n * 2.0 * PI / FOURIER_STATIONS));
 }
 
 double Fourier_Value_At(int n, const double *a, const double *b, int m)
 {
-    return Fourier_Value_At_Angle(n, a, b, m * 2.0 * FOURIER_PI / FOURIER_STATIONS);
+    return Fourier_Value_At_Angle(n, a, b, m * 2.0 * PI / FOURIER_STATIONS);
 }
 
 double Fourier_Slope_At(int n, const double *a, const double *b, int m)
 {
     if (n < 1)
         return 0.0;
-    const double u = m * 2.0 * FOURIER_PI / FOURIER_STATIONS;
+    const double u = m * 2.0 * PI / FOURIER_STATIONS;
     double sum = 0.0;
     for (int k = 1; k <= n - 2; ++k)
         sum += k * b[k] * std::cos(k * u) - k * a[k] * std::sin(k * u);

@@ -6,11 +6,10 @@
 // Its series has cosine coefficients a[0..n] and sine coefficients b[0..n]
 // (b[0] = 0, b[n] unused); the caller provides arrays of n + 1 entries for
 // them. The series is evaluated at the 1000 stations u_m = 2 pi m / 1000.
-// The value of pi used throughout is FOURIER_PI.
+// The value of pi used throughout is the program's PI.
 
 #include <QPolygonF>
 
-constexpr double FOURIER_PI = 3.141592653;
 constexpr int FOURIER_STATIONS = 1000;
 // Fewest contour points the polygon operations work on.
 constexpr int FOURIER_MIN_POINTS = 4;

@@ -50,8 +50,14 @@ void MainWindow::on_actionOpen_backround_template_triggered()
     const QString path = file_->Open_Airfoil_Dialog();
     if (path.isEmpty())
         return;
+    const QPolygonF foil = Load_Background_Airfoil(path);
+    if (foil.size() < kMinBackgroundPoints) {
+        // The background shown so far stays.
+        Show_Message(path + QStringLiteral(" warning *** :no usable airfoil in this file "));
+        return;
+    }
     record_->background_file = path;
-    record_->background = Load_Background_Airfoil(path);
+    record_->background = foil;
     Show_Template_Table(record_->background);
     emit repaint_all();
 }

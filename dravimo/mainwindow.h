@@ -12,6 +12,8 @@ namespace dravimo {
 
 // Rotation step of the R+ and R- buttons: a quarter degree.
 constexpr double kRotationStep = 0.25 * 0.017453292516666667;
+// A background airfoil needs a leading edge and both sides.
+constexpr int kMinBackgroundPoints = 3;
 
 class MainWindow : public QMainWindow, public Ui::main_window
 {

@@ -8,7 +8,6 @@
 namespace dravimo {
 
 namespace {
-constexpr double kTrailingEdgeCut = 0.99999;
 constexpr int kTableStride = 9;
 
 // One row of the suite's airfoil table layout.
@@ -24,7 +23,7 @@ QPolygonF Spline_Table_Points(const QPolygonF &c)
     rows.append(QPointF(1.0, 0.0));
     const int count = c.size();
     auto take = [&rows](const QPointF &p) {
-        if (p.x() < kTrailingEdgeCut)
+        if (p.x() < AIRFOIL_TE_CUT)
             rows.append(p);
     };
     if (Airfoil_Area_Sum(c) > 0) {
@@ -63,7 +62,7 @@ QString Template_Table_Text(const QPolygonF &points)
     text += Table_Row(QPointF(1.0, 0.0));
     const int count = points.size();
     auto take = [&text](const QPointF &p) {
-        if (p.x() < kTrailingEdgeCut)
+        if (p.x() < AIRFOIL_TE_CUT)
             text += Table_Row(p);
     };
     if (Airfoil_Area_Sum(points) > 0) {

@@ -5,6 +5,7 @@
 #include "geometry/numeric.h"
 #include "geometry/planform.h"
 #include "geometry/ribs3d.h"
+#include "geometry/shapes.h"
 #include "shell/designdata.h"
 #include "shell/ribairfoils.h"
 
@@ -29,6 +30,8 @@ void Recalculate_Design(DesignData *d)
     Compute_Areas(d);
     Interpolate_Rib_Airfoils(d);
     Build_3D_Ribs(d);
+    Build_Smooth_Shape(d);
+    Build_Inflated_Shape(d);
     All_Rib_Arc_Lengths(d);
 }
 

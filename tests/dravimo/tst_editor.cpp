@@ -572,6 +572,58 @@ private slots:
         QCOMPARE(messages_.size(), 1);
     }
 
+    // A file without a usable airfoil is reported and the shown background stays.
+    void bad_background_keeps_the_old_one_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("text only") << QByteArray("no numbers here\njust words\n");
+        QTest::newRow("one point") << QByteArray("0.5 0.1\n");
+        QByteArray junk;
+        for (int i = 0; i < 3000; ++i)
+            junk.append(char((i * 7919 + 13) & 0xff));
+        QTest::newRow("binary") << junk;
+    }
+    void bad_background_keeps_the_old_one()
+    {
+        QFETCH(QByteArray, content);
+        const QString good = dir_.filePath("good.dat");
+        {
+            QFile f(good);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("1.0 0.0\n0.5 0.06\n0.0 0.0\n0.5 -0.04\n1.0 0.0\n");
+        }
+        file_answers_ << good;
+        window_->actionOpen_backround_template->trigger();
+        QCOMPARE(record_->background.size(), 5);
+        const QString table = window_->tableEdit->toPlainText();
+        const QString bad = dir_.filePath("bad.dat");
+        QFile::remove(bad);
+        if (!content.isEmpty()) {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        file_answers_ << bad;
+        window_->actionOpen_backround_template->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_.first().startsWith(bad + " warning ***"));
+        QCOMPARE(record_->background_file, good);
+        QCOMPARE(record_->background.size(), 5);
+        QCOMPARE(window_->tableEdit->toPlainText(), table);
+        Paint();
+    }
+
+    void failed_spline_save_is_reported()
+    {
+        Template();
+        const QString before = record_->file_name;
+        file_answers_ << dir_.filePath("no folder/x.spl");
+        window_->actionSave_as_spline_file->trigger();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(record_->file_name, before);
+    }
+
     void about_box()
     {
         window_->actionAbout_program->trigger();

@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("a million points") << -1 << 1000000 << 1000003 << QByteArray() << bad;
         QTest::newRow("negative count") << -1 << -4 << 0 << QByteArray() << bad;
         QTest::newRow("knot count off") << -1 << 0 << 200 << QByteArray() << bad;
+        QTest::newRow("name longer than the file") << -1 << 0 << 0 << QByteArray() << bad;
         QTest::newRow("data after the end") << -1 << 0 << 0 << QByteArray("xyz") << bad;
     }
     void unusable_files_are_refused()
@@ -187,6 +188,8 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 bytes[offset + i] = char((quint32(v) >> (24 - 8 * i)) & 0xff);
         };
+        if (QByteArray(QTest::currentDataTag()) == "name longer than the file")
+            patch(0, 0x10000000);
         if (countField)
             patch(8, countField);
         if (knotField)

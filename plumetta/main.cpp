@@ -1,0 +1,14 @@
+#include "plumetta/mainwindow.h"
+
+#include <QApplication>
+
+#include <gsl/gsl_errno.h>
+
+int main(int argc, char *argv[])
+{
+    gsl_set_error_handler_off();
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.showMaximized();
+    return app.exec();
+}
