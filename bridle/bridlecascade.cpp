@@ -23,8 +23,13 @@ const char *const RISER_DATA_WARNING =
 void CascadeContext::Warn(const QPoint &at, const char *text) const
 {
     const QString t = QString::fromLatin1(text);
-    if (warnings)
-        warnings->append({at, t});
+    if (warnings) {
+        // One report per point and text: a loop is met again from every node above it.
+        const bool known = std::any_of(warnings->cbegin(), warnings->cend(),
+                                       [&](const BridleWarning &w) { return w.at == at && w.text == t; });
+        if (!known)
+            warnings->append({at, t});
+    }
     if (design && !design->warnings.contains(t))
         design->warnings.append(t);
 }
