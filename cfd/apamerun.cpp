@@ -113,10 +113,15 @@ bool Run_Apame(const QString &basePath, DesignData *d, QString *message)
     process.closeWriteChannel();
     process.waitForFinished(-1);
 
+    // A failed run leaves no result behind that could later be taken for a solution.
+    auto failed = [&](const QString &why) {
+        QFile::remove(results);
+        return fail(why);
+    };
     if (process.exitStatus() != QProcess::NormalExit)
-        return fail(Tr("The CFD solver \"%1\" stopped abnormally.%2").arg(Native(program), Solver_Says(process)));
+        return failed(Tr("The CFD solver \"%1\" stopped abnormally.%2").arg(Native(program), Solver_Says(process)));
     if (process.exitCode() != 0)
-        return fail(Tr("The CFD solver \"%1\" failed (exit code %2).%3")
+        return failed(Tr("The CFD solver \"%1\" failed (exit code %2).%3")
                         .arg(Native(program), QString::number(process.exitCode()), Solver_Says(process)));
     if (!QFileInfo::exists(results))
         return fail(Tr("The CFD solver \"%1\" wrote no result file \"%2\".%3")
