@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QVector3D>
+#include <QVector4D>
 
 #include <memory>
 
@@ -412,6 +413,7 @@ public:
     double loadingDistribution[4]{};
     qint32 activeLineGroups = 0;
     double groupFractions[4]{};
+    QVector<QVector4D> groupWeightedPoints[5];   // per group slot 1..4: (x, y, z, weight) of its attachment points, last cascade run
 
     // --- Cross-ports and the diagonal hole
     qint32 crossPortRib = 0;

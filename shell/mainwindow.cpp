@@ -1,14 +1,516 @@
 #include "shell/mainwindow.h"
+
+#include "airfoils/editairfoildialog.h"
+#include "airfoils/importairfoildialog.h"
+#include "airfoils/skintdialog.h"
+#include "bridle/bridledialog.h"
+#include "cfd/apamedialog.h"
+#include "dxf/dxfpreviewdialog.h"
+#include "shape/flatwingdialog.h"
+#include "shape/frontviewdialog.h"
+#include "shape/linemorphdialog.h"
+#include "shape/midlinedialog.h"
+#include "shape/pilotdialog.h"
+#include "shell/datadialog.h"
+#include "shell/designfileservice.h"
+#include "shell/dialogseam.h"
 #include "shell/globals.h"
+#include "shell/inputhelpers.h"
+#include "shell/recompute.h"
+#include "shell/ribairfoils.h"
+#include "shell/scaledialog.h"
+#include "shell/termsdialog.h"
+#include "structure/crosslabdialog.h"
+#include "structure/diagdialog.h"
+#include "structure/miscportdialog.h"
+#include "structure/stripesdialog.h"
+#include "view3d/designdialog.h"
 #include "view3d/glwidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+static void Init_Korvane_Resources()
+{
+    Q_INIT_RESOURCE(korvane);
+}
+
+namespace {
+
+// Creates a folder with its parents when missing; false when it cannot be made.
+bool Make_Folder(const QString &path)
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+}
+
+QString File_Name_Of(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    App_State();
-    Current_Design();
-    openglwidget = new glWidget(this);
-    openglwidget->setObjectName(QStringLiteral("openglwidget"));
-    setCentralWidget(openglwidget);
-    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::ReInit_GL, Qt::DirectConnection);
+    Init_Korvane_Resources();
+    setupUi(this);
+    // A title bar with the system menu and close button; no minimise, no maximise.
+    setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    state = App_State();
+    design = Current_Design();
+    fileService = new myOpenFile(this);
+}
+
+MainWindow::~MainWindow()
+{
+    // The dialogs without a parent are the window's own as well; the others go with the window.
+    delete dataDialog;
+    delete importAirFoilDialog;
+    delete editAirFoilDialog;
+    delete flatWingDialog;
+    delete frontViewDialog;
+    delete midLineDialog;
+    delete lineMorphDialog;
+    delete diagDialog;
+    delete scaleDialog;
+    delete termsDialog;
+    delete apameDialog;
+    delete pilotDialog;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!started) {
+        started = true;
+        Init_MainWindow();
+    }
+    statusBar()->showMessage(tr("Ready"), 0);
+}
+
+void MainWindow::Init_MainWindow()
+{
+    ++initCount;
+    initializing = true;
+    Create_Dialogs();
+    Connect_Actions();
+    Setup_Folders();
+    const bool loaded = Load_Template();
+    initializing = false;
+    // Without a template the program is closing: no terms to read.
+    if (loaded)
+        emit to_terms_of_use();
+}
+
+void MainWindow::Create_Dialogs()
+{
+    // Dialogs without a parent are windows of their own; none of them keeps the
+    // program running once the main window has closed.
+    auto own = [](QWidget *dialog) {
+        dialog->setAttribute(Qt::WA_QuitOnClose, false);
+    };
+    dataDialog = new DataDialog();
+    own(dataDialog);
+    importAirFoilDialog = new ImportAirFoilDialog();
+    own(importAirFoilDialog);
+    editAirFoilDialog = new EditAirFoilDialog();
+    own(editAirFoilDialog);
+    importAirFoilDialog->Set_Edit_Dialog(editAirFoilDialog);
+    flatWingDialog = new FlatWingDialog();
+    own(flatWingDialog);
+    frontViewDialog = new FrontViewDialog();
+    own(frontViewDialog);
+    midLineDialog = new MidLineDialog();
+    own(midLineDialog);
+    lineMorphDialog = new LineMorphDialog();
+    own(lineMorphDialog);
+    bridleDialog = new BridleDialog(this);
+    skintDialog = new SkintDialog(this);
+    diagDialog = new DiagDialog();
+    own(diagDialog);
+    scaleDialog = new ScaleDialog();
+    own(scaleDialog);
+    termsDialog = new TermsDialog();
+    own(termsDialog);
+    apameDialog = new ApameDialog();
+    own(apameDialog);
+    pilotDialog = new PilotDialog();
+    own(pilotDialog);
+    crossLabDialog = new CrossLabDialog(this);
+    miscPortDialog = new MiscPortDialog(this);
+    dxfPreviewDialog = new DxfPreviewDialog(this);
+    stripesDialog = new StripesDialog(this);
+    designDialog = new DesignDialog(this);
+}
+
+void MainWindow::Connect_Actions()
+{
+    // Every connection exists once, so every entry runs its slot exactly once.
+    const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+    const auto once = Qt::UniqueConnection;
+    connect(this, &MainWindow::forcedQuit, this, &MainWindow::Quit, direct);
+    connect(this, &MainWindow::fileStillOpened, this, &MainWindow::SavePreviousFile, direct);
+    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::ReInit_GL, direct);
+
+    connect(actionNew, &QAction::triggered, this, &MainWindow::MakeNewFile, once);
+    connect(actionOpen, &QAction::triggered, this, &MainWindow::OpenMyFile, once);
+    connect(actionSave, &QAction::triggered, this, &MainWindow::Save_Changes, once);
+    connect(actionSave_as, &QAction::triggered, this, &MainWindow::SaveToFile, once);
+    connect(actionExit, &QAction::triggered, this, &MainWindow::Quit, once);
+    connect(actionAbout_program, &QAction::triggered, this, &MainWindow::About, once);
+    connect(actionTerm_of_use, &QAction::triggered, this, &MainWindow::ReadTermsDialog, once);
+
+    connect(this, &MainWindow::to_terms_of_use, this, &MainWindow::ReadTermsDialog, direct);
+
+    connect(actionGenerate_scaled_model, &QAction::triggered, this, &MainWindow::ShowScaleDialog, once);
+
+    // The Edit entries open what their tool-bar twins open.
+    connect(actionGeneral_data_2, &QAction::triggered, this, &MainWindow::on_actionGeneral_data_triggered, once);
+    connect(actionBase_line_face_view, &QAction::triggered, this, &MainWindow::on_actionBase_line_triggered, once);
+    connect(action_flat_shape, &QAction::triggered, this, &MainWindow::on_actionFlat_shape_triggered, once);
+    connect(actionLine_positins, &QAction::triggered, this, &MainWindow::on_actionVent_and_lines_triggered, once);
+    connect(actionLine_s_morfing_closed_cells, &QAction::triggered, this,
+            &MainWindow::on_actionLines_morphing_triggered, once);
+    connect(actionAirfoils_import_morph, &QAction::triggered, this, &MainWindow::on_actionAirfoils_triggered, once);
+    connect(actionView_pilot_s_position, &QAction::triggered, this, &MainWindow::on_actionPilot_position_triggered, once);
+    connect(actionDiagonals, &QAction::triggered, this, &MainWindow::on_actionDiagonal_ribs_triggered, once);
+    connect(actionBillow_compensation_2, &QAction::triggered, this,
+            &MainWindow::on_actionBillow_compensation_triggered, once);
+    connect(actionBridle_2, &QAction::triggered, this, &MainWindow::on_actionBridle_triggered, once);
+    connect(actionDxf_preview_and_export, &QAction::triggered, this,
+            &MainWindow::on_actionPreview_and_export_triggered, once);
+    connect(actionCFD_analysis_2, &QAction::triggered, this, &MainWindow::on_actionCFD_analysis_triggered, once);
+    connect(actionDesign_lower_and_upper_surface, &QAction::triggered, this,
+            &MainWindow::on_actionGraphics_triggered, once);
+}
+
+void MainWindow::Setup_Folders()
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    programFolder = QDir::current().absolutePath();
+    QDir up = QDir::current();
+    up.cdUp();
+    const QString parentFolder = up.absolutePath();
+
+    // KORVANE_WORK_DIR names the work folder itself (tests and special set-ups);
+    // otherwise it lies on the user's Desktop.
+    const QString overrideFolder = qEnvironmentVariable("KORVANE_WORK_DIR");
+    if (!overrideFolder.isEmpty()) {
+        workFolder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(overrideFolder));
+    } else {
+        QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (desktop.isEmpty())
+            desktop = QDir::homePath() + QStringLiteral("/Desktop");
+        workFolder = desktop + QStringLiteral("/KV5work");
+    }
+    designsFolder = workFolder + QStringLiteral("/Paragliders");
+    airfoilsFolder = workFolder + QStringLiteral("/Airfoils");
+
+    // Exports and file dialogs rely on these folders: make them on a fresh machine.
+    for (const QString &folder : {workFolder, designsFolder, airfoilsFolder}) {
+        if (!Make_Folder(folder))
+            PaintStatusLabel(tr(" cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    }
+
+    state->programFolder = programFolder;
+    state->workFolder = workFolder;
+    state->designsFolder = designsFolder;
+    state->airfoilsFolder = airfoilsFolder;
+    state->parentFolder = parentFolder;
+    state->cellCountChanged = false;
+}
+
+bool MainWindow::Load_Template()
+{
+    ++templateLoads;
+    const QString path = programFolder + QStringLiteral("/") + QStringLiteral("template.ini");
+    currentFile = QFileInfo(path).baseName();
+    if (!fileService->Load_Design_File(path)) {
+        fileOpen = false;
+        emit forcedQuit();
+        return false;
+    }
+    lastLoadedPath = currentFile;
+    state->designPath = path;
+    design->currentGroup = 0;
+    design->currentCell = 0;
+    fileOpen = false;
+    Enable_Design_Widgets(false);
+    return true;
+}
+
+void MainWindow::Enable_Design_Widgets(bool on)
+{
+    openglwidget->setEnabled(on);
+    toolBar->setEnabled(on);
+    menuActions->setEnabled(on);
+}
+
+void MainWindow::Make_Dxf_Folder()
+{
+    // "Dxf" and the base name run together: wing.prg gives the folder Dxfwing.
+    const QString path = workFolder + QStringLiteral("/Dxf") + QFileInfo(currentFile).baseName();
+    if (!Make_Folder(path))
+        PaintStatusLabel(tr(" cannot create the output folder %1").arg(QDir::toNativeSeparators(path)));
+    outputFolder = path;
+    state->outputFolder = path;
+}
+
+void MainWindow::Update_Title()
+{
+    design->fileName = File_Name_Of(currentFile);
+    setWindowTitle(QStringLiteral("korvane   KV5        Current file: ") + design->fileName);
+    Resample_Rib_Airfoils(design, [](const QString &text, const QString &informative) {
+        Confirm_Box(text, informative);
+    });
+    Recalculate_Design(design);
+    design->inflatedView = false;
+    design->ghostView = false;
+    emit refresh_GL();
+}
+
+void MainWindow::PaintStatusLabel(const QString &text)
+{
+    QLabel *label = new QLabel(text);
+    statusBar()->addWidget(label, 1);
+    statusBar()->update();
+}
+
+void MainWindow::SetUpOpenglParam()
+{
+    design->inflatedView = false;
+    design->ghostView = false;
+    emit refresh_GL();
+}
+
+void MainWindow::ReadTermsDialog()
+{
+    termsDialog->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+    termsDialog->showNormal();
+}
+
+void MainWindow::ShowScaleDialog()
+{
+    Recalculate_Design(design);
+    scaleDialog->showNormal();
+}
+
+void MainWindow::About()
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral(" About Korvane 9.0-Qt4 "));
+    box.setText(QStringLiteral("Korvane ver.9 \n"));
+    box.setStandardButtons(QMessageBox::Ok);
+    Exec_Message_Box(box);
+}
+
+void MainWindow::Quit()
+{
+    if (fileOpen)
+        emit fileStillOpened();
+    if (initializing) {
+        // Still inside the first show: the window closes as soon as the event loop
+        // runs, and with it the program.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (fileOpen)
+        emit fileStillOpened();
+    event->accept();
+}
+
+void MainWindow::MakeNewFile()
+{
+    if (fileOpen)
+        emit fileStillOpened();
+}
+
+void MainWindow::OpenMyFile()
+{
+    if (!state->termsAccepted) {
+        Confirm_Box(QStringLiteral(" Sorry,you dont't comply with theis term of use..."),
+                    QStringLiteral("program will close now"));
+        fileOpen = false;
+        emit forcedQuit();
+        return;
+    }
+    if (fileOpen)
+        emit fileStillOpened();
+    const QString path = Ask_Open_File_Name(this, QStringLiteral("Open File in work directory"), designsFolder,
+                                            QStringLiteral("Files (*.prg)"));
+    if (path.isEmpty())
+        return;
+}
+
+void MainWindow::SaveMyFile()
+{
+    SaveToFile();
+}
+
+void MainWindow::SaveToFile()
+{
+}
+
+void MainWindow::Save_Changes()
+{
+}
+
+void MainWindow::SavePreviousFile()
+{
+    fileOpen = false;
+}
+
+void MainWindow::on_actionGeneral_data_triggered()
+{
+    dataDialog->show();
+}
+
+void MainWindow::on_actionAirfoils_triggered()
+{
+    importAirFoilDialog->showNormal();
+}
+
+void MainWindow::on_actionFlat_shape_triggered()
+{
+    flatWingDialog->showMaximized();
+}
+
+void MainWindow::on_actionBase_line_triggered()
+{
+    frontViewDialog->showMaximized();
+}
+
+void MainWindow::on_actionVent_and_lines_triggered()
+{
+    midLineDialog->showMaximized();
+}
+
+void MainWindow::on_actionLines_morphing_triggered()
+{
+    lineMorphDialog->showMaximized();
+}
+
+void MainWindow::on_actionBridle_triggered()
+{
+    bridleDialog->showMaximized();
+}
+
+void MainWindow::on_actionBillow_compensation_triggered()
+{
+    skintDialog->showMaximized();
+}
+
+void MainWindow::on_actionDiagonal_ribs_triggered()
+{
+    Recalculate_Design(design);
+    diagDialog->showMaximized();
+}
+
+void MainWindow::on_actionGraphics_triggered()
+{
+    designDialog->showMaximized();
+}
+
+void MainWindow::on_actionCFD_analysis_triggered()
+{
+    if (!Confirm_Box(QStringLiteral(" loading CFD and previous solution takes some time"),
+                     QStringLiteral(" ...cancel or wait a moment ?  ")))
+        return;
+    PaintStatusLabel(QStringLiteral(" ...loading CFD ...."));
+    apameDialog->showNormal();
+}
+
+void MainWindow::on_actionPilot_position_triggered()
+{
+    pilotDialog->showNormal();
+}
+
+void MainWindow::on_actionCross_ports_triggered()
+{
+    crossLabDialog->showMaximized();
+}
+
+void MainWindow::on_actionPreview_and_export_triggered()
+{
+    dxfPreviewDialog->showMaximized();
+}
+
+void MainWindow::on_actionReinforcements_triggered()
+{
+    miscPortDialog->showMaximized();
+}
+
+void MainWindow::on_actionCross_ports_menu_triggered()
+{
+    crossLabDialog->showMaximized();
+}
+
+void MainWindow::on_actionReinforcements_menu_triggered()
+{
+    miscPortDialog->showMaximized();
+}
+
+void MainWindow::on_actionFoil_creator_triggered()
+{
+    Run_Companion(QStringLiteral("dravimo"));
+}
+
+void MainWindow::on_actionFoil_analysis_triggered()
+{
+    Run_Companion(QStringLiteral("veltrane"));
+}
+
+void MainWindow::on_actionManage_stripes_triggered()
+{
+    stripesDialog->showMaximized();
+}
+
+void MainWindow::on_actionManage_stripes_2_triggered()
+{
+    stripesDialog->showMaximized();
+}
+
+void MainWindow::Run_Companion(const QString &name)
+{
+    // Started by absolute path from the program folder, never through a shell or the search path.
+#ifdef Q_OS_WIN
+    const QString suffix = QStringLiteral(".exe");
+#else
+    const QString suffix;
+#endif
+    const QString program = QDir(programFolder).absoluteFilePath(name + suffix);
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        PaintStatusLabel(tr(" program not found: %1").arg(QDir::toNativeSeparators(program)));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QStringList());
+    process.setWorkingDirectory(programFolder);
+    // Nothing is read from the companion: its output goes where ours goes.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QIODevice::ReadWrite);
+    const bool ran = process.waitForStarted(-1);
+    if (ran)
+        process.waitForFinished(-1);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ran)
+        PaintStatusLabel(tr(" cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));
 }

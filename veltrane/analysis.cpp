@@ -164,19 +164,18 @@ double Chord_Angle(int n, const double *x, const double *y)
     return std::atan2(sy, sx);
 }
 
+double Derotation_Angle(const QPolygonF &points)
+{
+    return -Zero_Lift_Angle(points);
+}
+
 QPolygonF Derotate_Contour(AnalysisData &data, const QPolygonF &points)
 {
-    const int n = points.size();
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = points[i].x();
-        y[size_t(i)] = points[i].y();
-    }
-    const double phi = Chord_Angle(n, x.data(), y.data());
+    const double phi = Derotation_Angle(points);
     data.chord_rotation += phi;
-    QPolygonF out(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = Rotate_Point(phi, 1.0, 0.0, x[size_t(i)], y[size_t(i)]);
+    QPolygonF out(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        out[i] = Rotate_Point(phi, 1.0, 0.0, points[i].x(), points[i].y());
     return out;
 }
 

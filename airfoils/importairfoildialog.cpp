@@ -1,0 +1,13 @@
+#include "airfoils/importairfoildialog.h"
+
+ImportAirFoilDialog::ImportAirFoilDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ImportAirFoilDialog"));
+    setWindowTitle(QStringLiteral("Airfoil's  selection dialog"));
+}
+
+void ImportAirFoilDialog::Set_Edit_Dialog(EditAirFoilDialog *dialog)
+{
+    editDialog = dialog;
+}

@@ -1,0 +1,129 @@
+#include "cfd/panelsolver/panelinfluence.h"
+
+#include <algorithm>
+
+namespace panelsolver {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFourPi = 4.0 * kPi;
+
+// Signed solid angle of the triangle (a, b, c) seen from the field point (the
+// vectors point from the field point to the corners): positive when the field
+// point lies on the side opposite to the corners' right-hand normal.
+double Triangle_Solid_Angle(Vec3 a, Vec3 b, Vec3 c)
+{
+    const double la = Norm(a), lb = Norm(b), lc = Norm(c);
+    const double num = Dot(a, Cross(b, c));
+    const double den = la * lb * lc + Dot(a, b) * lc + Dot(a, c) * lb + Dot(b, c) * la;
+    return 2.0 * std::atan2(num, den);
+}
+
+} // namespace
+
+PanelShape Make_Panel_Shape(const Vec3 *corners, int count)
+{
+    PanelShape s;
+    s.count = count;
+    for (int k = 0; k < count; ++k)
+        s.corner[k] = corners[k];
+    Vec3 sum;
+    for (int k = 0; k < count; ++k)
+        sum = sum + corners[k];
+    s.centre = (1.0 / count) * sum;
+
+    Vec3 n;
+    if (count == 4) {
+        n = Cross(corners[2] - corners[0], corners[3] - corners[1]);
+        s.diameter = std::max(Norm(corners[2] - corners[0]), Norm(corners[3] - corners[1]));
+    } else {
+        n = Cross(corners[1] - corners[0], corners[2] - corners[0]);
+        s.diameter = std::max({Norm(corners[1] - corners[0]), Norm(corners[2] - corners[1]),
+                               Norm(corners[0] - corners[2])});
+    }
+    const double twiceArea = Norm(n);
+    s.area = 0.5 * twiceArea;
+    if (twiceArea > 0)
+        s.normal = (1.0 / twiceArea) * n;
+    // In-plane axes: t1 along the first corner's direction from the centre.
+    Vec3 t = corners[0] - s.centre;
+    t = t - Dot(t, s.normal) * s.normal;
+    const double lt = Norm(t);
+    if (lt > 0)
+        s.t1 = (1.0 / lt) * t;
+    s.t2 = Cross(s.normal, s.t1);
+    for (int k = 0; k < count; ++k) {
+        const Vec3 d = corners[k] - s.centre;
+        s.local[k][0] = Dot(d, s.t1);
+        s.local[k][1] = Dot(d, s.t2);
+    }
+    return s;
+}
+
+void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool self,
+                      double &source, double &doublet)
+{
+    const Vec3 d = p - panel.centre;
+    const double dist2 = Dot(d, d);
+    const double far = farField * panel.diameter;
+    if (!self && dist2 > far * far) {
+        const double r = std::sqrt(dist2);
+        source = -panel.area / (kFourPi * r);
+        doublet = panel.area * Dot(d, panel.normal) / (kFourPi * dist2 * r);
+        return;
+    }
+    const double x = Dot(d, panel.t1);
+    const double y = Dot(d, panel.t2);
+    const double z = self ? 0.0 : Dot(d, panel.normal);
+    const int n = panel.count;
+
+    double r[4];
+    Vec3 v[4]; // from the field point to the projected corners
+    for (int k = 0; k < n; ++k) {
+        const double dx = panel.local[k][0] - x, dy = panel.local[k][1] - y;
+        v[k] = {dx, dy, -z};
+        r[k] = std::sqrt(dx * dx + dy * dy + z * z);
+    }
+
+    // Solid angle (signed by the corner order) seen from the field point.
+    double omega = 0.0;
+    if (!self) {
+        for (int k = 1; k + 1 < n; ++k)
+            omega += Triangle_Solid_Angle(v[0], v[k], v[k + 1]);
+    }
+
+    // Integral of 1/r: sum over the edges of (distance of the field point's foot
+    // to the edge line, positive on the panel side) times the edge logarithm,
+    // plus z times the signed solid angle.
+    double integral = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const int k1 = (k + 1) % n;
+        const double ex = panel.local[k1][0] - panel.local[k][0];
+        const double ey = panel.local[k1][1] - panel.local[k][1];
+        const double len = std::sqrt(ex * ex + ey * ey);
+        if (len <= 0.0)
+            continue;
+        const double s = ((y - panel.local[k][1]) * ex - (x - panel.local[k][0]) * ey) / len;
+        const double sum = r[k] + r[k1];
+        const double den = sum - len;
+        if (den <= 1e-14 * sum || s == 0.0)
+            continue; // the field point lies on the edge line: the term vanishes
+        integral += s * std::log((sum + len) / den);
+    }
+    integral += z * omega;
+
+    source = -integral / kFourPi;
+    doublet = self ? -0.5 : -omega / kFourPi;
+}
+
+double Loop_Doublet_Potential(const Vec3 *corners, int count, Vec3 p)
+{
+    double omega = 0.0;
+    const Vec3 a = corners[0] - p;
+    for (int k = 1; k + 1 < count; ++k)
+        omega += Triangle_Solid_Angle(a, corners[k] - p, corners[k + 1] - p);
+    return -omega / kFourPi;
+}
+
+} // namespace panelsolver

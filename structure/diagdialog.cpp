@@ -1,0 +1,8 @@
+#include "structure/diagdialog.h"
+
+DiagDialog::DiagDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DiagDialog"));
+    setWindowTitle(QStringLiteral("Diagonals dialog"));
+}

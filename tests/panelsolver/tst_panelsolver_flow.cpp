@@ -1,0 +1,267 @@
+// The panel solver's flow results against closed forms: panel potentials
+// against quadrature, Gauss's theorem, the sphere, and the lifting-line slope
+// of a rectangular wing.
+#include "korvane_test.h"
+
+#include "cfd/panelsolver/panelinfluence.h"
+#include "cfd/panelsolver/panelinput.h"
+#include "cfd/panelsolver/panelsolver.h"
+#include "meshgen.h"
+
+#include <cmath>
+
+using namespace panelsolver;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Potentials of unit source and doublet densities on the flat quadrilateral
+// by tensor Gauss-Legendre quadrature over a fine subdivision.
+void Quadrature_Potentials(const Vec3 *c, Vec3 p, double &source, double &doublet)
+{
+    static const double gx[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563,
+                                 0.8611363115940526};
+    static const double gw[4] = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461,
+                                 0.3478548451374538};
+    const int cells = 80;
+    const Vec3 n0 = Cross(c[2] - c[0], c[3] - c[1]);
+    const Vec3 n = (1.0 / Norm(n0)) * n0;
+    source = doublet = 0;
+    for (int a = 0; a < cells; ++a)
+        for (int b = 0; b < cells; ++b)
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    const double u = (a + 0.5 + 0.5 * gx[i]) / cells;
+                    const double v = (b + 0.5 + 0.5 * gx[j]) / cells;
+                    const Vec3 q = (1 - u) * (1 - v) * c[0] + u * (1 - v) * c[1] + u * v * c[2] +
+                                   (1 - u) * v * c[3];
+                    const Vec3 du = (1 - v) * (c[1] - c[0]) + v * (c[2] - c[3]);
+                    const Vec3 dv = (1 - u) * (c[3] - c[0]) + u * (c[2] - c[1]);
+                    const double jac = Norm(Cross(du, dv)) / (4.0 * cells * cells);
+                    const Vec3 d = p - q;
+                    const double r = Norm(d);
+                    const double w = gw[i] * gw[j] * jac;
+                    source += -w / (4 * kPi * r);
+                    doublet += w * Dot(n, d) / (4 * kPi * r * r * r);
+                }
+}
+
+double Lift_Slope(const PanelSolution &s, const PanelInput &in, int c0, int c1)
+{
+    return (s.cases[c1].clift - s.cases[c0].clift) / ((in.alpha[c1] - in.alpha[c0]) * kPi / 180.0);
+}
+
+} // namespace
+
+class TestPanelSolverFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void panelPotentials_data();
+    void panelPotentials();
+    void closedSurfaceSolidAngle();
+    void sphere_data();
+    void sphere();
+    void rectangularWing();
+    void canopyStations();
+    void wakeContinuedDownstream();
+};
+
+void TestPanelSolverFlow::panelPotentials_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    // a skewed flat quadrilateral about the origin, about 1.5 x 1 in size
+    QTest::newRow("above centre") << 0.1 << 0.05 << 0.4;
+    QTest::newRow("below centre") << 0.1 << 0.05 << -0.4;
+    QTest::newRow("above a corner") << 0.9 << 0.6 << 0.3;
+    QTest::newRow("beside, in the plane") << 2.5 << 0.2 << 0.0;
+    QTest::newRow("beside, below") << -1.5 << -1.2 << -0.35;
+    QTest::newRow("two sizes away") << 2.0 << 2.5 << 1.0;
+}
+
+void TestPanelSolverFlow::panelPotentials()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    const Vec3 c[4] = {{-0.7, -0.5, 0}, {0.8, -0.4, 0}, {0.6, 0.55, 0}, {-0.5, 0.45, 0}};
+    const PanelShape shape = Make_Panel_Shape(c, 4);
+    double src, dbl, qs, qd;
+    Panel_Potentials(shape, {x, y, z}, 1e9, false, src, dbl);
+    Quadrature_Potentials(c, {x, y, z}, qs, qd);
+    QVERIFY2(std::fabs(src - qs) < 1e-6 * std::fabs(qs) + 1e-9, qPrintable(QString("%1 %2").arg(src).arg(qs)));
+    QVERIFY2(std::fabs(dbl - qd) < 1e-6 * std::fabs(qd) + 1e-9, qPrintable(QString("%1 %2").arg(dbl).arg(qd)));
+    // the doublet potential of the loop does not depend on the panel's plane
+    QVERIFY(std::fabs(Loop_Doublet_Potential(c, 4, {x, y, z}) - dbl) < 1e-12);
+}
+
+void TestPanelSolverFlow::closedSurfaceSolidAngle()
+{
+    // Gauss: a closed surface of unit doublet density has potential -1 inside, 0 outside.
+    const PanelInput sphere = meshgen::Sphere(6, 1.3);
+    for (Vec3 p : {Vec3{0.2, -0.3, 0.1}, Vec3{3.0, 1.0, -2.0}}) {
+        double sum = 0;
+        for (const InputPanel &panel : sphere.panels) {
+            Vec3 c[4];
+            for (int k = 0; k < 4; ++k) {
+                const auto &q = sphere.nodes[panel.nodes[k] - 1];
+                c[k] = {q[0], q[1], q[2]};
+            }
+            sum += Loop_Doublet_Potential(c, 4, p);
+        }
+        const double expected = Norm(p) < 1.3 ? -1.0 : 0.0;
+        QVERIFY2(std::fabs(sum - expected) < 1e-12, qPrintable(QString::number(sum)));
+    }
+}
+
+void TestPanelSolverFlow::sphere_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("triangles");
+    QTest::newRow("quadrilaterals wound outwards") << false << false;
+    QTest::newRow("quadrilaterals wound inwards") << true << false;
+    QTest::newRow("triangles") << false << true;
+}
+
+void TestPanelSolverFlow::sphere()
+{
+    QFETCH(bool, reversed);
+    QFETCH(bool, triangles);
+    PanelInput in = meshgen::Sphere(14, 0.75, triangles); // 1176 quadrilaterals or 2352 triangles
+    QVERIFY(in.panels.size() >= 1000);
+    in.alpha = {0.0, 7.0};
+    in.beta = {0.0, 25.0};
+    if (reversed)
+        for (InputPanel &p : in.panels)
+            std::swap(p.nodes[1], p.nodes[3]);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    QCOMPARE(sol.reversed, reversed);
+    QCOMPARE(sol.cp.size(), in.panels.size());
+
+    for (std::size_t c = 0; c < in.alpha.size(); ++c) {
+        const double a = in.alpha[c] * kPi / 180, b = in.beta[c] * kPi / 180;
+        const Vec3 v{std::cos(a) * std::cos(b), -std::sin(b), std::sin(a) * std::cos(b)};
+        double sum2 = 0, worst = 0;
+        for (std::size_t u = 0; u < sol.surface.size(); ++u) {
+            const Vec3 p = sol.centres[sol.surface[u]];
+            const double cosTheta = Dot(p, v) / Norm(p);
+            const double exact = 1.0 - 2.25 * (1.0 - cosTheta * cosTheta);
+            const double e = sol.cp[u][c] - exact;
+            sum2 += e * e;
+            worst = std::max(worst, std::fabs(e));
+            // the normals point out of the sphere
+            QVERIFY(Dot(sol.normals[sol.surface[u]], p) > 0.99 * Norm(p));
+        }
+        const double rms = std::sqrt(sum2 / sol.surface.size());
+        qInfo("case %zu: Cp rms error %.4f, max %.4f, force %.2e %.2e %.2e", c, rms, worst,
+              sol.cases[c].cx, sol.cases[c].cy, sol.cases[c].cz);
+        QVERIFY2(rms < 0.02, qPrintable(QString::number(rms)));
+        QVERIFY2(worst < 0.05, qPrintable(QString::number(worst)));
+        // d'Alembert: no net force
+        QVERIFY(std::fabs(sol.cases[c].cx) < 2e-3);
+        QVERIFY(std::fabs(sol.cases[c].cy) < 2e-3);
+        QVERIFY(std::fabs(sol.cases[c].cz) < 2e-3);
+        QVERIFY(std::fabs(sol.cases[c].clift) < 2e-3);
+        QVERIFY(std::fabs(sol.cases[c].cdrag) < 2e-3);
+    }
+}
+
+void TestPanelSolverFlow::rectangularWing()
+{
+    meshgen::WingSpec spec; // span 8, chord 1: aspect ratio 8
+    spec.alpha = {0.0, 2.0, 4.0, -4.0};
+    const PanelInput in = meshgen::Wing(spec);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+
+    const double ar = in.span * in.span / in.area;
+    QVERIFY(std::fabs(ar - 8.0) < 1e-9);
+    const double a0 = 2 * kPi;
+    const double lifting = a0 / (1 + a0 / (kPi * ar));
+    const double slope = Lift_Slope(sol, in, 0, 2);
+    qInfo("lift slope %.4f /rad, lifting line %.4f; CL(0) %.2e; CM(4) %.4f; CD(4) %.5f", slope, lifting,
+          sol.cases[0].clift, sol.cases[2].cm, sol.cases[2].cdrag);
+    QVERIFY2(std::fabs(slope / lifting - 1) < 0.05, qPrintable(QString::number(slope)));
+    // lift nearly linear in the angle, and odd in it
+    QVERIFY(std::fabs(Lift_Slope(sol, in, 0, 1) / slope - 1) < 1e-2);
+    QVERIFY(std::fabs(sol.cases[3].clift + sol.cases[2].clift) < 1e-6);
+    // symmetric section at zero incidence
+    QVERIFY(std::fabs(sol.cases[0].clift) < 1e-6);
+    QVERIFY(std::fabs(sol.cases[0].cz) < 1e-6);
+    QVERIFY(std::fabs(sol.cases[0].cm) < 1e-6);
+    // the centre of pressure lies near the quarter chord, behind the reference point
+    const double xcp = -sol.cases[2].cm * in.chord / sol.cases[2].cz;
+    QVERIFY2(xcp > 0.2 && xcp < 0.3, qPrintable(QString::number(xcp)));
+
+    // left and right loads alike: no side force, rolling or yawing moment, and
+    // mirrored panels carry the same pressure
+    for (int c = 0; c < 4; ++c) {
+        QVERIFY(std::fabs(sol.cases[c].cy) < 1e-6);
+        QVERIFY(std::fabs(sol.cases[c].cl) < 1e-6);
+        QVERIFY(std::fabs(sol.cases[c].cn) < 1e-6);
+    }
+    const int n = spec.stationCount, strips = spec.sectionCount - 1;
+    double worst = 0;
+    for (int j = 0; j < strips; ++j)
+        for (int l = 0; l <= n; ++l) {
+            const int a = j * (n + 1) + l, b = (strips - 1 - j) * (n + 1) + l;
+            worst = std::max(worst, std::fabs(sol.cp[a][2] - sol.cp[b][2]));
+        }
+    QVERIFY2(worst < 1e-6, qPrintable(QString::number(worst)));
+}
+
+void TestPanelSolverFlow::canopyStations()
+{
+    // The chord stations korvane meshes with (dense at the leading edge, one
+    // lower station matching the first upper one) on a 12 % section: lift,
+    // induced drag from the pressures, and the centre of pressure.
+    meshgen::WingSpec spec;
+    spec.stations = meshgen::Canopy_Stations();
+    QCOMPARE(int(spec.stations.size()), 41);
+    spec.thickness = 0.12;
+    spec.alpha = {0.0, 4.0, 8.0};
+    const PanelInput in = meshgen::Wing(spec);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    const double lifting = 2 * kPi / (1 + 2 * kPi / (kPi * 8.0));
+    for (int c = 1; c < 3; ++c) {
+        const double cl = sol.cases[c].clift;
+        const double slope = (cl - sol.cases[0].clift) / (in.alpha[c] * kPi / 180.0);
+        const double elliptic = cl * cl / (kPi * 8.0);
+        const double xcp = -sol.cases[c].cm * in.chord / sol.cases[c].cz;
+        qInfo("alpha %g: CL %.4f slope %.3f, CD %.5f (elliptic %.5f), xcp %.3f", in.alpha[c], cl, slope,
+              sol.cases[c].cdrag, elliptic, xcp);
+        QVERIFY(std::fabs(slope / lifting - 1) < 0.07);
+        QVERIFY(sol.cases[c].cdrag > 0.8 * elliptic && sol.cases[c].cdrag < 1.3 * elliptic);
+        QVERIFY(xcp > 0.2 && xcp < 0.3);
+    }
+    // the uneven stations of the two surfaces leave a small lift at 0 degrees
+    QVERIFY(std::fabs(sol.cases[0].clift) < 0.03);
+}
+
+void TestPanelSolverFlow::wakeContinuedDownstream()
+{
+    // A wake given 3 chords long and one given 30 chords long are the same
+    // steady wake: the solver continues both far downstream.
+    meshgen::WingSpec spec;
+    spec.sectionCount = 21;
+    spec.alpha = {5.0};
+    spec.wakeChords = 3.0;
+    PanelSolution shortWake, longWake;
+    std::string error;
+    QVERIFY2(Solve_Panels(meshgen::Wing(spec), shortWake, error), error.c_str());
+    spec.wakeChords = 30.0;
+    QVERIFY2(Solve_Panels(meshgen::Wing(spec), longWake, error), error.c_str());
+    const double a = shortWake.cases[0].clift, b = longWake.cases[0].clift;
+    QVERIFY2(std::fabs(a / b - 1) < 1e-4, qPrintable(QString("%1 %2").arg(a).arg(b)));
+}
+
+KORVANE_TEST_MAIN_CORE(TestPanelSolverFlow)
+#include "tst_panelsolver_flow.moc"

@@ -1,0 +1,337 @@
+// The panelsolver program as korvane runs it: one argument, the base path;
+// the result file read back the way korvane's reader reads it; bad inputs.
+#include "korvane_test.h"
+
+#include "cfd/panelsolver/panelsolver.h"
+#include "meshgen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+
+using namespace panelsolver;
+
+namespace {
+
+// korvane's result reader: every line split into 14 slots of number
+// characters (digits . - E +), keywords found by a forward substring search.
+struct ResultFile
+{
+    int panelNum = 0, panelNumNoWake = 0, nodeNum = 0, caseNum = 0;
+    std::vector<double> alpha, beta, cx, cy, cz, cl, cm, cn, cdrag, clift;
+    std::vector<std::array<double, 3>> nodes, normals;
+    std::vector<std::array<int, 9>> panels;
+    std::vector<std::vector<double>> cp;
+    bool complete = false;
+};
+
+void Split_Tokens(const QString &line, QString tok[14])
+{
+    if (line.size() < 2) {
+        tok[1].clear();
+        return;
+    }
+    for (int i = 0; i < 14; ++i)
+        tok[i].clear();
+    int slot = 0;
+    bool inSeparator = false;
+    for (QChar ch : line) {
+        const bool number = ch.isDigit() || ch == '.' || ch == '-' || ch == 'E' || ch == '+';
+        if (number) {
+            inSeparator = false;
+            if (slot < 14)
+                tok[slot] += ch;
+        } else if (!inSeparator) {
+            inSeparator = true;
+            ++slot;
+        }
+    }
+}
+
+ResultFile Read_Result_File(const QString &path)
+{
+    ResultFile r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() == 0)
+        return r;
+    QTextStream in(&file);
+    QString line;
+    QString t[14];
+    auto find = [&](const char *keyword) {
+        while (!line.contains(keyword)) {
+            if (in.atEnd())
+                return false;
+            line = in.readLine();
+        }
+        return true;
+    };
+    auto next = [&]() {
+        line = in.readLine();
+        Split_Tokens(line, t);
+    };
+    auto row = [&](std::vector<double> &v) {
+        next();
+        v.clear();
+        for (int i = 1; i <= r.caseNum && i < 14; ++i)
+            v.push_back(t[i].toDouble());
+    };
+    if (!find("PANEL_NUM")) return r;
+    next();
+    r.panelNum = t[1].toInt();
+    if (!find("PANEL_NUM_NO_WAKE")) return r;
+    next();
+    r.panelNumNoWake = t[1].toInt();
+    if (!find("NODE_NUM")) return r;
+    next();
+    r.nodeNum = t[1].toInt();
+    if (!find("CASE_NUM")) return r;
+    next();
+    r.caseNum = t[1].toInt();
+    row(r.alpha);
+    row(r.beta);
+    const std::pair<const char *, std::vector<double> *> groups[] = {
+        {"CX", &r.cx}, {"CY", &r.cy}, {"CZ", &r.cz}, {"CL", &r.cl}, {"CM", &r.cm},
+        {"CN", &r.cn}, {"CDRAG", &r.cdrag}, {"CLIFT", &r.clift}};
+    for (const auto &g : groups) {
+        if (!find(g.first)) return r;
+        row(*g.second);
+    }
+    if (!find("NODES")) return r;
+    for (int k = 0; k < r.nodeNum; ++k) {
+        next();
+        r.nodes.push_back({t[1].toDouble(), t[2].toDouble(), t[3].toDouble()});
+    }
+    if (!find("PANELS")) return r;
+    for (int k = 0; k < r.panelNum; ++k) {
+        next();
+        std::array<int, 9> p;
+        for (int i = 0; i < 9; ++i)
+            p[i] = t[i + 1].toInt();
+        r.panels.push_back(p);
+    }
+    if (!find("NORMAL")) return r;
+    for (int k = 0; k < r.panelNum; ++k) {
+        next();
+        r.normals.push_back({t[1].toDouble(), t[2].toDouble(), t[3].toDouble()});
+    }
+    if (!find("CP")) return r;
+    for (int k = 0; k < r.panelNumNoWake; ++k) {
+        std::vector<double> v;
+        row(v);
+        r.cp.push_back(v);
+    }
+    r.complete = in.status() == QTextStream::Ok;
+    return r;
+}
+
+QString Program()
+{
+    return QDir(qEnvironmentVariable("KORVANE_BIN_DIR")).absoluteFilePath("panelsolver");
+}
+
+int Run_Solver(const QStringList &args, QString *errors = nullptr)
+{
+    QProcess process;
+    process.start(Program(), args);
+    if (!process.waitForFinished(120000))
+        return -1000;
+    if (errors)
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1001;
+}
+
+QString Work_Folder(const QString &name)
+{
+    QDir dir(qEnvironmentVariable("KORVANE_WORK_DIR"));
+    dir.mkpath(name);
+    QDir sub(dir.filePath(name));
+    sub.removeRecursively();
+    dir.mkpath(name);
+    return dir.filePath(name);
+}
+
+} // namespace
+
+class TestPanelSolverProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void resultFileReadBack();
+    void validFixture();
+    void badInput_data();
+    void badInput();
+    void usage_data();
+    void usage();
+};
+
+void TestPanelSolverProgram::initTestCase()
+{
+    QVERIFY2(QFile::exists(Program()), qPrintable(Program()));
+}
+
+void TestPanelSolverProgram::resultFileReadBack()
+{
+    // a canopy-like wing with the 13 cases of korvane's input file
+    meshgen::WingSpec spec;
+    spec.stations = meshgen::Canopy_Stations();
+    spec.sectionCount = 9;
+    spec.span = 6.0;
+    spec.camber = 0.03;
+    spec.thickness = 0.14;
+    spec.arcDegrees = 30.0;
+    spec.alpha.clear();
+    for (int a = 0; a <= 12; ++a)
+        spec.alpha.push_back(a);
+    const PanelInput input = meshgen::Wing(spec);
+    const QString folder = Work_Folder("readback");
+    const QString base = folder + "/wings";
+    QVERIFY(meshgen::Write_Input((base + ".inp").toStdString(), input));
+    QString errors;
+    QCOMPARE(Run_Solver({base}, &errors), 0);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    // nothing but the input and the result in the folder
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"wings.inp", "wings.res"}));
+
+    const ResultFile r = Read_Result_File(base + ".res");
+    QVERIFY(r.complete);
+    QCOMPARE(r.panelNum, int(input.panels.size()));
+    QCOMPARE(r.panelNumNoWake, int(input.panels.size()) - (spec.sectionCount - 1));
+    QCOMPARE(r.nodeNum, int(input.nodes.size()));
+    QCOMPARE(r.caseNum, 13);
+    for (int c = 0; c < 13; ++c) {
+        QCOMPARE(r.alpha[c], double(c));
+        QCOMPARE(r.beta[c], 0.0);
+    }
+    // the coefficients are those of the solver on the same file, case by case
+    PanelInput read;
+    PanelSolution sol;
+    std::string error;
+    QVERIFY(Read_Panel_Input((base + ".inp").toStdString(), read, error));
+    QVERIFY(Solve_Panels(read, sol, error));
+    auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-8 * std::max(1.0, std::fabs(b)); };
+    for (int c = 0; c < 13; ++c) {
+        QVERIFY2(same(r.clift[c], sol.cases[c].clift), qPrintable(QString("%1 %2").arg(r.clift[c], 0, 'g', 12).arg(sol.cases[c].clift, 0, 'g', 12)));
+        QVERIFY(same(r.cdrag[c], sol.cases[c].cdrag));
+        QVERIFY(same(r.cm[c], sol.cases[c].cm));
+        QVERIFY(same(r.cx[c], sol.cases[c].cx));
+        QVERIFY(same(r.cz[c], sol.cases[c].cz));
+        QVERIFY(same(r.cy[c], sol.cases[c].cy));
+        QVERIFY(same(r.cl[c], sol.cases[c].cl));
+        QVERIFY(same(r.cn[c], sol.cases[c].cn));
+    }
+    // a cambered canopy lifts more as the angle grows, and is pushed back
+    QVERIFY(r.clift[0] > 0.05);
+    for (int c = 1; c < 13; ++c)
+        QVERIFY(r.clift[c] > r.clift[c - 1]);
+    // the mesh comes back as it went in
+    for (std::size_t k = 0; k < input.nodes.size(); ++k)
+        for (int a = 0; a < 3; ++a)
+            QVERIFY(std::fabs(r.nodes[k][a] - input.nodes[k][a]) < 1e-6);
+    for (std::size_t k = 0; k < input.panels.size(); ++k) {
+        QCOMPARE(r.panels[k][0], input.panels[k].type);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(r.panels[k][1 + i], input.panels[k].nodes[i]);
+            QCOMPARE(r.panels[k][5 + i], input.panels[k].neighbours[i]);
+        }
+    }
+    // unit normals, out of the canopy: the upper surface of the centre strip looks up
+    QCOMPARE(int(r.normals.size()), r.panelNum);
+    for (const auto &v : r.normals)
+        QVERIFY(std::fabs(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - 1) < 1e-5);
+    const int n = int(spec.stations.size()) - 1, mid = (spec.sectionCount - 1) / 2;
+    QVERIFY(r.normals[mid * (n + 1) + n / 4][2] > 0.9);
+    QVERIFY(r.normals[mid * (n + 1) + 3 * n / 4][2] < -0.9);
+    // one row of 13 pressure coefficients per surface panel, none above stagnation
+    QCOMPARE(int(r.cp.size()), r.panelNumNoWake);
+    for (const auto &row : r.cp) {
+        QCOMPARE(int(row.size()), 13);
+        for (double v : row)
+            QVERIFY(v <= 1.0 + 1e-9);
+    }
+}
+
+void TestPanelSolverProgram::validFixture()
+{
+    // the base of the bad-input fixtures below is a valid input
+    const QString folder = Work_Folder("fixture");
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVANE_TEST_DATA") + "/panelsolver/small.inp",
+                        folder + "/small.inp"));
+    QCOMPARE(Run_Solver({folder + "/small"}), 0);
+    const ResultFile r = Read_Result_File(folder + "/small.res");
+    QVERIFY(r.complete);
+    QCOMPARE(r.panelNum, 14);
+    QCOMPARE(r.panelNumNoWake, 12);
+    QCOMPARE(r.caseNum, 2);
+}
+
+void TestPanelSolverProgram::badInput_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << "" << "cannot open input file";
+    QTest::newRow("empty file") << "empty" << "the input is empty";
+    QTest::newRow("node lines short of the count") << "nodes_short" << "NODES announces 21 nodes but only 20";
+    QTest::newRow("panel lines short of the count") << "panels_short" << "PANELS announces 14 panels but only 13";
+    QTest::newRow("panel lines beyond the count") << "panels_extra" << "more data lines than the count";
+    QTest::newRow("node id 0") << "node_id_zero" << "node id 0 is out of range (1 to 21)";
+    QTest::newRow("node id above the count") << "node_id_high" << "node id 22 is out of range";
+    QTest::newRow("neighbour id above the count") << "neighbour_high" << "neighbour id 15 is out of range";
+    QTest::newRow("node twice in a panel") << "repeated_node" << "degenerate: node 9 appears twice";
+    QTest::newRow("panel without area") << "collinear_triangle" << "degenerate: its corners enclose no area";
+    QTest::newRow("panel wound the other way") << "flipped_panel" << "is wound against";
+    QTest::newRow("unknown panel type") << "unknown_type" << "unknown panel type 3";
+    QTest::newRow("garbled number") << "bad_number" << "'0.25x0000' is not a finite number";
+    QTest::newRow("nan coordinate") << "nan_coordinate" << "'nan' is not a finite number";
+    QTest::newRow("no cases") << "no_cases" << "the input has no CASE_NUM";
+    QTest::newRow("fewer angles than cases") << "few_angles" << "CASE_NUM needs 6 numbers, found 4";
+    QTest::newRow("reference area 0") << "zero_surface" << "SURFACE must be greater than 0";
+    QTest::newRow("other singularity method") << "method_doublet" << "METHOD 1";
+    QTest::newRow("wake away from its panels") << "wake_off_edge" << "does not meet the wake's trailing edge";
+    QTest::newRow("surface without thickness") << "flat_surface" << "enclose no volume";
+}
+
+void TestPanelSolverProgram::badInput()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, message);
+    const QString folder = Work_Folder("bad");
+    const QString base = folder + "/wings";
+    if (!fixture.isEmpty())
+        QVERIFY(QFile::copy(qEnvironmentVariable("KORVANE_TEST_DATA") + "/panelsolver/" + fixture + ".inp",
+                            base + ".inp"));
+    // a result of an earlier run must not survive as the result of this one
+    {
+        QFile old(base + ".res");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("PANEL_NUM\n 1\n");
+    }
+    QString errors;
+    const int code = Run_Solver({base}, &errors);
+    QVERIFY2(code > 0, qPrintable(QString::number(code)));
+    QVERIFY2(errors.startsWith("panelsolver: ") && errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFile::exists(base + ".res"));
+    const QStringList left = QDir(folder).entryList(QDir::Files);
+    QVERIFY2(left == (fixture.isEmpty() ? QStringList() : QStringList({"wings.inp"})), qPrintable(left.join(' ')));
+}
+
+void TestPanelSolverProgram::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no argument") << QStringList();
+    QTest::newRow("two arguments") << QStringList({"a", "b"});
+    QTest::newRow("empty argument") << QStringList({""});
+}
+
+void TestPanelSolverProgram::usage()
+{
+    QFETCH(QStringList, args);
+    QString errors;
+    QCOMPARE(Run_Solver(args, &errors), 2);
+    QVERIFY(errors.contains("usage: panelsolver <base path>"));
+}
+
+KORVANE_TEST_MAIN_CORE(TestPanelSolverProgram)
+#include "tst_panelsolver_program.moc"
