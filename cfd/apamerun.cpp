@@ -1,5 +1,6 @@
 #include "cfd/apamerun.h"
 
+#include "bridle/bridlecascade.h"
 #include "shell/globals.h"
 
 #include <QCoreApplication>
@@ -82,12 +83,13 @@ QString Apame_Solver_Program(QString *message)
 
 bool Run_Apame(const QString &basePath, DesignData *d, QString *message)
 {
-    Q_UNUSED(d);
     auto fail = [&](const QString &why) {
         if (message)
             *message = why;
         return false;
     };
+    // The lines' totals for the glide polar (0 without bridle data).
+    Compute_Ropes_Totals(d);
 
     const QString program = Apame_Solver_Program(message);
     if (program.isEmpty())

@@ -322,8 +322,14 @@ private slots:
         qputenv(APAME_SOLVER_VARIABLE, solver.toUtf8());
         QVERIFY(Put_File(base + QStringLiteral(".res"), "an earlier result"));
         const DesignPtr d = DesignData::Create();
+        // The lines' totals are worked out first: none without bridle data.
+        d->cfdWithBridle = false;
+        d->ropesLength = 7;
+        d->ropesArea = 0.3;
         QString why;
         QVERIFY2(Run_Apame(base, d.get(), &why), qPrintable(why));
+        QCOMPARE(d->ropesLength, 0.0);
+        QCOMPARE(d->ropesArea, 0.0);
         QCOMPARE(File_Bytes(base + QStringLiteral(".args")), "1\n" + base.toUtf8() + "\n");
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/pwned")) && !QFileInfo::exists(QStringLiteral("pwned")));
         const AppState app = Output_To(dir);
