@@ -194,7 +194,12 @@ QPolygonF Mylar_Curve(DesignData *d, int rib)
                                                       std::clamp(d->mylarBlendY[k], 0.1, 3.0));
     curve->userPoints[6] = pe;
     Build_Design_Curve(d, *curve);
-    return curve->samples;
+    // The samples stop within one parameter step of the end: the mylar piece ends
+    // at its end station, so the end point itself closes the curve.
+    QPolygonF samples = curve->samples;
+    if (samples.isEmpty() || samples.last() != pe)
+        samples.append(pe);
+    return samples;
 }
 
 void Rib_Plane_Outline(const DesignData *d, int rib, QPolygonF &outline)

@@ -4,6 +4,7 @@
 #include "korvane_test.h"
 
 #include "dxf/dxfwriter.h"
+#include "geometry/geom2d.h"
 #include "patterns/allowances.h"
 #include "shell/appstate.h"
 #include "shell/designdata.h"
@@ -21,7 +22,7 @@ double Box_Distance(const QPointF &p, bool *inside)
 {
     const double dx = std::max({BOX.left() - p.x(), 0.0, p.x() - BOX.right()});
     const double dy = std::max({BOX.top() - p.y(), 0.0, p.y() - BOX.bottom()});
-    *inside = dx == 0 && dy == 0;
+    *inside = dx < 1e-9 && dy < 1e-9;   // on the boundary counts as inside
     if (!*inside)
         return std::hypot(dx, dy);
     return std::min({p.x() - BOX.left(), BOX.right() - p.x(), p.y() - BOX.top(), BOX.bottom() - p.y()});

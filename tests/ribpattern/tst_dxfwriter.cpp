@@ -114,7 +114,7 @@ private slots:
     void line3DSinglePrecision()
     {
         d->dxfScale = 6.123456789;
-        const QVector3D a(1234.5678f, -987.6543f, 0.125f);
+        const QVector3D a(98765.4321f, -987.6543f, 0.125f);
         const QVector3D b(0, 0, 0);
         Dxf_Line_3D(d.get(), a, b, QStringLiteral("3D"), 2);
         Dxf_Line(d.get(), QStringLiteral("2D"), QPointF(a.x(), a.y()), QPointF(), 2);

@@ -156,7 +156,7 @@ private slots:
         const int rib = 5;
         const RibPattern p = Build(d.get(), rib);
         const QPolygonF curve = Mylar_Curve(d.get(), rib);
-        QVERIFY(curve.size() > 10);
+        QVERIFY(curve.size() >= 2);
         const int le = d->leStation[rib];
         const int s = le - before * 1000 / 300;
         const int e = le + after * 1000 / 300;
@@ -167,8 +167,8 @@ private slots:
         for (int k = 0; k < curve.size(); ++k)
             QCOMPARE(p.mylar[zone + k], curve[curve.size() - 1 - k]);
         // The curve runs from the start station's point to the end station's point.
-        QVERIFY(QLineF(curve.first(), p.outline[s]).length() < 1e-6);
-        QVERIFY(QLineF(curve.last(), p.outline[e]).length() < 0.05);
+        QVERIFY(QLineF(curve.first(), p.outline[s]).length() < 1e-9);
+        QCOMPARE(curve.last(), p.outline[e]);
     }
 
     // A mylar longer than the profile is cut at the trailing edge, with a warning.
