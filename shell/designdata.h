@@ -456,6 +456,7 @@ public:
     QStringList warnings;
     bool wireFrame = false;
     double spanwiseBillowFactors[MAX_RIBS]{};
+    quint8 cfdModelKind = 1;   // CFD mesh model of the analysis: 1 smooth, 0 inflated
 
 private:
     DesignData();   // zero fill, then the new-design defaults
