@@ -23,8 +23,13 @@ const char *const RISER_DATA_WARNING =
 void CascadeContext::Warn(const QPoint &at, const char *text) const
 {
     const QString t = QString::fromLatin1(text);
-    if (warnings)
-        warnings->append({at, t});
+    if (warnings) {
+        // One report per point and text: a loop is met again from every node above it.
+        const bool known = std::any_of(warnings->cbegin(), warnings->cend(),
+                                       [&](const BridleWarning &w) { return w.at == at && w.text == t; });
+        if (!known)
+            warnings->append({at, t});
+    }
     if (design && !design->warnings.contains(t))
         design->warnings.append(t);
 }
@@ -234,6 +239,9 @@ namespace {
 
 int Riser_Line_For_Group(int slot, const LineGroup &riser)
 {
+    // Only the tops of L1..L4 are riser nodes 0..3; later riser nodes are free nodes.
+    if (slot < 1 || slot > 4)
+        return -1;
     const int n = int(std::min(riser.LineNode_List.size(), qsizetype(riser.LineProp_List.size())));
     for (int k = 0; k < n; ++k)
         if (riser.LineNode_List[k].y() + 1 == slot)
@@ -425,11 +433,13 @@ bool Least_Norm_Solve(const std::vector<std::array<double, 3>> &cols, const doub
 
 } // namespace
 
-double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, double *loads)
+namespace {
+
+double Split_Load_3(int m, const Vec3 &n, double F, const Vec3 *d, double *loads)
 {
     for (int j = 0; j < m; ++j)
         loads[j] = 0;
-    const double b[3] = {F * n.x(), F * n.y(), F * n.z()};
+    const double b[3] = {F * n[0], F * n[1], F * n[2]};
     const double bnorm = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
     if (m <= 0 || !std::isfinite(bnorm))
         return std::isfinite(bnorm) ? bnorm : 0;
@@ -437,12 +447,12 @@ double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, doubl
     // Lines still able to carry tension; a line of no direction carries none.
     std::vector<int> active;
     for (int j = 0; j < m; ++j)
-        if (d[j].lengthSquared() > 0)
+        if (d[j][0] != 0 || d[j][1] != 0 || d[j][2] != 0)
             active.push_back(j);
 
     if (m == 1 && active.size() == 1) {
         // A single line carries the whole load on when it continues the incoming one.
-        const double cosine = double(n.x()) * d[0].x() + double(n.y()) * d[0].y() + double(n.z()) * d[0].z();
+        const double cosine = n[0] * d[0][0] + n[1] * d[0][1] + n[2] * d[0][2];
         loads[0] = cosine > 0 ? F : 0;
     } else {
         // Drop the line that would need the most negative tension until every
@@ -451,7 +461,7 @@ double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, doubl
         while (!active.empty()) {
             std::vector<std::array<double, 3>> cols;
             for (int j : active)
-                cols.push_back({double(d[j].x()), double(d[j].y()), double(d[j].z())});
+                cols.push_back(d[j]);
             if (!Least_Norm_Solve(cols, b, x)) {
                 active.clear();
                 break;
@@ -468,18 +478,39 @@ double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, doubl
             loads[active[i]] = std::max(0.0, x[i]);
     }
     double r[3] = {-b[0], -b[1], -b[2]};
-    for (int j = 0; j < m; ++j) {
-        r[0] += loads[j] * d[j].x();
-        r[1] += loads[j] * d[j].y();
-        r[2] += loads[j] * d[j].z();
-    }
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; i < 3; ++i)
+            r[i] += loads[j] * d[j][i];
     return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+}
+
+Vec3 Unit_3(const Vec3 &v)
+{
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(len > 0) || !std::isfinite(len))
+        return {0, 0, 0};
+    return {v[0] / len, v[1] / len, v[2] / len};
+}
+
+bool Is_Zero(const Vec3 &v)
+{
+    return v[0] == 0 && v[1] == 0 && v[2] == 0;
+}
+
+} // namespace
+
+double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, double *loads)
+{
+    std::vector<Vec3> dirs;
+    for (int j = 0; j < m; ++j)
+        dirs.push_back({d[j].x(), d[j].y(), d[j].z()});
+    return Split_Load_3(m, {n.x(), n.y(), n.z()}, F, dirs.data(), loads);
 }
 
 namespace {
 
 void Propagate(int line, double F, QList<LineProp> &props, const QVector<QPoint> &lineNodes,
-               const QVector<QPoint> &points, int mode, const QVector3D &incoming, const CascadeContext &ctx,
+               const QVector<QPoint> &points, int mode, const Vec3 &incoming, const CascadeContext &ctx,
                std::vector<char> &done)
 {
     if (line < 0) {
@@ -488,9 +519,8 @@ void Propagate(int line, double F, QList<LineProp> &props, const QVector<QPoint>
     }
     if (line >= props.size() || line >= lineNodes.size())
         return;
-    double nd[3];
-    Line_Direction(props[line], nd);
-    QVector3D n{float(nd[0]), float(nd[1]), float(nd[2])};
+    Vec3 n;
+    Line_Direction(props[line], n.data());
     QPoint fanPoint;
     if (mode == 2) {
         props[line].load = F;
@@ -498,8 +528,8 @@ void Propagate(int line, double F, QList<LineProp> &props, const QVector<QPoint>
         fanPoint = props[line].childPos;
     } else {
         fanPoint = props[line].parentPos;
-        if (incoming.lengthSquared() > 0)
-            n = incoming;
+        if (!Is_Zero(Unit_3(incoming)))
+            n = Unit_3(incoming);
     }
     QList<ChildLine> fan;
     for (const ChildLine &cl : Child_Lines_Of_Point(fanPoint, lineNodes, points)) {
@@ -514,24 +544,23 @@ void Propagate(int line, double F, QList<LineProp> &props, const QVector<QPoint>
     const int m = int(fan.size());
     if (m == 0)
         return;
-    std::vector<QVector3D> dirs(static_cast<size_t>(m));
+    std::vector<Vec3> dirs(static_cast<size_t>(m));
     bool degenerate = false;
     for (int j = 0; j < m; ++j) {
-        double dj[3];
-        Line_Direction(props[fan[j].line], dj);
-        dirs[size_t(j)] = QVector3D(float(dj[0]), float(dj[1]), float(dj[2]));
-        degenerate |= dirs[size_t(j)].lengthSquared() == 0;
+        Line_Direction(props[fan[j].line], dirs[size_t(j)].data());
+        degenerate |= Is_Zero(dirs[size_t(j)]);
     }
-    if (n.lengthSquared() == 0) {
+    if (Is_Zero(n)) {
         // The incoming line has no length: the load is taken along the fan's mean direction.
-        QVector3D sum;
-        for (const QVector3D &v : dirs)
-            sum += v;
-        n = Unit(sum);
+        Vec3 sum{0, 0, 0};
+        for (const Vec3 &v : dirs)
+            for (int i = 0; i < 3; ++i)
+                sum[i] += v[i];
+        n = Unit_3(sum);
         degenerate = true;
     }
     std::vector<double> loads(static_cast<size_t>(m));
-    const double imbalance = Split_Load(m, n, F, dirs.data(), loads.data());
+    const double imbalance = Split_Load_3(m, n, F, dirs.data(), loads.data());
     if (degenerate || imbalance > 1e-3 * std::fabs(F))
         ctx.Warn(fanPoint, Data_Warning(ctx));
     for (int j = 0; j < m; ++j) {
@@ -541,14 +570,14 @@ void Propagate(int line, double F, QList<LineProp> &props, const QVector<QPoint>
             ctx.Warn(fanPoint, Data_Warning(ctx));
             continue;
         }
-        Propagate(fan[j].line, loads[size_t(j)], props, lineNodes, points, 2, QVector3D(), ctx, done);
+        Propagate(fan[j].line, loads[size_t(j)], props, lineNodes, points, 2, Vec3{0, 0, 0}, ctx, done);
     }
 }
 
 } // namespace
 
 void Propagate_Line_Loads(int line, double F, QList<LineProp> &props, const QVector<QPoint> &lineNodes,
-                          const QVector<QPoint> &points, int mode, const QVector3D &incoming,
+                          const QVector<QPoint> &points, int mode, const Vec3 &incoming,
                           const CascadeContext &ctx)
 {
     std::vector<char> done(size_t(std::max(props.size(), qsizetype(lineNodes.size()))), 0);
@@ -619,9 +648,13 @@ int Run_Group_Cascade(DesignData *d, int slot, LineGroup &group, const AttachGri
 
     Gather_Group_Attachments(d, group.PointList[root.node], N, s2, s3, group.PointList, lineNodes, grid, ctx);
     // The group hangs from the riser toward the weighted centre of its attachments.
-    QVector3D incoming = Unit(Weighted_Centroid(s3) - rootPoint);
-    if (incoming.lengthSquared() == 0)
-        incoming = Riser_Direction_For_Group(slot, riser);
+    const QVector3D centre = Weighted_Centroid(s3);
+    Vec3 incoming{double(centre.x()) - rootPoint.x(), double(centre.y()) - rootPoint.y(),
+                  double(centre.z()) - rootPoint.z()};
+    if (Is_Zero(Unit_3(incoming))) {
+        const QVector3D r = Riser_Direction_For_Group(slot, riser);
+        incoming = {r.x(), r.y(), r.z()};
+    }
     Propagate_Line_Loads(root.line, F, group.LineProp_List, lineNodes, group.PointList, 1, incoming, ctx);
 
     d->groupWeightedPoints[slot] = s3;
@@ -653,7 +686,7 @@ int Run_Riser_Cascade(DesignData *d, LineGroup &riser, const AttachPoint tops[5]
     Place_Riser_Nodes(riser.PointList[root.node], Carabiner_Point(d), N, scale2D, scale3D, riser.LineProp_List,
                       lineNodes, riser.PointList, sets, ctx);
     Propagate_Line_Loads(root.line, 0.5 * d->pilotWeight, riser.LineProp_List, lineNodes, riser.PointList, 2,
-                         QVector3D(), ctx);
+                         Vec3{0, 0, 0}, ctx);
     return root.node;
 }
 

@@ -20,7 +20,10 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <array>
+
 using AttachGrid = AttachPoint[MAX_RIBS][ROWS][2];
+using Vec3 = std::array<double, 3>;
 
 // Leaves below a node: their editor points and their weighted 3D points (x, y, z, weight).
 using PointSet2D = QVector<QPoint>;
@@ -127,9 +130,9 @@ void Place_Riser_Nodes(const QPoint &P2, const QVector3D &P3, int leafCount, dou
 
 // Mode 2: `line` carries F and the lines leaving its upper end share it.
 // Mode 1 (a group root): the lines leaving the lower end of `line` share F,
-// which arrives along `incoming` (when zero: along `line`).
+// which arrives along `incoming` (any length; when zero: along `line`).
 void Propagate_Line_Loads(int line, double F, QList<LineProp> &props, const QVector<QPoint> &lineNodes,
-                          const QVector<QPoint> &points, int mode, const QVector3D &incoming,
+                          const QVector<QPoint> &points, int mode, const Vec3 &incoming,
                           const CascadeContext &ctx);
 
 // Tensions loads[0..m-1] >= 0 of m lines along the unit directions d that

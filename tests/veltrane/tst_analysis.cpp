@@ -76,6 +76,8 @@ private slots:
     void degenerateContours();
     void repeatedPointsAreHarmless();
     void flowBeforeAnyAirfoil();
+    void openTrailingEdge();
+    void resolutionIndependence();
 };
 
 void TestAnalysis::contourParameter()
@@ -491,6 +493,40 @@ void TestAnalysis::flowBeforeAnyAirfoil()
     QVERIFY(std::isfinite(Velocity_Ratio(*d, kSeriesTerms, 1.0, 1.0, 0.1)));
     QCOMPARE(Circulation_Value(*d), 0.0);
     QCOMPARE(Zero_Lift_Angle(QPolygonF()), 0.0);
+}
+
+// A trailing edge of some thickness (most files): once the contour was closed
+// by overwriting its last point, a kink that turned the zero-lift angle of a
+// NACA 2412 from -2.1 to +7 degrees and the lift negative.
+void TestAnalysis::openTrailingEdge()
+{
+    const QPolygonF closed = testfoils::Naca4(0.02, 0.4, 0.12, 80);
+    QPolygonF open = closed;
+    for (int i = 0; i < open.size(); ++i)
+        open[i].ry() += (i <= 80 ? 1.0 : -1.0) * 0.00126 * open[i].x(); // 0.25 % thick at the tail
+    auto a = Analysed(closed);
+    auto b = Analysed(open);
+    QVERIFY(a && b);
+    QVERIFY2(std::fabs(a->zero_lift_angle - b->zero_lift_angle) < 0.02 * kDeg,
+             qPrintable(QString("%1 %2").arg(a->zero_lift_angle / kDeg).arg(b->zero_lift_angle / kDeg)));
+    QVERIFY(std::fabs(ProgramCl(*b, 5.0) / ProgramCl(*a, 5.0) - 1.0) < 0.005);
+    // Thin-airfoil theory for the 2412 mean line: zero-lift angle -2.08
+    // degrees, quarter-chord moment -0.053 (thickness makes it a little more
+    // nose-down in potential flow).
+    QVERIFY(std::fabs(b->zero_lift_angle / kDeg + 2.08) < 0.1);
+    const double cm = Moment_Coefficient(*b, 4.0 * kDeg - b->zero_lift_angle, 0.25);
+    QVERIFY2(cm < -0.050 && cm > -0.065, qPrintable(QString::number(cm)));
+}
+
+// Coarse and dense files of the same section give the same answers.
+void TestAnalysis::resolutionIndependence()
+{
+    auto coarse = Analysed(testfoils::Naca4(0.02, 0.4, 0.12, 17));
+    auto dense = Analysed(testfoils::Naca4(0.02, 0.4, 0.12, 400));
+    QVERIFY(coarse && dense);
+    QVERIFY(std::fabs(coarse->zero_lift_angle - dense->zero_lift_angle) < 0.01 * kDeg);
+    QVERIFY(std::fabs(ProgramCl(*coarse, 5.0) - ProgramCl(*dense, 5.0)) < 1e-3);
+    QVERIFY(std::fabs(Moment_Coefficient(*coarse, 0.1, 0.25) - Moment_Coefficient(*dense, 0.1, 0.25)) < 1e-3);
 }
 
 KORVANE_TEST_MAIN_CORE(TestAnalysis)
