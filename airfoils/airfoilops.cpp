@@ -1,51 +1,15 @@
 #include "airfoils/airfoilops.h"
+#include "geometry/fits.h"
+#include "geometry/numeric.h"
 
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_spline.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 const char *const AIRFOIL_SIZE_WARNING_TITLE = "Warning !!!    ";
 
 namespace {
-
-// Natural cubic spline through the n knots (t[i], v[i]), sampled at
-// t[n-1] * j / m for j = 0..m-1 into v[0..m-1] (v has room for m values).
-// False, with v unchanged, when GSL refuses the data. (The geometry core has
-// the same resampling, but its library carries the design record, which this
-// one must not.)
-bool Spline_Resample(int n, int m, const double *t, double *v)
-{
-    if (n < 3 || m <= 0)
-        return false;
-    std::unique_ptr<gsl_spline, decltype(&gsl_spline_free)> spline(
-        gsl_spline_alloc(gsl_interp_cspline, size_t(n)), &gsl_spline_free);
-    std::unique_ptr<gsl_interp_accel, decltype(&gsl_interp_accel_free)> acc(gsl_interp_accel_alloc(),
-                                                                            &gsl_interp_accel_free);
-    if (!spline || !acc || gsl_spline_init(spline.get(), t, v, size_t(n)) != GSL_SUCCESS)
-        return false;
-    std::vector<double> out(static_cast<size_t>(m));
-    for (int j = 0; j < m; ++j)
-        if (gsl_spline_eval_e(spline.get(), t[n - 1] * j / m, acc.get(), &out[size_t(j)]) != GSL_SUCCESS)
-            return false;
-    std::copy(out.begin(), out.end(), v);
-    return true;
-}
-
-// Height of an arc whose length is the larger and whose chord is the smaller of
-// a and b (Huygens' approximation of the arc length).
-double Arc_Height(double a, double b)
-{
-    const double L = std::max(a, b);
-    const double c = std::min(a, b);
-    if (L == c)
-        return 0.0;
-    const double q = 3.0 * (L - c) * (3.0 * L + 5.0 * c);
-    return q > 0.0 ? std::sqrt(q) / 8.0 : 0.0;
-}
 
 // Midpoint of A and B moved by h along the left normal of A -> B.
 QPointF Bulged_Mid(double h, const QPointF &A, const QPointF &B)
@@ -139,7 +103,7 @@ QPolygonF Resample_Airfoil(int m, const QPolygonF &P)
         X[i] = P[i].x();
         Y[i] = P[i].y();
     }
-    if (!Spline_Resample(n, m, T.data(), X.data()) || !Spline_Resample(n, m, T.data(), Y.data()))
+    if (!Cspline_Resample(n, m, T.data(), X.data()) || !Cspline_Resample(n, m, T.data(), Y.data()))
         return {};
     QPolygonF out;
     out.reserve(m);
@@ -355,12 +319,12 @@ QPolygonF Billow_Arc(double h, const QPointF &P1, const QPointF &P2)
     const double l1 = std::sqrt(c * c / 4.0 + H * H);
     const double S = 2.0 * l1 + (2.0 * l1 - c) / 3.0;
 
-    const double h2 = Arc_Height(l1, S / 2.0);
+    const double h2 = Arc_Bulge_Height(l1, S / 2.0);
     A[2] = Bulged_Mid(h2, A[0], A[4]);
     A[6] = Bulged_Mid(h2, A[4], A[8]);
 
     const double l2 = std::sqrt(l1 * l1 / 4.0 + h2 * h2);
-    const double h3 = Arc_Height(l2, S / 4.0);
+    const double h3 = Arc_Bulge_Height(l2, S / 4.0);
     A[1] = Bulged_Mid(h3, A[0], A[2]);
     A[3] = Bulged_Mid(h3, A[2], A[4]);
     A[5] = Bulged_Mid(h3, A[4], A[6]);

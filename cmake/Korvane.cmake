@@ -1,5 +1,12 @@
 # Shared build helpers.
 
+# The Debian python3 is the one with numpy and ezdxf from the Debian packages; a
+# python3 earlier on the PATH (a version manager's) may lack them.
+find_program(KORVANE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT KORVANE_PYTHON)
+  find_program(KORVANE_PYTHON python3 REQUIRED)
+endif()
+
 # korvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
 # A QtTest executable registered with CTest. Every test has a timeout, so a modal
 # box left open fails that test instead of stalling the run. Tests never touch the
@@ -17,7 +24,7 @@ function(korvane_add_test name)
   set(workdir ${CMAKE_BINARY_DIR}/test-work/${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    ENVIRONMENT "KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
 endfunction()
 
 # korvane_add_bench(<name> SOURCES <files...> LIBS <targets...>)

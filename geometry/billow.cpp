@@ -19,13 +19,6 @@ int Rib(int i)
 }
 }
 
-double Arc_Bulge_Height(double a, double b)
-{
-    const double L = qMax(a, b);
-    const double c = qMin(a, b);
-    return std::sqrt(3 * (L - c) * (3 * L + 5 * c)) / 8;
-}
-
 double Billow_Arc_Excess(const DesignData *d, int i, int s)
 {
     const double b = Cell_Width_At(d, i, s);

@@ -3,9 +3,10 @@
 // must be cut at each chord station, its zones, its fade toward the trailing edge,
 // its reduction along the span, and the brake relaxation profile.
 
+#include "geometry/numeric.h"   // Arc_Bulge_Height
+
 class DesignData;
 
-double Arc_Bulge_Height(double a, double b);
 double Billow_Arc_Excess(const DesignData *d, int cell, int station);
 double Billow_Bulge_Height(const DesignData *d, int cell, int station);
 double Compensated_Bulge_Height(const DesignData *d, int cell, int station);

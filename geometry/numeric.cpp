@@ -262,3 +262,11 @@ std::array<double, 3> Quintic_Coefficients_Neg(double v)
     geometry_detail::Gauss_Solve_No_Pivot(m, 4, 3, k.data());
     return k;
 }
+
+double Arc_Bulge_Height(double a, double b)
+{
+    const double L = std::max(a, b);
+    const double c = std::min(a, b);
+    // Negative lengths have no arc: flat rather than not a number.
+    return std::sqrt(std::max(0.0, 3 * (L - c) * (3 * L + 5 * c))) / 8;
+}

@@ -93,6 +93,12 @@ QString Group_Name(int group);
 // down to the hundredth, 3 to 7 go to the half hundredth, 8 and 9 round up.
 double Round_To_Half_Hundredth(double x);
 
+// ---- Arcs ------------------------------------------------------------------
+
+// Height of an arc whose length is the larger and whose chord is the smaller
+// of a and b: Huygens' arc length (8 sqrt(h² + c²/4) - c) / 3 solved for h.
+double Arc_Bulge_Height(double a, double b);
+
 // ---- Quintic blend -------------------------------------------------------
 
 // (k5, k4, k3) of k5 t^5 + k4 t^4 + k3 t^3 with value v at t = 1 and zero

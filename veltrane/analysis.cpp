@@ -5,6 +5,8 @@
 #include "veltrane/flow.h"
 #include "veltrane/numerics.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -49,6 +51,47 @@ void Keep_Rising_Knots(std::vector<double> &t, std::vector<double> &x, std::vect
     y.resize(kept);
 }
 
+// A contour whose two surfaces end apart (a trailing edge of some thickness,
+// as most files have) is closed on the midpoint of its two ends: each surface
+// is bent towards it over the last tenth of the chord, with a smooth ramp.
+// The mean line keeps its course, so the zero-lift angle is unchanged; merely
+// overwriting the last point with the first would put a kink into the mean
+// line at the trailing edge and throw the zero-lift angle off by degrees.
+QPolygonF Close_Trailing_Edge(const QPolygonF &points)
+{
+    const int n = points.size();
+    if (n < 3 || points.first() == points.last())
+        return points;
+    int nose = 0;
+    for (int i = 1; i < n; ++i)
+        if (points[i].x() < points[nose].x())
+            nose = i;
+    double lo = points[nose].x(), hi = lo;
+    for (const QPointF &p : points)
+        hi = std::max(hi, p.x());
+    const double chord = hi - lo;
+    if (!(chord > 0.0))
+        return points;
+    // Only a contour that runs from the trailing edge round to it again, with a
+    // modest gap, is closed; anything else is left as it is.
+    const double tail = lo + 0.9 * chord;
+    if (points.first().x() < tail || points.last().x() < tail
+        || QLineF(points.first(), points.last()).length() > 0.1 * chord)
+        return points;
+    const QPointF mid = (points.first() + points.last()) / 2.0;
+    const QPointF firstShift = mid - points.first();
+    const QPointF lastShift = mid - points.last();
+    QPolygonF out(points);
+    for (int i = 0; i < n; ++i) {
+        const double s = std::clamp((points[i].x() - lo - 0.9 * chord) / (0.1 * chord), 0.0, 1.0);
+        const double w = s * s * (3.0 - 2.0 * s);
+        out[i] += (i < nose ? firstShift : (i > nose ? lastShift : QPointF())) * w;
+    }
+    out.first() = mid;
+    out.last() = mid;
+    return out;
+}
+
 } // namespace
 
 AnalysisData &Analysis_Data()
@@ -89,7 +132,7 @@ QPolygonF Resample_Contour_1024(int count, const QPolygonF &points)
     for (const QPointF &p : points)
         if (distinct.isEmpty() || p.x() != distinct.last().x() || p.y() != distinct.last().y())
             distinct.append(p);
-    const QPolygonF norm = Normalise_Contour(distinct);
+    const QPolygonF norm = Normalise_Contour(Close_Trailing_Edge(distinct));
     const int m = norm.size();
     if (m < 3)
         return {};
@@ -164,19 +207,18 @@ double Chord_Angle(int n, const double *x, const double *y)
     return std::atan2(sy, sx);
 }
 
+double Derotation_Angle(const QPolygonF &points)
+{
+    return -Zero_Lift_Angle(points);
+}
+
 QPolygonF Derotate_Contour(AnalysisData &data, const QPolygonF &points)
 {
-    const int n = points.size();
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = points[i].x();
-        y[size_t(i)] = points[i].y();
-    }
-    const double phi = Chord_Angle(n, x.data(), y.data());
+    const double phi = Derotation_Angle(points);
     data.chord_rotation += phi;
-    QPolygonF out(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = Rotate_Point(phi, 1.0, 0.0, x[size_t(i)], y[size_t(i)]);
+    QPolygonF out(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        out[i] = Rotate_Point(phi, 1.0, 0.0, points[i].x(), points[i].y());
     return out;
 }
 

@@ -60,8 +60,17 @@ QPolygonF Resample_Contour(int count, const QPolygonF &points);
 // atan2(sum y, sum (1 - x)): direction from the trailing edge to the centroid.
 double Chord_Angle(int n, const double *x, const double *y);
 
-// The contour turned about (1, 0) so that its centroid lies on the x axis; the
-// angle used is added to data.chord_rotation.
+// The angle by which a contour is turned about its trailing edge before the
+// map is fitted: minus its zero-lift angle, so that the x axis of the turned
+// frame is the section's zero-lift direction. The map has its own zero lift
+// along that axis (the rear stagnation point sits at zeta = 1 and the map's
+// leading coefficient is real), so the flow computed at "incidence minus
+// zero-lift angle" is the flow at that incidence. For a symmetric section
+// this is the direction from the trailing edge to the centroid (Chord_Angle).
+double Derotation_Angle(const QPolygonF &points);
+
+// The contour turned counter-clockwise by Derotation_Angle about (1, 0); the
+// angle is added to data.chord_rotation.
 QPolygonF Derotate_Contour(AnalysisData &data, const QPolygonF &points);
 
 // Fills chord_rotation, derotated_contour, theta, x, y, node_angles, xr and yr

@@ -226,9 +226,16 @@ bool Conmap_Series(AnalysisData &data, int N, double *yr)
     const int n = N / 2;
     if (N != kGridSize || n != kSeriesTerms)
         return false;
+    // The N samples lie at 2 pi j / (N - 1), the last one closing on the
+    // first: the series is taken over the N - 1 distinct samples at those
+    // very angles. (A length-N transform would place them at 2 pi j / N and
+    // leave a kink at the trailing edge of the second surface, a lopsided map
+    // and a symmetric section with lift at zero incidence.)
     double a[kSeriesTerms], b[kSeriesTerms];
-    if (!Fourier_Resample(N, n, yr, yr, a, b))
+    if (!Fourier_Coefficients_Mixed(N - 1, yr, n, a, b))
         return false;
+    for (int j = 0; j < N; ++j)
+        yr[j] = Fourier_Series_Value(N, n, a, b, j);
     const double tLE = Solve_Theta(n, a, b);
     const double s = Scale_For_Leading_Edge(n, a, b, tLE);
     const double x0 = 1.0 - 2.0 * s + Sum_B(n, b);

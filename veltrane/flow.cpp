@@ -12,11 +12,15 @@ namespace {
 
 const double kTwoPi = 2.0 * M_PI;
 
-// Grid index from which the surface speed is taken as 0 (the last three steps
-// before the trailing edge on the second surface).
-int First_Silent_Index(int n)
+// The surface speed is taken as 0 over the last three grid steps before the
+// trailing edge, on both surfaces alike: the series cannot follow the flow
+// into the trailing-edge corner, and a one-sided cut would give a symmetric
+// section lift at zero incidence.
+constexpr int kSilentSteps = 3;
+
+bool Silent_Index(int i)
 {
-    return 2 * n - 1 - 3;
+    return i <= kSilentSteps || i >= kGridSize - 1 - kSilentSteps;
 }
 
 Complex Unrotate(const AnalysisData &data, const Complex &z)
@@ -27,28 +31,44 @@ Complex Unrotate(const AnalysisData &data, const Complex &z)
 // Surface velocity ratio at grid index i, 0 near the trailing edge.
 double Grid_Velocity(const AnalysisData &data, int i, double alpha)
 {
-    if (i >= First_Silent_Index(kSeriesTerms))
+    if (Silent_Index(i))
         return 0.0;
     return Velocity_Ratio(data, kSeriesTerms, 1.0, kTwoPi * i / (kGridSize - 1), alpha);
 }
 
-// Ordinates f_i = cos(phi) (1 - v^2) weight_i (ds / h) along (xr, yr).
+// Integral over one period of the circle angle t of ordinates at the nodes
+// t_i = i h of the target contour (xr, yr):
+//   lift:   f_i = Cp_i (dx/dt cos alpha + dy/dt sin alpha), the pressure force
+//           across the free stream (the lift proper, not the force normal to
+//           the chord, which falls short by cos alpha);
+//   moment: f_i = Cp_i (x_i - xRef) dx/dt.
+// The slopes are central differences over the closed contour (nodes 0 and 255
+// are the same trailing-edge point).
 double Pressure_Integral(const AnalysisData &data, double alpha, double xRef, bool moment)
 {
     const double h = kTwoPi / (kGridSize - 1);
     const double vinf = Far_Field_Velocity(data);
+    const int last = kGridSize - 1;
     double f[kGridSize];
-    f[0] = 0.0;
-    for (int i = 1; i < kGridSize; ++i) {
-        const double dx = data.xr[i] - data.xr[i - 1];
-        const double dy = data.yr[i] - data.yr[i - 1];
-        const double phi = std::atan2(dy, dx);
-        const double ds = std::pow(dx * dx + dy * dy, 0.5);
-        const double v = Grid_Velocity(data, i, alpha) / vinf;
-        const double arm = moment ? data.xr[i] - xRef : 1.0;
-        f[i] = std::cos(phi) * (1.0 - v * v) * arm * (ds / h);
+    for (int i = 0; i < kGridSize; ++i) {
+        const int prev = i == 0 ? last - 1 : i - 1;
+        const int next = i == last ? 1 : i + 1;
+        const double dxdt = (data.xr[next] - data.xr[prev]) / (2.0 * h);
+        const double dydt = (data.yr[next] - data.yr[prev]) / (2.0 * h);
+        const double cp = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
+        if (moment)
+            f[i] = cp * (data.xr[i] - xRef) * dxdt;
+        else
+            f[i] = cp * (dxdt * std::cos(alpha) + dydt * std::sin(alpha));
     }
-    return Simpson_Integral(kGridSize - 1, h, f);
+    // The integrand is periodic in t: the sum over one period (the trapezoid
+    // rule) converges faster than any fixed-order rule, and treats both
+    // surfaces alike. (Simpson's weights over the odd count of 255 steps do
+    // not, and gave a symmetric section lift at zero incidence.)
+    double sum = 0.0;
+    for (int i = 0; i < last; ++i)
+        sum += f[i];
+    return sum * h;
 }
 
 } // namespace
@@ -121,15 +141,18 @@ double Velocity_Ratio(const AnalysisData &data, int n, double r, double t, doubl
     const Complex u = Complex_Inverse(zeta.re, zeta.im);
     const Complex first = Complex_Add(Complex_Polar(1.0, -alpha), Complex_Mul(Complex_Polar(1.0, alpha), u));
     const Complex w = Complex_Mul(Complex_Mul(first, u), Complex_Make(zeta.re - 1.0, zeta.im));
-    return Complex_Abs(w.re, w.im) / Map_Derivative_Abs(data, n, r, t);
+    const double dz = Map_Derivative_Abs(data, n, r, t);
+    if (!(dz > 0.0))
+        return 0.0; // no map yet (scale 0), or a critical point of the map
+    return Complex_Abs(w.re, w.im) / dz;
 }
 
 double Surface_Velocity_Ratio(const AnalysisData &data, int n, double r, double t, double alpha)
 {
-    // The limit is a grid angle: a tolerance keeps rounding from letting the
-    // grid point itself through.
-    const double limit = (1.0 - 3.0 / (2.0 * n - 1.0)) * kTwoPi;
-    if (t >= limit - 1e-12)
+    // The limits are grid angles: a tolerance keeps rounding from letting the
+    // grid points themselves through.
+    const double step = kTwoPi / (2.0 * n - 1.0);
+    if (t >= kTwoPi - kSilentSteps * step - 1e-12 || t <= kSilentSteps * step + 1e-12)
         return 0.0;
     return Velocity_Ratio(data, n, r, t, alpha);
 }
@@ -141,6 +164,8 @@ double Far_Field_Velocity(const AnalysisData &data)
 
 double Cp_From_Velocity(double v, double vinf)
 {
+    if (!(vinf > 0.0) || !std::isfinite(vinf))
+        return 0.0; // no map yet
     const double q = v / vinf;
     return 1.0 - q * q;
 }
@@ -192,27 +217,24 @@ double Zero_Lift_Angle(const QPolygonF &points)
 {
     const int N = points.size();
     const int n = N / 2;
-    if (n <= 1 || (N & (N - 1)) != 0)
+    if (n <= 1)
         return 0.0;
     for (const QPointF &p : points)
         if (!std::isfinite(p.y()))
             return 0.0;
     // The contour's samples lie at 2 pi j / (N - 1), the last one closing the
-    // contour on the first. The cosine coefficients of y are taken over the
-    // N - 1 distinct samples with those very angles, so a symmetric section
-    // has exactly no mean-line camber and a zero-lift angle of 0.
-    const bool closed = points.first() == points.last();
-    const int M = closed ? N - 1 : N;
-    std::vector<double> cosTable(static_cast<size_t>(M));
+    // contour on the first. The cosine coefficients of y (the mean line) are
+    // taken over the N - 1 distinct samples at those very angles, so that a
+    // symmetric section has exactly no camber and a zero-lift angle of 0.
+    const int M = points.first() == points.last() ? N - 1 : N;
+    std::vector<double> y(static_cast<size_t>(M)), a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
     for (int j = 0; j < M; ++j)
-        cosTable[size_t(j)] = std::cos(2.0 * M_PI * j / M);
+        y[size_t(j)] = points[j].y();
+    if (n > M / 2 + 1 || !Fourier_Coefficients_Mixed(M, y.data(), n, a.data(), b.data()))
+        return 0.0;
     double sum = 0.0;
-    for (int k = 1; k < n; ++k) {
-        double ak = 0.0;
-        for (int j = 0; j < M; ++j)
-            ak += points[j].y() * cosTable[size_t((long(j) * k) % M)];
-        sum += k * (2.0 * ak / M);
-    }
+    for (int k = 1; k < n; ++k)
+        sum += k * a[size_t(k)];
     return 2.0 * sum;
 }
 

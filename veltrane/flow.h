@@ -34,7 +34,8 @@ double Map_Derivative_Abs(const AnalysisData &data, int n, double r, double t);
 // |dW/dzeta| / |dz/dzeta| for the circle flow with the rear stagnation point at
 // zeta = 1; raw ratio (the far-field value is about 1 / map_scale).
 double Velocity_Ratio(const AnalysisData &data, int n, double r, double t, double alpha);
-// 0 over the last three grid steps before the trailing edge, else Velocity_Ratio.
+// 0 over the last three grid steps before the trailing edge (on both
+// surfaces), else Velocity_Ratio.
 double Surface_Velocity_Ratio(const AnalysisData &data, int n, double r, double t, double alpha);
 // Velocity_Ratio far from the airfoil, the reference of every ratio.
 double Far_Field_Velocity(const AnalysisData &data);
@@ -42,19 +43,22 @@ double Far_Field_Velocity(const AnalysisData &data);
 double Cp_From_Velocity(double v, double vinf);
 
 // Upper values at grid indices 0..128, lower at 128..255; the other entries
-// are 0. Arrays of kGridSize values; x in the de-rotated frame.
+// are 0. Arrays of kGridSize values; x in the de-rotated frame. Cp is 1 over
+// the last three grid steps before the trailing edge on both surfaces.
 void Cp_Distribution(const AnalysisData &data, double alpha, double *xUpper, double *xLower,
                      double *cpUpper, double *cpLower);
 // angles_i = grid angle, cp_i = pressure coefficient, i < kGridSize.
 void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, double *cp);
 
-// Integral of Cp dx along the target contour (alpha in degrees).
+// Lift coefficient: the pressure force across the free stream, integrated
+// along the target contour (alpha in degrees).
 double Lift_Coefficient(const AnalysisData &data, double alphaDeg);
 // Minus the integral of Cp (x - xRef) dx, positive nose-up (alpha in radians).
 double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef);
 
-// Zero-lift angle (radians) from the mean line given by the cosine part of the
-// contour's y series; 0 when the point count is not a power of two.
+// Zero-lift angle (radians) by thin-airfoil theory from the mean line, the
+// cosine part of the contour's y series over its parameter; 0 for fewer than
+// four points.
 double Zero_Lift_Angle(const QPolygonF &points);
 
 // -2 sin(incidence - zero-lift angle).

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -44,95 +46,78 @@ struct Stencil
     std::vector<std::pair<int, Vec3>> terms;
 };
 
-// Replaces r (n x n, row by row) by m^-1 r, Gauss-Jordan elimination with
-// partial pivoting; false when m is singular.
-bool Solve_Small(std::vector<double> m, std::vector<double> &r, int n)
-{
-    double scale = 0;
-    for (double v : m)
-        scale = std::max(scale, std::fabs(v));
-    if (scale == 0)
-        return false;
-    for (int c = 0; c < n; ++c) {
-        int piv = c;
-        for (int i = c + 1; i < n; ++i)
-            if (std::fabs(m[i * n + c]) > std::fabs(m[piv * n + c]))
-                piv = i;
-        if (std::fabs(m[piv * n + c]) < 1e-10 * scale)
-            return false;
-        if (piv != c) {
-            for (int j = 0; j < n; ++j) {
-                std::swap(m[c * n + j], m[piv * n + j]);
-                std::swap(r[c * n + j], r[piv * n + j]);
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            if (i == c)
-                continue;
-            const double f = m[i * n + c] / m[c * n + c];
-            if (f == 0)
-                continue;
-            for (int j = 0; j < n; ++j) {
-                m[i * n + j] -= f * m[c * n + j];
-                r[i * n + j] -= f * r[c * n + j];
-            }
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            r[i * n + j] /= m[i * n + i];
-    return true;
-}
-
-// Weighted least-squares fit of mu[k] - mu[self] over the stencil points with
-// a linear (terms = 2) or quadratic (terms = 5) polynomial in the panel's
-// tangent plane; the gradient weights are the first two rows of the fit.
+// Weighted least-squares fit of mu[k] - mu[self] over the points of the
+// stencil by a plane (terms = 2) or a quadratic surface (terms = 5) in the
+// panel's tangent plane; distances are measured along the surface rather than
+// across a curved one. The gradient weights are the fit's first two rows.
 bool Fit_Stencil(const PanelShape &self, const std::vector<int> &points,
                  const std::vector<PanelShape> &shapes, int terms, Stencil &out)
 {
-    if (static_cast<int>(points.size()) < terms + (terms > 2 ? 1 : 0))
+    if (static_cast<int>(points.size()) < (terms == 2 ? 2 : 8))
         return false;
-    std::vector<std::array<double, 5>> rows;
-    std::vector<double> weights;
     double h = 0;
-    for (int k : points) {
-        const Vec3 d = shapes[k].centre - self.centre;
-        h += Norm(d);
-    }
+    for (int k : points)
+        h += Norm(shapes[k].centre - self.centre);
     h /= points.size();
     if (!(h > 0))
         return false;
+    std::vector<std::array<double, 6>> rows; // five terms and the weight
     for (int k : points) {
         const Vec3 d = shapes[k].centre - self.centre;
         double xi = Dot(d, self.t1), eta = Dot(d, self.t2);
         const double planar = std::sqrt(xi * xi + eta * eta);
         const double len = Norm(d);
-        if (planar <= 1e-12 * len)
+        if (!(planar > 1e-12 * len))
             return false;
-        // measure along the surface rather than across a curved one
         xi *= len / planar / h;
         eta *= len / planar / h;
-        rows.push_back({xi, eta, xi * xi, xi * eta, eta * eta});
-        weights.push_back(1.0 / (len / h * len / h));
+        rows.push_back({xi, eta, xi * xi, xi * eta, eta * eta, h * h / (len * len)});
     }
-    std::vector<double> m(terms * terms, 0.0);
-    for (std::size_t p = 0; p < rows.size(); ++p)
-        for (int a = 0; a < terms; ++a)
-            for (int b = 0; b < terms; ++b)
-                m[a * terms + b] += weights[p] * rows[p][a] * rows[p][b];
-    std::vector<double> inv(terms * terms, 0.0);
-    for (int a = 0; a < terms; ++a)
-        inv[a * terms + a] = 1.0;
-    if (!Solve_Small(m, inv, terms))
-        return false;
+    // normal equations m x = r for the unit right-hand sides of the first two terms
+    double m[5][5] = {}, r[5][2] = {};
+    for (const auto &row : rows)
+        for (int i = 0; i < terms; ++i)
+            for (int j = 0; j < terms; ++j)
+                m[i][j] += row[5] * row[i] * row[j];
+    r[0][0] = r[1][1] = 1.0;
+    double scale = 0;
+    for (int i = 0; i < terms; ++i)
+        scale = std::max(scale, std::fabs(m[i][i]));
+    for (int c = 0; c < terms; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < terms; ++i)
+            if (std::fabs(m[i][c]) > std::fabs(m[piv][c]))
+                piv = i;
+        if (!(std::fabs(m[piv][c]) > 1e-8 * scale))
+            return false; // the points do not determine the fit
+        std::swap(m[c], m[piv]);
+        std::swap(r[c], r[piv]);
+        for (int i = 0; i < terms; ++i) {
+            if (i == c)
+                continue;
+            const double f = m[i][c] / m[c][c];
+            for (int j = 0; j < terms; ++j)
+                m[i][j] -= f * m[c][j];
+            r[i][0] -= f * r[c][0];
+            r[i][1] -= f * r[c][1];
+        }
+    }
+    // m is symmetric, so rows 0 and 1 of its inverse are its columns 0 and 1
+    double inv[5][2];
+    for (int i = 0; i < terms; ++i) {
+        inv[i][0] = r[i][0] / m[i][i];
+        inv[i][1] = r[i][1] / m[i][i];
+    }
     out.terms.clear();
     for (std::size_t p = 0; p < rows.size(); ++p) {
         double gx = 0, gy = 0;
-        for (int b = 0; b < terms; ++b) {
-            gx += inv[0 * terms + b] * weights[p] * rows[p][b];
-            gy += inv[1 * terms + b] * weights[p] * rows[p][b];
+        for (int j = 0; j < terms; ++j) {
+            gx += inv[j][0] * rows[p][j];
+            gy += inv[j][1] * rows[p][j];
         }
-        out.terms.push_back({points[p], (gx / h) * self.t1 + (gy / h) * self.t2});
+        gx *= rows[p][5] / h;
+        gy *= rows[p][5] / h;
+        out.terms.push_back({points[p], gx * self.t1 + gy * self.t2});
     }
     return true;
 }
@@ -170,7 +155,7 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
             return false;
         }
         if (corners == 3 && p.nodes[3] != 0) {
-            error = Panel_Name(p, i) + ": a triangle has node id 0 in its fourth place";
+            error = Panel_Name(p, i) + ": a triangle needs node id 0 in its fourth place";
             return false;
         }
         Vec3 c[4];
@@ -227,6 +212,44 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
     }
     const double size = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
                                   (hi[2] - lo[2]) * (hi[2] - lo[2]));
+
+    // ---- Winding: two surface panels that share an edge run along it in
+    // opposite directions, or one of them faces the wrong way.
+    {
+        std::map<std::pair<int, int>, int> directed; // edge a -> b, its panel
+        for (int u = 0; u < n; ++u) {
+            const int i = sol.surface[u];
+            const InputPanel &p = in.panels[i];
+            const int count = allShapes[i].count;
+            for (int k = 0; k < count; ++k) {
+                const std::pair<int, int> edge{p.nodes[k], p.nodes[(k + 1) % count]};
+                const auto found = directed.find(edge);
+                if (found != directed.end()) {
+                    const int j = found->second;
+                    error = Panel_Name(p, i) + " is wound against " + Panel_Name(in.panels[j], j) +
+                            ": both run from node " + std::to_string(edge.first) + " to node " +
+                            std::to_string(edge.second);
+                    return false;
+                }
+                directed[edge] = i;
+            }
+        }
+    }
+
+    // ---- Memory: the influence matrix holds n x n doubles.
+    {
+        const double bytes = 8.0 * n * n;
+        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+        if (n > 40000 || (pages > 0 && pageSize > 0 && bytes > 0.9 * double(pages) * double(pageSize))) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%d surface panels need %.1f GB for the influence matrix, more than this "
+                          "machine can hold",
+                          n, bytes / 1e9);
+            error = text;
+            return false;
+        }
+    }
 
     // ---- Orientation: the normals must point out of the body into the flow.
     // The enclosed volume as the integral of x n_x over the surface does not
@@ -438,8 +461,18 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
                 ok = true;
             }
         }
-        if (!ok)
-            ok = Fit_Stencil(shapes[u], ring[u], shapes, 2, stencils[u]);
+        if (!ok) {
+            // a surface fitted over the neighbours and theirs (where the mesh
+            // has no straight lines through the panel: triangles, corners)
+            std::vector<int> wide = ring[u];
+            for (int v : ring[u])
+                for (int x : ring[v])
+                    if (x != u && std::find(wide.begin(), wide.end(), x) == wide.end())
+                        wide.push_back(x);
+            ok = (in.velocityOrder >= 2 && Fit_Stencil(shapes[u], wide, shapes, 5, stencils[u])) ||
+                 Fit_Stencil(shapes[u], ring[u], shapes, 2, stencils[u]) ||
+                 Fit_Stencil(shapes[u], wide, shapes, 2, stencils[u]);
+        }
         if (!ok) {
             const int i = sol.surface[u];
             error = Panel_Name(in.panels[i], i) +

@@ -48,6 +48,7 @@ fixtures = {
     "neighbour_high": with_line(panel_line(3), panel(3, [1, 3, 9, 10, 4, 2, 9, 15, 0])),
     "repeated_node": with_line(panel_line(3), panel(3, [1, 3, 9, 9, 4, 2, 9, 4, 0])),
     "collinear_triangle": with_line(panel_line(3), panel(3, [2, 1, 7, 13, 0, 2, 9, 4, 0])),
+    "flipped_panel": with_line(panel_line(3), panel(3, [1, 3, 4, 10, 9, 2, 9, 4, 0])),
     "unknown_type": with_line(panel_line(3), panel(3, [3, 3, 9, 10, 4, 2, 9, 4, 0])),
     "bad_number": with_line(node_line(5), " 0.25x0000   -1.500000   -0.074259      node ID: 5 "),
     "nan_coordinate": with_line(node_line(5), " nan   -1.500000   -0.074259      node ID: 5 "),

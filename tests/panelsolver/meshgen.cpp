@@ -66,7 +66,7 @@ std::array<double, 2> Section_Point(const WingSpec &w, int l)
 
 } // namespace
 
-PanelInput Sphere(int m, double r)
+PanelInput Sphere(int m, double r, bool triangles)
 {
     PanelInput in;
     in.alpha = {0.0};
@@ -108,6 +108,20 @@ PanelInput Sphere(int m, double r)
                 p.nodes = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
                 if (sign < 0)
                     std::swap(p.nodes[1], p.nodes[3]);
+                if (triangles) {
+                    // cut along the shorter diagonal
+                    auto dist = [&](int a, int b) {
+                        const auto &u = in.nodes[a - 1], &v = in.nodes[b - 1];
+                        return std::hypot(u[0] - v[0], u[1] - v[1], u[2] - v[2]);
+                    };
+                    const auto c = p.nodes;
+                    const int k = dist(c[0], c[2]) <= dist(c[1], c[3]) ? 0 : 1;
+                    InputPanel q = p;
+                    p.type = q.type = 2;
+                    p.nodes = {c[k], c[k + 1], c[k + 2], 0};
+                    q.nodes = {c[k], c[k + 2], c[(k + 3) % 4], 0};
+                    in.panels.push_back(q);
+                }
                 in.panels.push_back(p);
             }
     }

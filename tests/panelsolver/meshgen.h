@@ -12,8 +12,9 @@
 namespace meshgen {
 
 // A cube projected onto a sphere of radius r about the origin: 6 m^2 quadrilaterals,
-// every one with its four neighbours. One case at angle of attack 0.
-panelsolver::PanelInput Sphere(int m, double r);
+// every one with its four neighbours, or each cut into two triangles. One case
+// at angle of attack 0.
+panelsolver::PanelInput Sphere(int m, double r, bool triangles = false);
 
 struct WingSpec
 {

@@ -120,14 +120,17 @@ void TestPanelSolverFlow::closedSurfaceSolidAngle()
 void TestPanelSolverFlow::sphere_data()
 {
     QTest::addColumn<bool>("reversed");
-    QTest::newRow("wound outwards") << false;
-    QTest::newRow("wound inwards") << true;
+    QTest::addColumn<bool>("triangles");
+    QTest::newRow("quadrilaterals wound outwards") << false << false;
+    QTest::newRow("quadrilaterals wound inwards") << true << false;
+    QTest::newRow("triangles") << false << true;
 }
 
 void TestPanelSolverFlow::sphere()
 {
     QFETCH(bool, reversed);
-    PanelInput in = meshgen::Sphere(14, 0.75); // 1176 quadrilaterals
+    QFETCH(bool, triangles);
+    PanelInput in = meshgen::Sphere(14, 0.75, triangles); // 1176 quadrilaterals or 2352 triangles
     QVERIFY(in.panels.size() >= 1000);
     in.alpha = {0.0, 7.0};
     in.beta = {0.0, 25.0};

@@ -281,6 +281,7 @@ void TestPanelSolverProgram::badInput_data()
     QTest::newRow("neighbour id above the count") << "neighbour_high" << "neighbour id 15 is out of range";
     QTest::newRow("node twice in a panel") << "repeated_node" << "degenerate: node 9 appears twice";
     QTest::newRow("panel without area") << "collinear_triangle" << "degenerate: its corners enclose no area";
+    QTest::newRow("panel wound the other way") << "flipped_panel" << "is wound against";
     QTest::newRow("unknown panel type") << "unknown_type" << "unknown panel type 3";
     QTest::newRow("garbled number") << "bad_number" << "'0.25x0000' is not a finite number";
     QTest::newRow("nan coordinate") << "nan_coordinate" << "'nan' is not a finite number";

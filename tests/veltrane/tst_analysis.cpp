@@ -75,6 +75,9 @@ private slots:
     void degenerateContours_data();
     void degenerateContours();
     void repeatedPointsAreHarmless();
+    void flowBeforeAnyAirfoil();
+    void openTrailingEdge();
+    void resolutionIndependence();
 };
 
 void TestAnalysis::contourParameter()
@@ -94,7 +97,8 @@ void TestAnalysis::contourParameter()
         QVERIFY(std::isfinite(v));
 }
 
-// A symmetric contour turned nose-down by 0.05 comes back symmetric.
+// A symmetric contour turned nose-down by 0.05 comes back symmetric: for a
+// symmetric section the centroid direction and the zero-lift direction agree.
 void TestAnalysis::derotation()
 {
     const QPolygonF sym = testfoils::Naca4(0, 0, 0.12, 40);
@@ -107,16 +111,18 @@ void TestAnalysis::derotation()
         y.append(p.y());
     }
     QVERIFY(std::fabs(Chord_Angle(x.size(), x.data(), y.data()) + 0.05) < 1e-12);
-    AnalysisData d;
-    const QPolygonF back = Derotate_Contour(d, turned);
-    QVERIFY(std::fabs(d.chord_rotation + 0.05) < 1e-12);
-    for (int i = 0; i < sym.size(); ++i)
-        QVERIFY(std::fabs(back[i].x() - sym[i].x()) < 1e-12 && std::fabs(back[i].y() - sym[i].y()) < 1e-12);
-
     AnalysisData d2;
-    const QPolygonF same = Derotate_Contour(d2, sym);
-    QCOMPARE(d2.chord_rotation, 0.0);
-    QCOMPARE(same, sym);
+    const QPolygonF sym256 = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, sym)));
+    const QPolygonF same = Derotate_Contour(d2, sym256);
+    QVERIFY(std::fabs(d2.chord_rotation) < 1e-6);
+    QVERIFY(QLineF(same[77], sym256[77]).length() < 1e-6);
+
+    // The prepared 256-point contour: turned by minus its zero-lift angle.
+    const QPolygonF work = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, turned)));
+    QCOMPARE(work.size(), kGridSize);
+    AnalysisData d3;
+    Derotate_Contour(d3, work);
+    QVERIFY2(std::fabs(d3.chord_rotation + 0.05) < 1e-3, qPrintable(QString::number(d3.chord_rotation)));
 }
 
 void TestAnalysis::prepareContour()
@@ -134,15 +140,17 @@ void TestAnalysis::prepareContour()
     QCOMPARE(d->y[0], d->y[kGridSize - 1]);
     QCOMPARE(d->xr[0], d->xr[kGridSize - 1]);
     QCOMPARE(d->yr[0], d->yr[kGridSize - 1]);
-    QVERIFY(d->chord_rotation > 0.0); // camber: centroid above the chord
+    // Turned by minus the zero-lift angle: the turned section has none left.
+    QVERIFY(std::fabs(d->chord_rotation + Zero_Lift_Angle(work)) < 1e-15);
+    QVERIFY(d->chord_rotation > 2.0 * kDeg);
+    qInfo("zero-lift angle left after turning: %g rad", Zero_Lift_Angle(d->derotated_contour));
+    QVERIFY(std::fabs(Zero_Lift_Angle(d->derotated_contour)) < 2e-4);
     // The degree-63 smoothing keeps the contour (within a few thousandths).
-    double sumY = 0.0, maxDev = 0.0;
+    double maxDev = 0.0;
     for (int i = 0; i < kGridSize; ++i) {
         maxDev = std::max(maxDev, std::fabs(d->x[i] - d->derotated_contour[i].x()));
         maxDev = std::max(maxDev, std::fabs(d->y[i] - d->derotated_contour[i].y()));
-        sumY += d->derotated_contour[i].y();
     }
-    QVERIFY(std::fabs(sumY) < 1e-12);
     qInfo("smoothing moves the contour by at most %g", maxDev);
     QVERIFY(maxDev < 3e-3);
 }
@@ -244,17 +252,21 @@ void TestAnalysis::joukowski_data()
 {
     QTest::addColumn<double>("eps");
     QTest::addColumn<double>("delta");
+    QTest::addColumn<double>("clTolerance");
     QTest::addColumn<double>("cpTolerance");
-    // Symmetric, about 12 % thick; then two cambered sections.
-    QTest::newRow("symmetric 12%") << 0.1 << 0.0 << 0.03;
-    QTest::newRow("6% camber 2%") << 0.05 << 0.02 << 0.07;
-    QTest::newRow("12% camber 4%") << 0.1 << 0.08 << 0.35;
+    // eps sets the thickness, delta the camber (zero-lift angles 0, -1.09,
+    // -2.10 and -4.09 degrees).
+    QTest::newRow("12% symmetric") << 0.1 << 0.0 << 0.01 << 0.005;
+    QTest::newRow("6% cambered") << 0.05 << 0.02 << 0.01 << 0.01;
+    QTest::newRow("10% cambered") << 0.08 << 0.04 << 0.01 << 0.03;
+    QTest::newRow("12% strongly cambered") << 0.1 << 0.08 << 0.015 << 0.05;
 }
 
 void TestAnalysis::joukowski()
 {
     QFETCH(double, eps);
     QFETCH(double, delta);
+    QFETCH(double, clTolerance);
     QFETCH(double, cpTolerance);
     const testfoils::Joukowski J(eps, delta);
     QTemporaryDir tmp;
@@ -272,16 +284,25 @@ void TestAnalysis::joukowski()
     QVERIFY2(std::fabs(zl - J.ZeroLiftAngle() / kDeg) < 0.1,
              qPrintable(QString("zero-lift %1 exact %2").arg(zl).arg(J.ZeroLiftAngle() / kDeg)));
 
+    // The map's image of the unit circle lies on the exact contour.
+    double off = 0.0;
+    for (int i = 0; i < kGridSize; i += 5) {
+        const QPointF p = Map_Point(*d, kSeriesTerms, 1.0, 2 * M_PI * i / (kGridSize - 1), d->map_x0, d->map_y0,
+                                    d->map_scale, d->coef_a, d->coef_b);
+        const QPointF q = J.Point(J.NearestPhi(p));
+        off = std::max(off, QLineF(p, q).length());
+    }
+    QVERIFY2(off < 3e-3, qPrintable(QString::number(off)));
+
     for (double inc : {0.0, 5.0, 10.0}) {
         const double exact = J.Cl(inc * kDeg);
         const double cl = ProgramCl(*d, inc);
-        // Within 1 % at 5 and 10 degrees where the lift is large, plus the
-        // method's offset of about 0.006 (see the report in the change).
-        QVERIFY2(std::fabs(cl - exact) < 0.008 + 0.01 * std::fabs(exact),
+        QVERIFY2(std::fabs(cl - exact) < 1e-3 + clTolerance * std::fabs(exact),
                  qPrintable(QString("incidence %1: CL %2 exact %3").arg(inc).arg(cl).arg(exact)));
 
         // Surface pressure at the map's points, against the exact pressure at
-        // the nearest point of the exact contour, away from the nose and tail.
+        // the nearest point of the exact contour, away from the nose (where a
+        // ten-thousandth of the chord moves the suction peak) and the tail.
         double angles[kGridSize], cp[kGridSize];
         Cp_Over_Angle(*d, inc * kDeg - d->zero_lift_angle, angles, cp);
         double worst = 0.0;
@@ -313,11 +334,11 @@ void TestAnalysis::symmetricNaca()
     QVERIFY(d);
     QVERIFY(std::fabs(d->zero_lift_angle) < 1e-6);
     QVERIFY(std::fabs(d->chord_rotation) < 1e-6);
-    // At zero incidence: the method leaves a small residue (about 0.005 in
-    // CL and CM for 12 %), far below a tenth of a degree of incidence.
-    QVERIFY2(std::fabs(ProgramCl(*d, 0.0)) < 0.008, qPrintable(QString::number(ProgramCl(*d, 0.0))));
-    QVERIFY(std::fabs(Moment_Coefficient(*d, -d->zero_lift_angle, 0.25)) < 0.008);
-    // The residue is the same on both sides: lift changes sign with incidence.
+    // At zero incidence: neither lift nor moment.
+    QVERIFY2(std::fabs(ProgramCl(*d, 0.0)) < 1e-4, qPrintable(QString::number(ProgramCl(*d, 0.0))));
+    QVERIFY2(std::fabs(Moment_Coefficient(*d, -d->zero_lift_angle, 0.25)) < 1e-4,
+             qPrintable(QString::number(Moment_Coefficient(*d, -d->zero_lift_angle, 0.25))));
+    // Lift changes sign with incidence.
     QVERIFY(ProgramCl(*d, 1.0) > 0.0 && ProgramCl(*d, -1.0) < 0.0);
     const double slope = (ProgramCl(*d, 2.0) - ProgramCl(*d, -2.0)) / (4.0 * kDeg);
     const double theory = 2 * M_PI * (1 + 0.77 * t);
@@ -333,10 +354,10 @@ void TestAnalysis::flowIdentities()
         QVERIFY(Velocity_Ratio(*d, kSeriesTerms, 1.0, 0.0, a) < 1e-12);
     // Far field: 1 / map_scale.
     QVERIFY(std::fabs(Far_Field_Velocity(*d) * d->map_scale - 1.0) < 1e-6);
-    // Moment about the leading and the trailing edge differ by the lift.
-    const double a = 0.1;
-    const double cl = Lift_Coefficient(*d, a / kDeg);
-    QVERIFY(std::fabs(Moment_Coefficient(*d, a, 0.0) - Moment_Coefficient(*d, a, 1.0) + cl) < 1e-12);
+    // Moment about the leading and the trailing edge differ by the force
+    // normal to the x axis: the lift when the stream runs along that axis.
+    const double cl = Lift_Coefficient(*d, 0.0);
+    QVERIFY(std::fabs(Moment_Coefficient(*d, 0.0, 0.0) - Moment_Coefficient(*d, 0.0, 1.0) + cl) < 1e-12);
     // Camber up: negative zero-lift angle; the mirrored section: positive.
     QVERIFY(d->zero_lift_angle < -1.0 * kDeg);
     QPolygonF mirrored = d->work_contour;
@@ -408,23 +429,31 @@ void TestAnalysis::percentFileGivesSameAnalysis()
 void TestAnalysis::degenerateContours_data()
 {
     QTest::addColumn<QPolygonF>("contour");
-    QTest::newRow("empty") << QPolygonF();
-    QTest::newRow("one point") << QPolygonF{{1, 0}};
-    QTest::newRow("constant") << QPolygonF(50, QPointF(0.3, 0.2));
-    QTest::newRow("vertical line") << QPolygonF{{0.5, 0}, {0.5, 0.1}, {0.5, 0.2}, {0.5, -0.1}};
-    QTest::newRow("nan") << QPolygonF{{1, 0}, {0.5, qQNaN()}, {0, 0}, {0.5, -0.05}, {1, 0}};
-    QTest::newRow("starts at nose") << QPolygonF(testfoils::Naca4(0, 0, 0.12, 40).mid(40));
-    QTest::newRow("three points") << QPolygonF{{1, 0}, {0, 0.05}, {1, 0}};
+    QTest::addColumn<bool>("analysed");
+    QTest::newRow("empty") << QPolygonF() << false;
+    QTest::newRow("one point") << QPolygonF{{1, 0}} << false;
+    QTest::newRow("constant") << QPolygonF(50, QPointF(0.3, 0.2)) << false;
+    QTest::newRow("vertical line") << QPolygonF{{0.5, 0}, {0.5, 0.1}, {0.5, 0.2}, {0.5, -0.1}} << false;
+    QTest::newRow("nan") << QPolygonF{{1, 0}, {0.5, qQNaN()}, {0, 0}, {0.5, -0.05}, {1, 0}} << false;
+    QTest::newRow("starts at nose") << QPolygonF(testfoils::Naca4(0, 0, 0.12, 40).mid(40)) << false;
+    QTest::newRow("three points") << QPolygonF{{1, 0}, {0, 0.05}, {1, 0}} << true;
+    // Points that double back along x near the trailing edge.
+    QPolygonF wavy = testfoils::Naca4(0.02, 0.4, 0.12, 60);
+    wavy[1].setX(wavy[2].x() - 1e-4);
+    wavy[wavy.size() - 2].setX(1.0002);
+    QTest::newRow("wavy trailing edge") << wavy << true;
 }
 
 // No hang, no abort: a clean refusal (record untouched) or finite results.
 void TestAnalysis::degenerateContours()
 {
     QFETCH(QPolygonF, contour);
+    QFETCH(bool, analysed);
     auto d = std::make_unique<AnalysisData>();
     d->file_name = "previous.dat";
     d->map_scale = 0.27;
     const bool ok = Analyse_Contour(*d, contour, "new.dat");
+    QCOMPARE(ok, analysed);
     if (ok) {
         QVERIFY(AllFinite(*d));
         QCOMPARE(d->file_name, QString("new.dat"));
@@ -448,6 +477,56 @@ void TestAnalysis::repeatedPointsAreHarmless()
     QVERIFY(a && b);
     QVERIFY(AllFinite(*b));
     QVERIFY(std::fabs(ProgramCl(*a, 4.0) - ProgramCl(*b, 4.0)) < 1e-3);
+}
+
+// The record before the first airfoil: the flow results are finite (the
+// pages may be painted before a file is opened).
+void TestAnalysis::flowBeforeAnyAirfoil()
+{
+    auto d = std::make_unique<AnalysisData>();
+    double xu[kGridSize], xl[kGridSize], cu[kGridSize], cl[kGridSize];
+    Cp_Distribution(*d, 0.1, xu, xl, cu, cl);
+    for (int i = 0; i < kGridSize; ++i)
+        QVERIFY(std::isfinite(cu[i]) && std::isfinite(cl[i]) && std::isfinite(xu[i]) && std::isfinite(xl[i]));
+    QVERIFY(std::isfinite(Lift_Coefficient(*d, 5.0)));
+    QVERIFY(std::isfinite(Moment_Coefficient(*d, 0.1, 0.25)));
+    QVERIFY(std::isfinite(Velocity_Ratio(*d, kSeriesTerms, 1.0, 1.0, 0.1)));
+    QCOMPARE(Circulation_Value(*d), 0.0);
+    QCOMPARE(Zero_Lift_Angle(QPolygonF()), 0.0);
+}
+
+// A trailing edge of some thickness (most files): once the contour was closed
+// by overwriting its last point, a kink that turned the zero-lift angle of a
+// NACA 2412 from -2.1 to +7 degrees and the lift negative.
+void TestAnalysis::openTrailingEdge()
+{
+    const QPolygonF closed = testfoils::Naca4(0.02, 0.4, 0.12, 80);
+    QPolygonF open = closed;
+    for (int i = 0; i < open.size(); ++i)
+        open[i].ry() += (i <= 80 ? 1.0 : -1.0) * 0.00126 * open[i].x(); // 0.25 % thick at the tail
+    auto a = Analysed(closed);
+    auto b = Analysed(open);
+    QVERIFY(a && b);
+    QVERIFY2(std::fabs(a->zero_lift_angle - b->zero_lift_angle) < 0.02 * kDeg,
+             qPrintable(QString("%1 %2").arg(a->zero_lift_angle / kDeg).arg(b->zero_lift_angle / kDeg)));
+    QVERIFY(std::fabs(ProgramCl(*b, 5.0) / ProgramCl(*a, 5.0) - 1.0) < 0.005);
+    // Thin-airfoil theory for the 2412 mean line: zero-lift angle -2.08
+    // degrees, quarter-chord moment -0.053 (thickness makes it a little more
+    // nose-down in potential flow).
+    QVERIFY(std::fabs(b->zero_lift_angle / kDeg + 2.08) < 0.1);
+    const double cm = Moment_Coefficient(*b, 4.0 * kDeg - b->zero_lift_angle, 0.25);
+    QVERIFY2(cm < -0.050 && cm > -0.065, qPrintable(QString::number(cm)));
+}
+
+// Coarse and dense files of the same section give the same answers.
+void TestAnalysis::resolutionIndependence()
+{
+    auto coarse = Analysed(testfoils::Naca4(0.02, 0.4, 0.12, 17));
+    auto dense = Analysed(testfoils::Naca4(0.02, 0.4, 0.12, 400));
+    QVERIFY(coarse && dense);
+    QVERIFY(std::fabs(coarse->zero_lift_angle - dense->zero_lift_angle) < 0.01 * kDeg);
+    QVERIFY(std::fabs(ProgramCl(*coarse, 5.0) - ProgramCl(*dense, 5.0)) < 1e-3);
+    QVERIFY(std::fabs(Moment_Coefficient(*coarse, 0.1, 0.25) - Moment_Coefficient(*dense, 0.1, 0.25)) < 1e-3);
 }
 
 KORVANE_TEST_MAIN_CORE(TestAnalysis)
