@@ -99,6 +99,32 @@ private slots:
         }
     }
 
+    void stationsOfAnUnusableLeadingEdge()
+    {
+        // A design without rib airfoils keeps the leading-edge station it was given;
+        // out of range it still gives stations on the profile.
+        for (int L : {-40, 0, 999, 5000}) {
+            const DesignPtr d = DesignData::Create();
+            d->leStation[1] = L;
+            qint32 s[CFD_STATION_SLOTS]{};
+            const int n = Apame_Chord_Stations(d.get(), s);
+            QVERIFY(n >= 2 && n <= 41);
+            for (int l = 0; l <= n; ++l)
+                QVERIFY(s[l] >= 0 && s[l] <= 999);
+            QCOMPARE(s[n + 1], 0);
+        }
+    }
+
+    void largestDesignFitsTheBuffer()
+    {
+        // 126 cells, the most the recompute lays out: 505 inflated sections.
+        const DesignPtr d = Recomputed(126);
+        const Built b = Build(d.get(), 0);
+        QVERIFY2(b.ok, qPrintable(b.message));
+        QCOMPARE(b.S, 504);
+        QCOMPARE(int(b.mesh.panels.size()), 504 * 42);
+    }
+
     void totals_data()
     {
         QTest::addColumn<int>("cells");
