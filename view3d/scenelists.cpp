@@ -4,6 +4,7 @@
 #include "geometry/geom2d.h"
 #include "patterns/crossports.h"
 #include "patterns/minirib.h"
+#include "patterns/ribpattern.h"
 #include "patterns/straps.h"
 #include "shell/recordhelpers.h"
 
@@ -333,17 +334,6 @@ QList<QList<QVector3D>> Hole_Outlines_3D(const DesignData *d, int rib, const QLi
     return out;
 }
 
-QPolygonF Rib_Plane_Outline_Of(const DesignData *d, int rib)
-{
-    QPolygonF outline;
-    if (rib < 0 || rib >= MAX_RIBS || d->leStation[rib] == 0)
-        return outline;
-    const QVector3D r = d->ribProfiles[rib][0];
-    for (int j = 0; j < STATIONS; ++j)
-        outline << Rib_Point_To_Plane(d->ribProfiles[rib][j], r);
-    return outline;
-}
-
 QList<QPolygonF> Rib_Hole_Polygons(DesignData *d, int rib)
 {
     if (rib < 0 || rib >= MAX_RIBS)
@@ -351,7 +341,8 @@ QList<QPolygonF> Rib_Hole_Polygons(DesignData *d, int rib)
     const int group = d->diagonalPlan1[rib].type;
     if (group != 0 && group != 1)
         return {};
-    const QPolygonF outline = Rib_Plane_Outline_Of(d, rib);
+    QPolygonF outline;
+    Rib_Plane_Outline(d, rib, outline);
     if (outline.isEmpty())
         return {};
     // The holes are laid out on this rib with the group's own parameters; the

@@ -105,10 +105,6 @@ QList<QVector3D> Close_Point_Loop(const QList<QVector3D> &loop);
 // units, in reverse order.
 QList<QList<QVector3D>> Hole_Outlines_3D(const DesignData *d, int rib, const QList<QPolygonF> &polygons);
 
-// The outline of a rib in its own plane from its 1000 profile points; empty
-// when the rib has no leading-edge station.
-QPolygonF Rib_Plane_Outline_Of(const DesignData *d, int rib);
-
 // The hole polygons of a rib in its own plane for its diagonal-plan type
 // (0 loaded, 1 intermediate, other: none).
 QList<QPolygonF> Rib_Hole_Polygons(DesignData *d, int rib);

@@ -170,6 +170,24 @@ private slots:
         QVERIFY2(background > 0.15, qPrintable(QString::number(background)));
         QVERIFY(s.canopy + s.background > 0.9 * s.total);
         QVERIFY(view->Smooth_Facets().size() > 0);
+
+        // The outline of the cell openings is in every paint, not only in the one that rebuilds.
+        auto openingPixels = [](const QImage &image) {
+            int n = 0;
+            const QImage img = image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) > 200)
+                        ++n;
+                }
+            return n;
+        };
+        const int rebuilds = view->Rebuild_Count();
+        QVERIFY(view->Opening_Lines().count() > 0);
+        QVERIFY(openingPixels(Grab()) > 20);
+        QVERIFY(openingPixels(Grab()) > 20);
+        QCOMPARE(view->Rebuild_Count(), rebuilds);
     }
 
     void modesDifferAsExpected()
