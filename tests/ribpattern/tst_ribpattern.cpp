@@ -181,8 +181,13 @@ private slots:
         const QPolygonF curve = Mylar_Curve(d.get(), 5);
         QVERIFY(!curve.isEmpty());
         const RibPattern p = Build(d.get(), 5);
-        QVERIFY(QLineF(curve.first(), p.outline[0]).length() < 1e-6);
+        QVERIFY(QLineF(curve.first(), p.outline[0]).length() < 1e-9);
         QCOMPARE(d->warnings.size(), 1);
+        d->mylarAfter = 2147483647;
+        d->upperReinforcementExtent[1] = -2147483647;
+        const RibPattern q = Build(d.get(), 5);
+        QCOMPARE(q.mylar.last(), q.outline[0]);
+        QCOMPARE(Mylar_Curve(d.get(), 5).last(), q.outline[999]);
     }
 
     void upperReinforcement()
