@@ -414,6 +414,7 @@ public:
     qint32 activeLineGroups = 0;
     double groupFractions[4]{};
     QVector<QVector4D> groupWeightedPoints[5];   // per group slot 1..4: (x, y, z, weight) of its attachment points, last cascade run
+    qint32 selectedMasterSlot = 0;   // master airfoil slot 0..3 last clicked in the airfoil selection dialog
 
     // --- Cross-ports and the diagonal hole
     qint32 crossPortRib = 0;
@@ -455,6 +456,7 @@ public:
     QStringList warnings;
     bool wireFrame = false;
     double spanwiseBillowFactors[MAX_RIBS]{};
+    quint8 cfdModelKind = 1;   // CFD mesh model of the analysis: 1 smooth, 0 inflated
 
 private:
     DesignData();   // zero fill, then the new-design defaults

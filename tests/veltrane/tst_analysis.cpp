@@ -510,8 +510,12 @@ void TestAnalysis::openTrailingEdge()
     QVERIFY2(std::fabs(a->zero_lift_angle - b->zero_lift_angle) < 0.02 * kDeg,
              qPrintable(QString("%1 %2").arg(a->zero_lift_angle / kDeg).arg(b->zero_lift_angle / kDeg)));
     QVERIFY(std::fabs(ProgramCl(*b, 5.0) / ProgramCl(*a, 5.0) - 1.0) < 0.005);
-    // Thin-airfoil theory for the 2412 mean line: -2.08 degrees.
+    // Thin-airfoil theory for the 2412 mean line: zero-lift angle -2.08
+    // degrees, quarter-chord moment -0.053 (thickness makes it a little more
+    // nose-down in potential flow).
     QVERIFY(std::fabs(b->zero_lift_angle / kDeg + 2.08) < 0.1);
+    const double cm = Moment_Coefficient(*b, 4.0 * kDeg - b->zero_lift_angle, 0.25);
+    QVERIFY2(cm < -0.050 && cm > -0.065, qPrintable(QString::number(cm)));
 }
 
 // Coarse and dense files of the same section give the same answers.

@@ -1,0 +1,232 @@
+#include "dxf/dxfwriter.h"
+
+#include "shell/appstate.h"
+#include "shell/designdata.h"
+#include "shell/globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+QStringList &Entity_Buffer()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QStringList &File_Buffer()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void Append_Item(int code, const QString &value)
+{
+    QStringList &b = Entity_Buffer();
+    b.append(QString::number(code));
+    b.append(value);
+}
+
+}  // namespace
+
+QString Dxf_Number(double value)
+{
+    QString s = QString::number(value, 'f', 4);
+    // A value that rounds to zero is written without its sign.
+    if (s == QLatin1String("-0.0000"))
+        s = QStringLiteral("0.0000");
+    return s;
+}
+
+void Dxf_Begin()
+{
+    File_Buffer().clear();
+    Dxf_Start_Entities();
+}
+
+void Dxf_Start_Entities()
+{
+    QStringList &b = Entity_Buffer();
+    b.clear();
+    b << QStringLiteral("0") << QStringLiteral("SECTION") << QStringLiteral("2") << QStringLiteral("ENTITIES");
+}
+
+QStringList Dxf_End_Section()
+{
+    return {QStringLiteral("0"), QStringLiteral("ENDSEC")};
+}
+
+QStringList Dxf_Eof()
+{
+    return {QStringLiteral("0"), QStringLiteral("EOF")};
+}
+
+const QStringList &Dxf_Entity_Lines()
+{
+    return Entity_Buffer();
+}
+
+const QStringList &Dxf_File_Lines()
+{
+    return File_Buffer();
+}
+
+int Dxf_Text_Height(const DesignData *d, const QFont &font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    // A pixel-sized font: one pixel is one model unit in the preview, so the label
+    // keeps its size relative to the part in the drawing.
+    const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const double h = std::round(px * d->dxfScale);
+    if (!std::isfinite(h) || h < 1)
+        return 1;
+    return int(h);
+}
+
+void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
+              int rotation, const QString &text, const QFont &font)
+{
+    if (!App_State()->dxfMode) {
+        Preview_Text(previewPoint, font, text);
+        return;
+    }
+    const int height = Dxf_Text_Height(d, font);
+    const double x = d->dxfScale * drawPoint.x() + text.size();
+    const double y = d->dxfScale * drawPoint.y() - 1.3 * height;
+    Append_Item(0, QStringLiteral("TEXT"));
+    Append_Item(100, QStringLiteral("AcDbEntity"));
+    Append_Item(8, layer);
+    Append_Item(100, QStringLiteral("AcDbText"));
+    Append_Item(10, Dxf_Number(x));
+    Append_Item(20, Dxf_Number(y));
+    Append_Item(30, Dxf_Number(0));
+    Append_Item(40, QString::number(height));
+    Append_Item(1, text);
+    Append_Item(50, QString::number(rotation));
+    Append_Item(100, QStringLiteral("AcDbText"));
+}
+
+void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
+{
+    const double s = d->dxfScale;
+    Append_Item(0, QStringLiteral("LINE"));
+    Append_Item(8, layer);
+    Append_Item(62, QString::number(colour));
+    Append_Item(10, Dxf_Number(s * start.x()));
+    Append_Item(20, Dxf_Number(s * start.y()));
+    Append_Item(30, Dxf_Number(0));
+    Append_Item(11, Dxf_Number(s * end.x()));
+    Append_Item(21, Dxf_Number(s * end.y()));
+    Append_Item(31, Dxf_Number(0));
+}
+
+void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
+                 int colour)
+{
+    const double s = d->dxfScale;
+    auto v = [s](float c) { return Dxf_Number(double(float(s * double(c)))); };
+    Append_Item(0, QStringLiteral("LINE"));
+    Append_Item(8, layer);
+    Append_Item(62, QString::number(colour));
+    Append_Item(10, v(start.x()));
+    Append_Item(20, v(start.y()));
+    Append_Item(30, v(start.z()));
+    Append_Item(11, v(end.x()));
+    Append_Item(21, v(end.y()));
+    Append_Item(31, v(end.z()));
+}
+
+void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+{
+    for (int i = 0; i + 1 < polyline.size(); ++i)
+        Dxf_Line(d, layer, polyline[i], polyline[i + 1], colour);
+}
+
+void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
+{
+    if (App_State()->dxfMode)
+        Dxf_Line_Chain(d, layer, polyline, colour);
+    else
+        Preview_Polyline(polyline);
+}
+
+void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour, bool close)
+{
+    if (!App_State()->dxfMode) {
+        Preview_Polyline(polygon);
+        return;
+    }
+    Dxf_Line_Chain(d, layer, polygon, colour);
+    if (close && !polygon.isEmpty())
+        Dxf_Line(d, layer, polygon.last(), polygon.first(), colour);
+}
+
+QPainterPath Polyline_Path(const QPolygonF &polyline)
+{
+    QPainterPath path;
+    if (polyline.size() < 2)
+        return path;
+    path.moveTo(polyline[0]);
+    for (int i = 1; i < polyline.size(); ++i)
+        path.lineTo(polyline[i]);
+    return path;
+}
+
+void Preview_Polyline(const QPolygonF &polyline)
+{
+    if (polyline.size() < 2)
+        return;
+    App_State()->previewPath.addPath(Polyline_Path(polyline));
+}
+
+void Preview_Text(const QPointF &point, const QFont &font, const QString &text)
+{
+    QPainterPath glyphs;
+    glyphs.addText(point, font, text);
+    App_State()->previewPath.addPath(glyphs);
+}
+
+bool Dxf_Write(const AppState *state, const QString &fileName)
+{
+    if (!state || !state->dxfMode)
+        return false;
+
+    QStringList &entities = Entity_Buffer();
+    entities.append(Dxf_End_Section());
+    QStringList &file = File_Buffer();
+    file = entities;
+    file.append(Dxf_Eof());
+
+    // Only a plain file name inside an existing output folder: never the root of
+    // the file system, never a path that leaves the folder.
+    if (state->outputFolder.isEmpty() || fileName.isEmpty() || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String(".")
+        || fileName == QLatin1String(".."))
+        return false;
+    const QFileInfo folder(state->outputFolder);
+    if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
+        return false;
+
+    QString text;
+    for (const QString &line : file) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    const QByteArray bytes = text.toLocal8Bit();
+
+    // Written through a temporary file that replaces the old one only when
+    // complete: a failed write leaves no half drawing behind.
+    QSaveFile out(state->outputFolder + QLatin1Char('/') + fileName);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}

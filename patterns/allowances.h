@@ -1,0 +1,61 @@
+#pragma once
+// Seam allowances and marks. An allowance is the cut line at distance d beside a
+// net outline, on the left-hand normal of the direction of travel: the point
+// order decides the side, and a negative d gives the other side. The builders
+// differ in how they sample the outline. Marks are small circles (triangles on
+// the lower surface of a rib) handed to the DXF writer, so in a preview they go
+// into the preview path, drawn six times larger.
+
+#include "geometry/outlinepoint.h"
+
+#include <QList>
+#include <QPolygon>
+#include <QPolygonF>
+#include <QString>
+
+class DesignData;
+
+// The cut outline of one panel piece as the panel export draws it.
+struct PieceCutOutline {
+    qint32 index = 0;          // the piece's index in its cell
+    QPolygonF outline;         // net outline
+    QPolygonF cutOutline;      // cut outline with the seam allowances, edge by edge
+    QPolygonF sideMarks;       // marks on the rib edges ('L', 'R')
+    QPolygonF seamMarks;       // marks on the seams ('S')
+    QPolygonF extra;           // kept for the piece builder, not drawn
+};
+
+// Start and end offset of every segment, in order; fewer than 2 points unchanged.
+QPolygonF Offset_Polyline(double d, const QPolygonF &p);
+// As Offset_Polyline; fewer than 2 points give an empty list.
+QPolygonF Offset_Segments(double d, const QPolygonF &p);
+// The allowance of a dense outline (a rib of 1000 points gives at most 399):
+// offsets of the chords P[i] -> P[i + 4] for i = 0, 5, 10 ... (chords with equal x
+// left out), then the end offset of P[n - 3] -> P[n - 1]. Empty for n <= 2.
+QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p);
+// As Offset_Polyline_Step5 with every chord, then untangled twice (the loops that
+// offsetting a concave line makes). Empty for fewer than 3 points.
+QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p);
+// The rear mini rib's cut line: the last point, then every segment offset except
+// the cavity (from the design's rear mini-rib count and end station), whose points
+// pass unshifted.
+QPolygonF Offset_Polyline_Except_Range(const DesignData *design, double d, const QPolygonF &p);
+// The four corners of a strap's cut outline around its two edge lines, which run
+// in opposite directions. Empty when an edge is empty or a corner cannot be found.
+QPolygonF Strap_Cut_Outline(double d, const QPolygonF &a, const QPolygonF &b);
+// Appends the cut outline of one panel piece, edge by edge with each edge's own
+// allowance, and its marks to `out`. An edge whose corner cannot be found is left
+// out with a warning in the design record.
+void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> &points, PieceCutOutline &out);
+
+// n + 2 points: the circle of n segments about c from angle 0, closed, and its
+// first point once more. Empty for n <= 0.
+QPolygonF Circle_Polygon(const QPointF &c, double r, int n);
+// One circle of n segments per point, colour 4.
+void Dxf_Marks(const DesignData *design, const QPolygonF &points, int n, const QString &layer);
+// Per point a triangle when the second value of its flag is set (lower surface),
+// else a 16-segment circle; colour 4.
+void Dxf_Flagged_Marks(const DesignData *design, const QPolygonF &points, const QPolygon &flags,
+                       const QString &layer);
+// One circle of n segments, the same size in a preview and in the drawing; colour 4.
+void Dxf_Mark(const DesignData *design, const QPointF &centre, int n, const QString &layer);
