@@ -4,6 +4,7 @@
 #include "geometry/designseams.h"
 #include "geometry/geom2d.h"
 #include "geometry/numeric.h"
+#include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
 #include "shell/designdata.h"
 #include "shell/recordhelpers.h"
@@ -315,4 +316,18 @@ void Build_All_Cell_Pieces(DesignData *d, const QList<DesignCurve> &curves, QLis
         Build_Cell_Pieces(d, c, curves, pieces, check);
         cells << pieces;
     }
+}
+
+void Build_Piece_Cut_Outline(DesignData *d, int index, const PanelPiece &piece, PieceCutOutline &out)
+{
+    if (piece.outline.isEmpty())
+        return;
+    out.outline.clear();
+    out.cutOutline.clear();
+    out.sideMarks.clear();
+    out.seamMarks.clear();
+    out.extra.clear();
+    out.index = index;
+    out.outline = Piece_Outline_Polygon(piece);
+    Piece_Cut_Outline(d, index, piece.outline, out);
 }

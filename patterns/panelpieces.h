@@ -17,6 +17,7 @@
 
 class DesignData;
 struct DesignCurve;
+struct PieceCutOutline;
 
 // The flattened cell: point k of each edge belongs to station k.
 struct FlatCell {
@@ -69,3 +70,7 @@ bool Piece_Key_Greater(const PanelPiece &a, const PanelPiece &b);
 // Appends " critical slope in rib:<cell>    angle:<degrees> \n" to the warnings for
 // each end of the seam that meets the rib edges at more than 85 degrees.
 void Check_Critical_Slope(DesignData *d, int c, const SeamCodes &pairs, bool check);
+
+// The cut outline of a piece: its net outline and, edge by edge, the line at each
+// point's seam allowance with the marks; nothing for a piece without outline.
+void Build_Piece_Cut_Outline(DesignData *d, int index, const PanelPiece &piece, PieceCutOutline &out);

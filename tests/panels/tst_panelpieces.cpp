@@ -5,6 +5,7 @@
 #include "designfixture.h"
 #include "geometry/geom2d.h"
 #include "geometry/numeric.h"
+#include "patterns/allowances.h"
 #include "patterns/panelpieces.h"
 #include "shell/designfile.h"
 #include "shell/recompute.h"
@@ -51,6 +52,20 @@ QPolygonF Cell_Polygon(const FlatCell &flat)
     for (int k = flat.right.size() - 1; k >= 0; --k)
         p << flat.right[k].pos;
     return p;
+}
+
+// Distance from p to the polyline.
+double Distance_To_Polyline(const QPointF &p, const QPolygonF &line)
+{
+    double best = 1e12;
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, Distance(p, a + t * ab));
+    }
+    return best;
 }
 
 double Pieces_Area(const QList<PanelPiece> &pieces)
@@ -401,9 +416,13 @@ private slots:
                 QCOMPARE(pieces[i].key, int(std::lround(500 - mean.y())));
                 if (i > 0)
                     QVERIFY(pieces[i - 1].key >= pieces[i].key);
+                PieceCutOutline out;
+                Build_Piece_Cut_Outline(d.get(), i, pieces[i], out);
+                QVERIFY(Area(out.cutOutline) > Area(out.outline));
             }
         }
-        QVERIFY(d->warnings.isEmpty());
+        // Every corner of every cut outline was found.
+        QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QString())));
     }
 
     void designCurvesSplitCells_data()
@@ -542,6 +561,56 @@ private slots:
             for (const OutlinePoint &o : p.outline)
                 if (o.firstId > 0)
                     QVERIFY(!o.marked);
+    }
+
+    void cutOutlines()
+    {
+        // Each edge's cut line stands off the net outline by that edge's own
+        // allowance (the trailing edge by the trailing-edge allowance).
+        const DesignPtr d = Recomputed(fixture::Arched(16));
+        const DesignData *r = d.get();
+        const int c = 3;
+        const QList<DesignCurve> curves{
+            Curve(r, 0, {QPointF(Span(r, 2, 0.5), 200), QPointF(Span(r, 5, 0.5), 200)})};
+        QList<PanelPiece> pieces;
+        Build_Cell_Pieces(d.get(), c, curves, pieces, false);
+        QCOMPARE(pieces.size(), 4);
+        int designSeams = 0;
+        for (int i = 0; i < pieces.size(); ++i) {
+            const PanelPiece &piece = pieces[i];
+            PieceCutOutline out;
+            out.cutOutline << QPointF(1, 2);   // emptied first
+            Build_Piece_Cut_Outline(d.get(), i + 10, piece, out);
+            QCOMPARE(out.index, i + 10);
+            QCOMPARE(out.outline, Piece_Outline_Polygon(piece));
+            QVERIFY(out.cutOutline.size() > 20);
+            QVERIFY(!out.cutOutline.contains(QPointF(1, 2)));
+            QVERIFY(Area(out.cutOutline) > Area(out.outline));
+            // The middle point of every edge (the points between label changes).
+            const QList<OutlinePoint> &o = piece.outline;
+            int start = 0;
+            for (int k = 1; k <= o.size(); ++k) {
+                if (k < o.size() && o[k].label == o[start].label)
+                    continue;
+                const OutlinePoint &m = o[(start + k - 1) / 2];
+                const double dist = Distance_To_Polyline(m.pos, out.cutOutline);
+                // Edges of 7 points or fewer are cut on a straight line between their ends.
+                if (k - start > 7)
+                    QVERIFY2(std::fabs(dist - m.allowance) < 0.05 * m.allowance,
+                             qPrintable(QStringLiteral("%1 %2 %3").arg(m.label).arg(dist).arg(m.allowance)));
+                designSeams += m.tag == 'S' && m.firstId > 0;
+                start = k;
+            }
+        }
+        QCOMPARE(designSeams, 2);   // the design seam bounds both parts of the upper piece
+
+        // A piece without outline leaves the cut outline as it was.
+        PieceCutOutline out;
+        out.index = 7;
+        out.cutOutline << QPointF(1, 2);
+        Build_Piece_Cut_Outline(d.get(), 3, PanelPiece(), out);
+        QCOMPARE(out.index, 7);
+        QCOMPARE(out.cutOutline.size(), 1);
     }
 
     void criticalSlope_data()
