@@ -13,6 +13,8 @@
 EditAirFoilArea::EditAirFoilArea(QWidget *parent)
     : QWidget(parent), design(Current_Design())
 {
+    // The form gives the view its background colour through a style sheet.
+    setAttribute(Qt::WA_StyledBackground, true);
     design->importAirfoil.clear();
 }
 

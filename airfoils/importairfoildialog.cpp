@@ -190,15 +190,20 @@ void ImportAirFoilDialog::Constrain_Transition_Ribs()
 
 void ImportAirFoilDialog::Refresh_Airfoil_Views()
 {
+    // Each slot view shows its master as the record holds it, an empty slot
+    // (a design without that master) as an empty view.
     Airfarea *views[4] = {foil_0, foil_1, foil_2, foil_3};
     for (int k = 0; k < 4; ++k)
-        if (!design->masterAirfoils[k].isEmpty())
-            views[k]->Set_Foil(k, QString::number(k), design->masterAirfoils[k]);
+        views[k]->Set_Foil(k, QString::number(k), design->masterAirfoils[k]);
     if (!workAirfoil.isEmpty())
         foil_work->Set_Foil(9, QString(), workAirfoil);
+    // A station that names no master (0..3) would leave its ribs without an
+    // airfoil: it is brought to the nearest master, as its box shows it.
     QSpinBox *index[4] = {index0_spinBox, index1_spinBox, index2_spinBox, index3_spinBox};
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
+        design->masterAirfoilIndex[k] = qBound(0, design->masterAirfoilIndex[k], 3);
         index[k]->setValue(design->masterAirfoilIndex[k]);
+    }
 }
 
 void ImportAirFoilDialog::Update_Default_Row_Stations()

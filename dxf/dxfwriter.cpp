@@ -24,6 +24,27 @@ QStringList &File_Buffer()
     return lines;
 }
 
+int &Skipped()
+{
+    static int count = 0;
+    return count;
+}
+
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
+
+// A text value stays on its own line: a line break inside it would end the item
+// early and break the structure of the file.
+QString One_Line(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
 void Append_Item(int code, const QString &value)
 {
     QStringList &b = Entity_Buffer();
@@ -45,6 +66,7 @@ QString Dxf_Number(double value)
 void Dxf_Begin()
 {
     File_Buffer().clear();
+    Skipped() = 0;
     Dxf_Start_Entities();
 }
 
@@ -75,6 +97,11 @@ const QStringList &Dxf_File_Lines()
     return File_Buffer();
 }
 
+int Dxf_Skipped_Entities()
+{
+    return Skipped();
+}
+
 int Dxf_Text_Height(const DesignData *d, const QFont &font)
 {
     if (font.pointSize() > 0)
@@ -98,15 +125,19 @@ void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &d
     const int height = Dxf_Text_Height(d, font);
     const double x = d->dxfScale * drawPoint.x() + text.size();
     const double y = d->dxfScale * drawPoint.y() - 1.3 * height;
+    if (!Finite(x) || !Finite(y)) {
+        ++Skipped();
+        return;
+    }
     Append_Item(0, QStringLiteral("TEXT"));
     Append_Item(100, QStringLiteral("AcDbEntity"));
-    Append_Item(8, layer);
+    Append_Item(8, One_Line(layer));
     Append_Item(100, QStringLiteral("AcDbText"));
     Append_Item(10, Dxf_Number(x));
     Append_Item(20, Dxf_Number(y));
     Append_Item(30, Dxf_Number(0));
     Append_Item(40, QString::number(height));
-    Append_Item(1, text);
+    Append_Item(1, One_Line(text));
     Append_Item(50, QString::number(rotation));
     Append_Item(100, QStringLiteral("AcDbText"));
 }
@@ -114,8 +145,12 @@ void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &d
 void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
 {
     const double s = d->dxfScale;
+    if (!Finite(s * start.x()) || !Finite(s * start.y()) || !Finite(s * end.x()) || !Finite(s * end.y())) {
+        ++Skipped();
+        return;
+    }
     Append_Item(0, QStringLiteral("LINE"));
-    Append_Item(8, layer);
+    Append_Item(8, One_Line(layer));
     Append_Item(62, QString::number(colour));
     Append_Item(10, Dxf_Number(s * start.x()));
     Append_Item(20, Dxf_Number(s * start.y()));
@@ -130,8 +165,14 @@ void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &e
 {
     const double s = d->dxfScale;
     auto v = [s](float c) { return Dxf_Number(double(float(s * double(c)))); };
+    for (const QVector3D &p : {start, end})
+        for (int k = 0; k < 3; ++k)
+            if (!Finite(double(float(s * double(p[k]))))) {
+                ++Skipped();
+                return;
+            }
     Append_Item(0, QStringLiteral("LINE"));
-    Append_Item(8, layer);
+    Append_Item(8, One_Line(layer));
     Append_Item(62, QString::number(colour));
     Append_Item(10, v(start.x()));
     Append_Item(20, v(start.y()));

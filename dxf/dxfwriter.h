@@ -27,8 +27,9 @@ void Dxf_Begin();
 // Empties the entity buffer and opens the ENTITIES section in it.
 void Dxf_Start_Entities();
 
-// DXF mode: one TEXT entity at the drawing point (model units). Preview mode: the
-// glyph outlines of the text at the preview point.
+// DXF mode: one TEXT entity at the drawing point (model units); line breaks in the
+// text become blanks. Preview mode: the glyph outlines of the text at the preview
+// point.
 void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
               int rotation, const QString &text, const QFont &font);
 // One 2D LINE entity, in either mode.
@@ -65,6 +66,10 @@ bool Dxf_Write(const AppState *state, const QString &fileName);
 // lines of the last written file).
 const QStringList &Dxf_Entity_Lines();
 const QStringList &Dxf_File_Lines();
+
+// Entities left out of the drawing since Dxf_Begin because a coordinate was not a
+// finite number (a degenerate design); callers report them.
+int Dxf_Skipped_Entities();
 
 // The text height (group 40) a font gets in the drawing: its point size, or for a
 // font sized in pixels (one pixel is one model unit) its pixel size in

@@ -36,14 +36,20 @@ bool Bad_Leading_Edge(DesignData *d, int rib)
     return true;
 }
 
+// Station arithmetic in 64 bits, held to a range no station test can overflow.
+int Station_Sum(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -100000, 100000));
+}
+
 int Mylar_Start(const DesignData *d, int rib)
 {
-    return d->leStation[rib] - d->mylarBefore * 1000 / 300;
+    return Station_Sum(d->leStation[rib] - qint64(d->mylarBefore) * 1000 / 300);
 }
 
 int Mylar_End(const DesignData *d, int rib)
 {
-    return d->leStation[rib] + d->mylarAfter * 1000 / 300;
+    return Station_Sum(d->leStation[rib] + qint64(d->mylarAfter) * 1000 / 300);
 }
 
 // The mylar stations held to the profile; a warning when they had to be.
@@ -132,8 +138,8 @@ QPolygonF Upper_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone
     if (!Valid_Rib(rib) || Bad_Leading_Edge(d, rib))
         return zone;
     const int le = d->leStation[rib];
-    const int s = std::clamp(le - d->upperReinforcementExtent[0], 0, 999);
-    const int e = std::clamp(le + d->upperReinforcementExtent[1], 0, 999);
+    const int s = std::clamp(Station_Sum(qint64(le) - d->upperReinforcementExtent[0]), 0, 999);
+    const int e = std::clamp(Station_Sum(qint64(le) + d->upperReinforcementExtent[1]), 0, 999);
     const QPointF ps = Rib_Plane_Station_Point(d, rib, s);
     const QPointF pe = Rib_Plane_Station_Point(d, rib, e);
     const QPointF pl = Rib_Plane_Station_Point(d, rib, le);
@@ -155,8 +161,8 @@ QPolygonF Lower_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone
         return zone;
     const int le = d->leStation[rib];
     const int c = int(std::trunc((d->rowStations[1][rib] + d->rowStations[2][rib]) * 0.5));
-    const int s = std::max(c - d->lowerReinforcementExtent[0], le);
-    const int e = std::min(c + d->lowerReinforcementExtent[1], 999);
+    const int s = std::max(Station_Sum(qint64(c) - d->lowerReinforcementExtent[0]), le);
+    const int e = std::min(Station_Sum(qint64(c) + d->lowerReinforcementExtent[1]), 999);
     const int o = Opposite_Station(d, rib, c);
     const QPointF ps = Rib_Plane_Station_Point(d, rib, s);
     const QPointF pe = Rib_Plane_Station_Point(d, rib, e);

@@ -9,6 +9,15 @@ void Set_Default_Design(DesignData *d)
 
     d->version = QStringLiteral("7.0.0.0");
 
+    // Both plan tables start unset (the second table too: an entry left at rib 0
+    // would otherwise pass for a planned rib).
+    for (DiagonalPlanEntry &e : d->diagonalPlan2) {
+        e.rib = -1;
+        e.height = 0;
+        e.connect = false;
+        for (qint32 &s : e.stations)
+            s = 0;
+    }
     for (DiagonalPlanEntry &e : d->diagonalPlan1) {
         e.rib = -1;
         e.height = 0;

@@ -6,6 +6,7 @@
 #include "geometry/planform.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
+#include "patterns/diagonals.h"
 #include "shell/designdata.h"
 #include "shell/ribairfoils.h"
 
@@ -32,6 +33,7 @@ void Recalculate_Design(DesignData *d)
     Build_3D_Ribs(d);
     Build_Smooth_Shape(d);
     Build_Inflated_Shape(d);
+    Rebuild_Diagonals(d);
     All_Rib_Arc_Lengths(d);
 }
 

@@ -1,11 +1,796 @@
 #include "view3d/glwidget.h"
 
-glWidget::glWidget(QWidget *parent)
-    : QWidget(parent)
+#include "shell/globals.h"
+#include "shell/recordhelpers.h"
+#include "geometry/billow.h"
+#include "view3d/colordialog.h"
+#include "view3d/displaycolors.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+static void Init_View_Resources()
 {
+    Q_INIT_RESOURCE(view3d);
+}
+
+ClickableLabel::ClickableLabel(const QString &text, QWidget *parent)
+    : QLabel(parent)
+{
+    setText(text);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent *)
+{
+    emit clicked();
+}
+
+namespace {
+ClickableLabel *Image_Label(const char *name, const QString &image)
+{
+    auto *label = new ClickableLabel(QString());
+    label->setObjectName(QString::fromLatin1(name));
+    label->setScaledContents(true);
+    label->setMaximumSize(25, 25);
+    label->setPixmap(QPixmap(image));
+    return label;
+}
+
+QCheckBox *Tool_Box(const char *name, const QString &text)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setCheckable(true);
+    box->setChecked(true);
+    return box;
+}
+}
+
+glWidget::glWidget(QWidget *parent)
+    : QOpenGLWidget(parent)
+    , bridleCopy(std::make_unique<BridleData>())
+{
+    Init_View_Resources();
+    // Fixed-function drawing and GLU need the compatibility profile.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    setFormat(format);
+
+    x_rotation = y_rotation = z_rotation = 0;
+    scale = 0.45;
+    emit ScaleChanged(0.45);
+    setXRotation(-1440);
+    setZRotation(1440);
+    setYRotation(2880);
+    y_translation = 0;
+    emit yTranslationChanged(0);
+    x_translation = 0;
+    emit xTranslationChanged(0);
+    model_scale = MODEL_SCALE;
+
+    tool_row = new QWidget(this);
+    tool_row->setObjectName(QStringLiteral("tool_row"));
+    colorsLabel = Image_Label("colorsLabel", QStringLiteral(":/new/prefix1/images/color_settings.png"));
+    inflateLabel = Image_Label("inflateLabel", QStringLiteral(":/new/prefix1/images/inflate.png"));
+    ghostLabel = Image_Label("ghostLabel", QStringLiteral(":/new/prefix1/images/Ghost_view.png"));
+    l1Box = Tool_Box("l1Box", QStringLiteral("L1  "));
+    l2Box = Tool_Box("l2Box", QStringLiteral("L2  "));
+    l3Box = Tool_Box("l3Box", QStringLiteral("L3  "));
+    l4Box = Tool_Box("l4Box", QStringLiteral("L4  "));
+    brBox = Tool_Box("brBox", QStringLiteral("Br  "));
+    diagsBox = Tool_Box("diagsBox", QStringLiteral("Diags"));
+    strapBox = Tool_Box("strapBox", QStringLiteral("Strap"));
+    frontBox = Tool_Box("frontBox", QStringLiteral("Front"));
+    rearBox = Tool_Box("rearBox", QStringLiteral("Rear "));
+    risersBox = Tool_Box("risersBox", QStringLiteral("Risers"));
+    topBox = Tool_Box("topBox", QStringLiteral("Top surf."));
+    bottomBox = Tool_Box("bottomBox", QStringLiteral("Bott.surf."));
+    ribsBox = Tool_Box("ribsBox", QStringLiteral("Ribs "));
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(colorsLabel);
+    layout->addWidget(inflateLabel);
+    layout->addWidget(ghostLabel);
+    QCheckBox *const boxes[] = {l1Box, l2Box, l3Box, l4Box, brBox, diagsBox, strapBox,
+                                frontBox, rearBox, risersBox, topBox, bottomBox, ribsBox};
+    for (QCheckBox *box : boxes)
+        layout->addWidget(box);
+    tool_row->setLayout(layout);
+    tool_row->adjustSize();
+
+    const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+    for (QCheckBox *box : boxes)
+        connect(box, &QCheckBox::clicked, this, &glWidget::ReInit_GL, direct);
+    connect(inflateLabel, &ClickableLabel::clicked, this, &glWidget::check_InflatedView, direct);
+    connect(ghostLabel, &ClickableLabel::clicked, this, &glWidget::check_GoastView, direct);
+    connect(colorsLabel, &ClickableLabel::clicked, this, &glWidget::check_Colors, direct);
+    connect(this, &glWidget::to_reinitGL, this, &glWidget::ReInit_GL, direct);
+    connect(this, &glWidget::to_create_lists, this, &glWidget::Create_All_Lists, direct);
+    connect(this, &glWidget::to_main_draw, this, &glWidget::main_draw, direct);
+    connect(this, &glWidget::to_paint_all_lists, this, &glWidget::Paint_All_Lists, direct);
+    connect(this, &glWidget::to_paint_bridle, this, &glWidget::Paint_Bridle, direct);
+    connect(this, &glWidget::to_paint_raiser, this, &glWidget::Paint_Raiser, direct);
+    connect(this, &glWidget::to_paint_ribs, this, &glWidget::Paint_RibList, direct);
+    connect(this, &glWidget::to_paint_miniribs, this, &glWidget::Paint_MiniRibs, direct);
+    connect(this, &glWidget::to_paint_straps, this, &glWidget::Paint_Straps, direct);
+    connect(this, &glWidget::to_paint_diagonallist, this, &glWidget::Paint_DiagonalList, direct);
+    connect(this, &glWidget::to_paint_trim_ribs, this, &glWidget::Paint_Trim_Ribs_Holes, direct);
+
+    // The first picture uses 0.5.
+    scale = 0.5;
+
+    nurbs_renderer = gluNewNurbsRenderer();
+    design = Current_Design();
+    design->rebuild3D = true;   // the first paint builds every list
+    design->diagonals.clear();
+    if (nurbs_renderer) {
+        gluNurbsProperty(nurbs_renderer, GLU_SAMPLING_TOLERANCE, 15.0f);
+        gluNurbsProperty(nurbs_renderer, GLU_DISPLAY_MODE, GLU_FILL);
+    }
+    alpha = 1.0;
+    design->wireFrame = false;
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+glWidget::~glWidget()
+{
+    if (haveContext) {
+        makeCurrent();
+        Release_Lists();
+        doneCurrent();
+    }
+    if (nurbs_renderer)
+        gluDeleteNurbsRenderer(nurbs_renderer);
+}
+
+// --- Colours, bridle copy and the rebuild protocol
+
+void glWidget::Copy_Display_Colors()
+{
+    canopy_color = Display_Colors()->canopy;
+    background_color = Display_Colors()->background;
+}
+
+void glWidget::Copy_Bridle()
+{
+    *bridleCopy = design->bridle;
 }
 
 void glWidget::ReInit_GL()
 {
+    // Colours first, so that the lists built now carry the colours just read.
+    Load_Colors();
+    Copy_Display_Colors();
+    emit to_create_lists();
+    design->rebuild3D = false;   // everything is rebuilt now
+    Copy_Bridle();
+    update();
+}
+
+void glWidget::Create_All_Lists()
+{
+    if (design->lastRib > MAX_RIBS)
+        return;
+    ++rebuildCount;
+    Copy_Bridle();
+    Rebuild_Diagonal_Geometry(design);
+    // Only the surface on show is built now; the other one follows when it is shown.
+    smoothBuilt = inflatedBuilt = false;
+    smoothFacets.clear();
+    inflatedFacets.clear();
+    openingLines.clear();
+    if (!design->ghostView) {
+        if (design->inflatedView)
+            Build_Inflated_Facets();
+        else
+            Build_Smooth_Facets();
+    }
+    Build_Diagonal_Lists();
+    Build_Rib_Lists();
+    Build_Mini_Rib_Lists();
+    strapPolygons = Strap_Polygons(design);
+    listsStale = true;
+}
+
+void glWidget::Build_Smooth_Facets()
+{
+    Build_Surface_Facets(design, false, topBox->isChecked(), bottomBox->isChecked(),
+                         Drawable_Canopy_Color(canopy_color), smoothFacets, &openingLines);
+    smoothBuilt = true;
+    listsStale = true;
+}
+
+void glWidget::Build_Inflated_Facets()
+{
+    Build_Surface_Facets(design, true, topBox->isChecked(), bottomBox->isChecked(),
+                         Drawable_Canopy_Color(canopy_color), inflatedFacets, &openingLines);
+    inflatedBuilt = true;
+    listsStale = true;
+}
+
+void glWidget::Build_Diagonal_Lists()
+{
+    if (design->lastRib > MAX_RIBS)
+        return;
+    Build_Diagonal_Lines(design, float(design->ghostView ? 0.5 : 1.0), diagonalOutlines, diagonalQuads);
+}
+
+void glWidget::Build_Rib_Lists()
+{
+    if (design->lastRib > MAX_RIBS)
+        return;
+    ribPoints = Rib_Point_Cloud(design);
+    ribPatches = Build_Rib_Patches(design);
+}
+
+void glWidget::Build_Mini_Rib_Lists()
+{
+    frontMiniRibs.clear();
+    rearMiniRibs.clear();
+    if (design->lastRib > MAX_RIBS)
+        return;
+    frontMiniRibs = Front_Mini_Rib_Outlines(design);
+    rearMiniRibs = Rear_Mini_Rib_Outlines(design);
+}
+
+// --- GL
+
+void glWidget::initializeGL()
+{
+    // A new context holds none of the old lists.
+    for (CachedList &l : lists)
+        l = CachedList();
+    haveContext = true;
+    Load_Colors();
+    Copy_Display_Colors();
+    if (design->rebuild3D) {
+        emit to_create_lists();
+        design->rebuild3D = false;
+    }
+    Copy_Bridle();
+}
+
+void glWidget::Release_Lists()
+{
+    for (CachedList &l : lists) {
+        if (l.id)
+            glDeleteLists(l.id, 1);
+        l = CachedList();
+    }
+}
+
+template <typename Draw>
+void glWidget::Call_List(ListSlot slot, Draw draw)
+{
+    CachedList &l = lists[slot];
+    if (!l.valid) {
+        if (!l.id)
+            l.id = glGenLists(1);
+        if (!l.id) {   // no list to be had: draw directly
+            draw();
+            return;
+        }
+        glNewList(l.id, GL_COMPILE);
+        draw();
+        glEndList();
+        l.valid = true;
+    }
+    glCallList(l.id);
+}
+
+void glWidget::Set_GL_State()
+{
+    const QColor bg = Drawable_Background_Color(background_color);
+    glClearColor(GLfloat(bg.redF()), GLfloat(bg.greenF()), GLfloat(bg.blueF()), 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_AUTO_NORMAL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat position0[] = {0, 0, 15, 0};
+    const GLfloat position1[] = {-15, -15, -15, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, position0);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT1, GL_POSITION, position1);
+    glColorMaterial(GL_FRONT, GL_DIFFUSE);
+    const GLfloat diffuse[] = {0.7f, 0.7f, 0.7f, 1};
+    const GLfloat specular[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 0);
+    glShadeModel(GL_SMOOTH);
+    // Ghost mode is see-through.
+    if (design->ghostView) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void glWidget::resizeGL(int, int)
+{
+    // The viewport and the projection are set at every paint.
+    y_translation = 0.5;
+    emit yTranslationChanged(0.5);
+    x_translation = 0;
+    emit xTranslationChanged(0);
+}
+
+void glWidget::paintGL()
+{
+    Set_GL_State();
+    // A square three times the smaller side, centred across and reaching below
+    // the widget, so that the middle of the scene fills the view.
+    const qreal ratio = devicePixelRatioF();
+    const int w = int(width() * ratio);
+    const int h = int(height() * ratio);
+    const int side = 3 * std::min(w, h);
+    glViewport((w - side) / 2, int((h - side) * 0.7), side, side);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, 0.5, -0.5, 0.5, 0.4, 130);
+    glMatrixMode(GL_MODELVIEW);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glScaled(scale, scale, scale);
+    glTranslated(x_translation, y_translation, -9.5);
+    glRotated(x_rotation / 16.0, 1, 0, 0);
+    glRotated(y_rotation / 16.0, 0, 1, 0);
+    glRotated(z_rotation / 16.0, 0, 0, 1);
+    emit to_main_draw();
+    glPopMatrix();
+    glFlush();
+}
+
+void glWidget::main_draw()
+{
+    alpha = design->ghostView ? 0.5 : 1.0;
+    if (design->rebuild3D) {
+        design->rebuild3D = false;
+        emit to_create_lists();
+    }
+    if (listsStale || float(alpha) != listsAlpha) {
+        for (CachedList &l : lists)
+            l.valid = false;
+        listsStale = false;
+        listsAlpha = float(alpha);
+    }
+    design->pilotPoint = Pilot_Point(design);
+    emit to_paint_all_lists();
+    glScaled(1, -1, 1);
+    emit to_paint_all_lists();
+}
+
+void glWidget::Paint_All_Lists()
+{
+    emit to_paint_bridle();
+    emit to_paint_raiser();
+    if (design->ghostView) {
+        emit to_paint_trim_ribs();
+        emit to_paint_ribs();
+        emit to_paint_miniribs();
+        emit to_paint_straps();
+        emit to_paint_diagonallist();
+        return;
+    }
+    if (design->inflatedView)
+        Paint_Inflated_Facets();
+    else
+        Paint_Smooth_Facets();
+    // The outline of the cell openings.
+    if (openingLines.count()) {
+        Call_List(Openings, [this] {
+            glDisable(GL_LIGHTING);
+            glLineWidth(0.5f);
+            Draw_Lines(openingLines);
+            glEnable(GL_LIGHTING);
+        });
+    }
+}
+
+void glWidget::Draw_Facets(const FacetList &list)
+{
+    if (!list.size())
+        return;
+    glLineWidth(1.0f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, list.vertices.constData());
+    glNormalPointer(GL_FLOAT, 0, list.normals.constData());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, list.colors.constData());
+    glDrawArrays(GL_QUADS, 0, 4 * list.size());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void glWidget::Draw_Wire(const FacetList &list)
+{
+    // Each facet shows as its edge on its first section: one thin blue line.
+    glDisable(GL_LIGHTING);
+    glLineWidth(0.1f);
+    glColor4f(0, 0, 1, 1);
+    glBegin(GL_LINES);
+    const float *v = list.vertices.constData();
+    for (int k = 0; k < list.size(); ++k, v += 12) {
+        glVertex3fv(v);
+        glVertex3fv(v + 3);
+    }
+    glEnd();
+}
+
+void glWidget::Draw_Lines(const LineBatch &lines)
+{
+    if (!lines.count())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, lines.vertices.constData());
+    glColorPointer(4, GL_FLOAT, 0, lines.colors.constData());
+    glDrawArrays(GL_LINES, 0, 2 * lines.count());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void glWidget::Paint_Smooth_Facets()
+{
+    if (!smoothBuilt) {
+        Build_Smooth_Facets();
+        lists[SmoothSurface].valid = lists[SmoothWire].valid = lists[Openings].valid = false;
+    }
+    if (design->wireFrame)
+        Call_List(SmoothWire, [this] { Draw_Wire(smoothFacets); });
+    else
+        Call_List(SmoothSurface, [this] { Draw_Facets(smoothFacets); });
+}
+
+void glWidget::Paint_Inflated_Facets()
+{
+    if (!inflatedBuilt) {
+        Build_Inflated_Facets();
+        lists[InflatedSurface].valid = lists[InflatedWire].valid = lists[Openings].valid = false;
+    }
+    if (design->wireFrame)
+        Call_List(InflatedWire, [this] { Draw_Wire(inflatedFacets); });
+    else
+        Call_List(InflatedSurface, [this] { Draw_Facets(inflatedFacets); });
+}
+
+bool glWidget::Bridle_Group_Checked(int r) const
+{
+    switch (r) {
+    case 1: return l1Box->isChecked();
+    case 2: return l2Box->isChecked();
+    case 3: return l3Box->isChecked();
+    case 4: return l4Box->isChecked();
+    case 5: return brBox->isChecked();
+    default: return false;
+    }
+}
+
+void glWidget::Paint_Bridle()
+{
+    Compute_Brake_Relaxation(design);
+    bool checked[6];
+    for (int r = 0; r < 6; ++r)
+        checked[r] = Bridle_Group_Checked(r);
+    Build_Bridle_Lines(*bridleCopy, design, checked, bridleLines);
+    glDisable(GL_LIGHTING);
+    glLineWidth(0.5f);
+    Draw_Lines(bridleLines);
+    glEnable(GL_LIGHTING);
+}
+
+void glWidget::Paint_Raiser()
+{
+    if (!risersBox->isChecked())
+        return;
+    glDisable(GL_LIGHTING);
+    Build_Riser_Lines(*bridleCopy, design, riserLines);
+    glLineWidth(2.0f);
+    Draw_Lines(riserLines);
+    glEnable(GL_LIGHTING);
+}
+
+void glWidget::Paint_Trim_Ribs_Holes()
+{
+    glDisable(GL_LIGHTING);
+    if (ribsBox->isChecked() && design->lastRib <= MAX_RIBS && nurbs_renderer && !ribPatches.isEmpty()) {
+        Call_List(RibPatches, [this] {
+            static const GLfloat knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+            glColor4f(0.25f, 1, 1, GLfloat(alpha));
+            for (RibPatch &patch : ribPatches) {
+                gluBeginSurface(nurbs_renderer);
+                gluNurbsSurface(nurbs_renderer, 8, const_cast<GLfloat *>(knots), 8,
+                                const_cast<GLfloat *>(knots), 12, 3, patch.net, 4, 4, GL_MAP2_VERTEX_3);
+                if (patch.outerLoop.size() >= 8) {
+                    gluBeginTrim(nurbs_renderer);
+                    gluPwlCurve(nurbs_renderer, GLint(patch.outerLoop.size() / 2), patch.outerLoop.data(), 2,
+                                GLU_MAP1_TRIM_2);
+                    gluEndTrim(nurbs_renderer);
+                }
+                for (QVector<float> &loop : patch.holeLoops) {
+                    gluBeginTrim(nurbs_renderer);
+                    gluPwlCurve(nurbs_renderer, HOLE_LOOP_POINTS, loop.data(), 2, GLU_MAP1_TRIM_2);
+                    gluEndTrim(nurbs_renderer);
+                }
+                gluEndSurface(nurbs_renderer);
+            }
+        });
+    }
+    glEnable(GL_LIGHTING);
+}
+
+void glWidget::Paint_RibList()
+{
+    if (ribPoints.isEmpty())
+        return;
+    Call_List(RibPoints, [this] {
+        glDisable(GL_LIGHTING);
+        glColor4f(1, 1, 1, 0.5f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, ribPoints.constData());
+        glDrawArrays(GL_POINTS, 0, GLsizei(ribPoints.size() / 3));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glEnable(GL_LIGHTING);
+    });
+}
+
+void glWidget::Paint_MiniRibs()
+{
+    const bool front = frontBox->isChecked() && !frontMiniRibs.isEmpty();
+    const bool rear = rearBox->isChecked() && !rearMiniRibs.isEmpty();
+    if (!front && !rear)
+        return;
+    Call_List(MiniRibs, [this, front, rear] {
+        const float s = float(model_scale);
+        auto draw = [s](const QList<QList<QVector3D>> &outlines) {
+            for (const QList<QVector3D> &outline : outlines) {
+                glBegin(GL_POLYGON);
+                for (const QVector3D &p : outline)
+                    glVertex3f(p.x() * s, p.y() * s, p.z() * s);
+                glEnd();
+            }
+        };
+        if (front) {
+            glColor3f(0.5f, 0.1f, 0.5f);
+            draw(frontMiniRibs);
+        }
+        if (rear) {
+            glColor3f(0.5f, 0.1f, 0.9f);
+            draw(rearMiniRibs);
+        }
+    });
+}
+
+void glWidget::Paint_Straps()
+{
+    if (!strapBox->isChecked() || strapPolygons.isEmpty())
+        return;
+    Call_List(Straps, [this] {
+        const float s = float(model_scale);
+        glColor4f(0.9f, 0.9f, 0.5f, 1);
+        for (const QVector<QVector3D> &strap : strapPolygons) {
+            glBegin(GL_POLYGON);
+            for (const QVector3D &p : strap)
+                glVertex3f(p.x() * s, p.y() * s, p.z() * s);
+            glEnd();
+        }
+    });
+}
+
+void glWidget::Paint_DiagonalList()
+{
+    if (diagsBox->isChecked() && (diagonalOutlines.count() || diagonalQuads.count())) {
+        Call_List(Diagonals, [this] {
+            glDisable(GL_LIGHTING);
+            glLineWidth(2.0f);
+            Draw_Lines(diagonalOutlines);
+            glLineWidth(1.0f);
+            Draw_Lines(diagonalQuads);
+        });
+    }
+    glEnable(GL_LIGHTING);
+}
+
+// --- Tool row
+
+void glWidget::Mark_Label(QLabel *label, bool on)
+{
+    if (on) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMaximumSize(30, 30);
+    } else {
+        label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        label->setMaximumSize(20, 20);
+    }
+}
+
+void glWidget::check_InflatedView()
+{
+    design->inflatedView = !design->inflatedView;
+    Mark_Label(inflateLabel, design->inflatedView);
+    emit to_reinitGL();
+}
+
+void glWidget::check_GoastView()
+{
+    design->ghostView = !design->ghostView;
+    Mark_Label(ghostLabel, design->ghostView);
+    emit to_reinitGL();
+}
+
+void glWidget::check_Colors()
+{
+    if (!color_dialog)
+        color_dialog = new ColorDialog(this);
+    color_dialog->show();
+}
+
+// --- Camera
+
+void glWidget::setXRotation(int angle)
+{
+    angle = Wrap_Rotation(angle);
+    if (angle != x_rotation) {
+        x_rotation = angle;
+        emit xRotationChanged(angle);
+    }
+}
+
+void glWidget::setYRotation(int angle)
+{
+    angle = Wrap_Rotation(angle);
+    if (angle != y_rotation) {
+        y_rotation = angle;
+        emit yRotationChanged(angle);
+    }
+}
+
+void glWidget::setZRotation(int angle)
+{
+    angle = Wrap_Rotation(angle);
+    if (angle != z_rotation) {
+        z_rotation = angle;
+        emit zRotationChanged(angle);
+    }
+}
+
+void glWidget::setXZ_Rotation(QPoint angles)
+{
+    setXRotation(angles.x());
+    setZRotation(angles.y());
+}
+
+void glWidget::setScale(qreal value)
+{
+    if (value != scale) {
+        scale = value;
+        emit ScaleChanged(value);
+    }
+}
+
+void glWidget::setXTranslation(qreal value)
+{
+    emit xTranslationChanged(value);
+}
+
+void glWidget::setYTranslation(qreal value)
+{
+    emit yTranslationChanged(value);
+}
+
+void glWidget::setXY_Translation(QPointF value)
+{
+    emit xTranslationChanged(value.x());
+    emit yTranslationChanged(value.y());
+}
+
+void glWidget::showEvent(QShowEvent *event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (design->lastRib <= MAX_RIBS) {
+        Copy_Display_Colors();
+        emit to_reinitGL();
+    }
+}
+
+void glWidget::mousePressEvent(QMouseEvent *event)
+{
+    mouse_held = true;
+    last_mouse = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton) {
+        emit to_reinitGL();
+        y_translation = 0.5;
+        x_translation = 0;
+        emit xTranslationChanged(0);
+        emit yTranslationChanged(0.5);
+        setScale(0.45);
+        update();
+    }
+}
+
+void glWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!mouse_held)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int dx = pos.x() - last_mouse.x();
+    const int dy = pos.y() - last_mouse.y();
+    last_mouse = pos;
+    if (event->buttons() & Qt::RightButton) {
+        setXZ_Rotation(QPoint(x_rotation + 3 * dy, z_rotation - 2 * dx));
+        update();
+    }
+    if (event->buttons() & Qt::MiddleButton) {
+        x_translation += double(dx) / width();
+        y_translation -= double(dy) / height();
+        emit xTranslationChanged(x_translation);
+        emit yTranslationChanged(y_translation);
+        update();
+    }
+}
+
+void glWidget::mouseReleaseEvent(QMouseEvent *)
+{
+    mouse_held = false;
+}
+
+void glWidget::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0)   // a sideways scroll
+        return;
+    scale = Wheel_Scale(scale, delta);
+    update();
+}
+
+void glWidget::keyPressEvent(QKeyEvent *event)
+{
+    auto preset = [this](int x, int z, int y) {
+        setXRotation(x);
+        setZRotation(z);
+        setYRotation(y);
+    };
+    switch (event->key()) {
+    case Qt::Key_W:
+        design->wireFrame = !design->wireFrame;
+        preset(-1440, 1440, 2880);
+        break;
+    case Qt::Key_F:
+        preset(-1440, 1440, 2880);
+        break;
+    case Qt::Key_S:
+        preset(-1440, 2880, 2880);
+        break;
+    case Qt::Key_T:
+        preset(0, 1440, 2880);
+        break;
+    case Qt::Key_B:
+        preset(-2880, 1440, 2880);
+        break;
+    default:
+        break;
+    }
     update();
 }

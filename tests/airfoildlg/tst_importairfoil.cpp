@@ -21,7 +21,9 @@ class TestImportAirfoil : public QObject {
     std::unique_ptr<ImportAirFoilDialog> dialog;
     std::unique_ptr<EditAirFoilDialog> edit;
     std::unique_ptr<Answers> answers;
-    QString naca2412, naca0018;
+    QString naca2412;
+    // Airfoil tables that ship with the program.
+    const QString shipped = QStringLiteral(SHIPPED_AIRFOILS);
 
     void Open(int cells)
     {
@@ -65,9 +67,7 @@ private slots:
     {
         naca2412 = Write_Section_File(QStringLiteral("naca2412.dat"), QStringLiteral("NACA 2412"),
                                       Naca_Section(0.02, 0.4, 0.12, 60));
-        naca0018 = Write_Section_File(QStringLiteral("naca0018.dat"), QStringLiteral("NACA 0018"),
-                                      Naca_Section(0, 0.4, 0.18, 60));
-        QVERIFY(!naca2412.isEmpty() && !naca0018.isEmpty());
+        QVERIFY(!naca2412.isEmpty());
     }
 
     void cleanup()
@@ -86,20 +86,23 @@ private slots:
         DesignData *d = Current_Design();
         QVERIFY(!dialog->workgroupBox->isEnabled());
 
-        Import(naca2412);
+        const QString root = shipped + QStringLiteral("/naca3417.txt");
+        const QString tip = shipped + QStringLiteral("/naca3413.txt");
+        QVERIFY(QFile::exists(root) && QFile::exists(tip));
+        Import(root);
         QCOMPARE(answers->requests.size(), 1);
         QCOMPARE(answers->requests[0].caption, QStringLiteral("Select airfoil"));
         QCOMPARE(answers->requests[0].filter, QStringLiteral("Files (*.txt *.dat)"));
         QCOMPARE(answers->requests[0].folder, Work_Dir() + QStringLiteral("/Airfoils"));
         QVERIFY(dialog->workgroupBox->isEnabled());
-        QCOMPARE(dialog->Work_Name(), QStringLiteral("naca2412.dat"));
+        QCOMPARE(dialog->Work_Name(), QStringLiteral("naca3417.txt"));
         const QPolygonF imported = dialog->Work_Airfoil();
         // 1001 points, less a resampled point that falls on the trailing edge.
         QVERIFY(imported.size() == 1001 || imported.size() == 1000);
         QCOMPARE(imported.first(), QPointF(1, 0));
         QCOMPARE(imported.last(), QPointF(1, 0));
         QCOMPARE(dialog->foil_work->Caption(), QStringLiteral("imported"));
-        // Chord 1 and the 12 % thickness of the file survive the import.
+        // Chord 1 and the 17 % thickness of the file survive the import.
         double xmin = 1, ymin = 0, ymax = 0;
         for (const QPointF &p : imported) {
             xmin = std::min(xmin, p.x());
@@ -109,18 +112,18 @@ private slots:
         // (the last resampled point stops short of the trailing edge, which
         // shifts the contour by a fraction of a percent)
         QVERIFY2(std::abs(xmin) < 5e-3, qPrintable(QString::number(xmin)));
-        QVERIFY(std::abs((ymax - ymin) - 0.12) < 3e-3);
+        QVERIFY2(std::abs((ymax - ymin) - 0.17) < 5e-3, qPrintable(QString::number(ymax - ymin)));
 
         QTest::mouseClick(dialog->as_p0, Qt::LeftButton);
         QVERIFY2(answers->boxTexts.isEmpty(), qPrintable(answers->boxTexts.join('\n')));
         QCOMPARE(d->masterAirfoils[0], imported.mid(0, 1000));
-        QCOMPARE(d->masterAirfoilNames[0], QStringLiteral("naca2412.dat"));
+        QCOMPARE(d->masterAirfoilNames[0], QStringLiteral("naca3417.txt"));
         QCOMPARE(dialog->foil_0->Airfoil(), d->masterAirfoils[0]);
 
-        Import(naca0018);
+        Import(tip);
         QTest::mouseClick(dialog->as_p1, Qt::LeftButton);
         QCOMPARE(d->masterAirfoils[1].size(), 1000);
-        QCOMPARE(d->masterAirfoilNames[1], QStringLiteral("naca0018.dat"));
+        QCOMPARE(d->masterAirfoilNames[1], QStringLiteral("naca3413.txt"));
 
         // Tr0 takes P0, Tr1..Tr3 take P1; transitions at ribs 6 and 10.
         Type_Value(dialog->index0_spinBox, 0);
@@ -349,19 +352,28 @@ private slots:
             QCOMPARE(d->ribAirfoils[i], QPolygonF{QPointF(7, 7)});
     }
 
-    // A design that arrives with transition ribs outside its wing is brought
-    // onto it when the dialog shows.
-    void showBringsStoredTransitionRibsOntoTheWing()
+    // A design that arrives with transition ribs outside its wing, or a
+    // station naming no master, is brought back when the dialog shows, and
+    // applying it gives every rib a whole airfoil.
+    void showBringsStoredStationsOntoTheWing()
     {
         Arched_Design(31);
         DesignData *d = Current_Design();
         d->transitionRib1 = 90;
         d->transitionRib2 = 120;
+        d->masterAirfoilIndex[1] = 7;
+        d->masterAirfoilIndex[2] = -2;
         ImportAirFoilDialog dlg;
         dlg.show();
         QCOMPARE(d->transitionRib1, 14);
         QCOMPARE(d->transitionRib2, 15);
         QCOMPARE(dlg.transrib2_spinBox->value(), 15);
+        QCOMPARE(d->masterAirfoilIndex[1], 3);
+        QCOMPARE(d->masterAirfoilIndex[2], 0);
+        QCOMPARE(dlg.index1_spinBox->value(), 3);
+        QTest::mouseClick(dlg.okButton, Qt::LeftButton);
+        for (int i = d->firstRib; i <= d->lastRib; ++i)
+            QCOMPARE(d->ribAirfoils[i].size(), 1000);
     }
 
     // A click on a slot view makes its master the working airfoil.
@@ -389,6 +401,13 @@ private slots:
         QTest::mouseClick(&lone, Qt::LeftButton);
         QCOMPARE(d->selectedMasterSlot, 0);
         QCOMPARE(dialog->Work_Airfoil(), d->masterAirfoils[0]);
+
+        // Another design without a P2: the slot view no longer shows the old one.
+        dialog->hide();
+        d->masterAirfoils[2].clear();
+        dialog->show();
+        QVERIFY(dialog->foil_2->Airfoil().isEmpty());
+        QCOMPARE(dialog->foil_2->Slot_Index(), 2);
     }
 
     // The wing composer marks the four stations and their masters.

@@ -128,6 +128,27 @@ private slots:
         QCOMPARE(e.at(18 + 11), QStringLiteral("0.0000"));
     }
 
+    // What would break the file is kept out of it: line breaks inside a text and
+    // coordinates that are not numbers (a design without span).
+    void unsafeValuesStayOut()
+    {
+        QFont font;
+        font.setPointSize(10);
+        Dxf_Text(d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("rib\r\n0\r\nEOF"), font);
+        QCOMPARE(Entities().at(17), QStringLiteral("rib  0  EOF"));
+        QCOMPARE(Entities().size(), 22);
+        d->dxfScale = std::numeric_limits<double>::infinity();
+        Dxf_Line(d.get(), QStringLiteral("L"), QPointF(0, 1), QPointF(1, 1), 1);
+        Dxf_Line_3D(d.get(), QVector3D(0, 1, 0), QVector3D(1, 1, 1), QStringLiteral("L"), 1);
+        Dxf_Text(d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("x"), font);
+        d->dxfScale = 6;
+        Dxf_Line(d.get(), QStringLiteral("L"), QPointF(qQNaN(), 1), QPointF(1, 1), 1);
+        QCOMPARE(Entities().size(), 22);
+        QCOMPARE(Dxf_Skipped_Entities(), 4);
+        Dxf_Begin();
+        QCOMPARE(Dxf_Skipped_Entities(), 0);
+    }
+
     void polygonAndPolyline()
     {
         const QPolygonF square({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)});

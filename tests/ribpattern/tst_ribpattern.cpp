@@ -8,6 +8,7 @@
 #include "dxf/dxfwriter.h"
 #include "geometry/bilinear.h"
 #include "patterns/allowances.h"
+#include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
 #include "shell/designfile.h"
 #include "shell/globals.h"
@@ -81,7 +82,7 @@ private slots:
             }
             const double extentMm = (hi - lo) * d->dxfScale;
             const double chordMm = To_Metres(d, d->ribChord[rib]) * 1000;
-            QVERIFY2(std::abs(extentMm - chordMm) < 0.005 * chordMm,
+            QVERIFY2(std::abs(extentMm - chordMm) < 0.01,   // single-precision profile points
                      qPrintable(QStringLiteral("rib %1: %2 mm against %3 mm").arg(rib).arg(extentMm).arg(chordMm)));
 
             // Marks at the row stations, with the lower-surface flag from the leading edge on.
@@ -180,8 +181,13 @@ private slots:
         const QPolygonF curve = Mylar_Curve(d.get(), 5);
         QVERIFY(!curve.isEmpty());
         const RibPattern p = Build(d.get(), 5);
-        QVERIFY(QLineF(curve.first(), p.outline[0]).length() < 1e-6);
+        QVERIFY(QLineF(curve.first(), p.outline[0]).length() < 1e-9);
         QCOMPARE(d->warnings.size(), 1);
+        d->mylarAfter = 2147483647;
+        d->upperReinforcementExtent[1] = -2147483647;
+        const RibPattern q = Build(d.get(), 5);
+        QCOMPARE(q.mylar.last(), q.outline[0]);
+        QCOMPARE(Mylar_Curve(d.get(), 5).last(), q.outline[999]);
     }
 
     void upperReinforcement()
@@ -245,6 +251,41 @@ private slots:
         const QPolygonF at3 = Lower_Reinforcement_Line(d.get(), rib, QPolygonF());
         d->lowerReinforcementPoints[1] = QPointF(0.3, 5);
         QVERIFY(Lower_Reinforcement_Line(d.get(), rib, QPolygonF()) != at3);
+    }
+
+    // The rear mini rib's cut line leaves its cavity, from the last upper point to
+    // the cavity's end point, without allowance; every other segment is offset.
+    void rearMiniRibCutLine()
+    {
+        DesignPtr d = DesignData::Create();
+        *d = *tpl;
+        d->rearMiniRibPercent = 40;
+        d->rearRibCavity = 0.2;
+        QList<QVector3D> points;
+        Build_Rear_Mini_Rib(d.get(), 4, points);
+        const QPolygonF outline = d->miniRibOutlines[3];
+        const int n = outline.size();
+        const int a = d->rearMiniRibCount;
+        QVERIFY(a >= 2 && n > a + 10);
+        const int last = n + d->rearMiniRibEndStation - 1000;
+        QCOMPARE(outline[a - 1], outline[a]);          // the last upper point twice
+        QCOMPARE(outline[last], outline[last + 1]);    // the cavity's end point twice
+        const double allowance = From_Metres(d.get(), 0.01);
+        const QPolygonF cut = Offset_Polyline_Except_Range(d.get(), allowance, outline);
+        QCOMPARE(cut[0], outline[n - 1]);
+        int k = 1;
+        for (int i = 0; i + 1 < n; ++i) {
+            if (i >= a - 1 && i <= last) {
+                QCOMPARE(cut[k++], outline[i]);
+                continue;
+            }
+            for (int j = 0; j < 2; ++j) {
+                const QPointF p = cut[k++];
+                const QPointF q = outline[i + j];
+                QVERIFY(std::abs(QLineF(p, q).length() - allowance) < 1e-9);
+            }
+        }
+        QCOMPARE(k, cut.size());
     }
 
     // The rib file of the template: outlines, allowances, mylar and marks, read back

@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(d->reservedBlocks[3].value, 0.2);
         QCOMPARE(d->reservedBlocks[4].ints[0], 45);
         QCOMPARE(d->diagonalPlan1[65].rib, -1);
-        QCOMPARE(d->diagonalPlan2[0].rib, 0);
+        QCOMPARE(d->diagonalPlan2[0].rib, -1);   // unset, like the first table
         QCOMPARE(d->diagonalTabHalfWidths[3][65], 4);
         QVERIFY(d->ribAirfoils[0].isEmpty());
         // A record never laid out has no cells per half: no division by zero on the way.

@@ -2,6 +2,7 @@
 #include "shell/instanceguard.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSharedMemory>
 
 class TestInstanceGuard : public QObject {
@@ -31,7 +32,11 @@ private slots:
     void initTestCase()
     {
         // A key of this run's own, so test runs side by side do not see each other.
-        key = QStringLiteral("korvane-test-%1").arg(QCoreApplication::applicationPid());
+        // Process ids come round again; the random part keeps a segment left by an
+        // earlier, killed run from looking like a running instance.
+        key = QStringLiteral("korvane-test-%1-%2")
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QRandomGenerator::global()->generate64(), 0, 16);
     }
 
     void namesAreSha1OfTheFixedKey()
@@ -60,6 +65,7 @@ private slots:
 
     void secondProgramEndsAtOnce()
     {
+        QVERIFY(!Segment_Exists());
         QProcess first;
         Start(first);
         QTRY_VERIFY_WITH_TIMEOUT(Segment_Exists(), 20000);

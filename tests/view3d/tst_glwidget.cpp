@@ -1,0 +1,427 @@
+// The main 3D view on a virtual display: the template drawn and grabbed from
+// the framebuffer, display modes, mirror symmetry, camera controls and the
+// rebuild protocol.
+#include "korvane_test.h"
+
+#include "shell/designfileservice.h"
+#include "shell/dialogseam.h"
+#include "shell/globals.h"
+#include "shell/recompute.h"
+#include "shell/ribairfoils.h"
+#include "view3d/displaycolors.h"
+#include "view3d/glwidget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QSet>
+
+namespace {
+const QColor CANOPY(255, 0, 0);
+const QColor BACKGROUND(0, 0, 255);
+
+struct PixelStats {
+    int total = 0;
+    int background = 0;
+    int canopy = 0;   // shades of the pure red canopy
+    int distinct = 0;   // colours told apart at 4 levels per channel
+};
+
+PixelStats Stats(const QImage &image)
+{
+    PixelStats s;
+    QSet<QRgb> colours;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = line[x] & 0xffffff;
+            ++s.total;
+            colours.insert(p & 0xc0c0c0);
+            if (p == (BACKGROUND.rgb() & 0xffffff))
+                ++s.background;
+            else if (qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40)
+                ++s.canopy;
+        }
+    }
+    s.distinct = int(colours.size());
+    return s;
+}
+
+// Share of pixels whose left-right mirror differs in being background or not
+// (the two lights shine from one side, so only the silhouette is symmetric).
+double Asymmetry(const QImage &image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb bg = BACKGROUND.rgb();
+    auto isBackground = [&](int x, int y) { return img.pixel(x, y) == bg; };
+    int differ = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            // The mirror axis may fall between pixels: a neighbour of the mirrored pixel may match.
+            const bool a = isBackground(x, y);
+            bool match = false;
+            for (int dx = -1; dx <= 1 && !match; ++dx)
+                match = isBackground(std::clamp(img.width() - 1 - x + dx, 0, img.width() - 1), y) == a;
+            if (!match)
+                ++differ;
+        }
+    return double(differ) / (img.width() * img.height());
+}
+
+void Send_Mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void Send_Wheel(QWidget *w, int delta)
+{
+    const QPointF pos(10, 10);
+    QWheelEvent event(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &event);
+}
+}
+
+class TestGlWidget : public QObject {
+    Q_OBJECT
+
+    glWidget *view = nullptr;
+    DesignData *design = nullptr;
+
+    QImage Grab()
+    {
+        return view->grabFramebuffer();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Set_Message_Box_Hook([](QMessageBox &) { return int(QMessageBox::Ok); });
+        const QString folder = qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/glwidget");
+        QDir().mkpath(folder);
+        App_State()->programFolder = folder;
+        Display_Colors()->canopy = CANOPY;
+        Display_Colors()->background = BACKGROUND;
+        Save_Colors();
+
+        myOpenFile files;
+        QVERIFY(files.Load_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini")));
+        design = Current_Design();
+        Resample_Rib_Airfoils(design);
+        Recalculate_Design(design);
+        QVERIFY(design->lastRib > 10 && design->lastRib <= MAX_RIBS);
+
+        view = new glWidget;
+        view->resize(800, 600);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+
+    void cleanupTestCase()
+    {
+        delete view;
+    }
+
+    void init()
+    {
+        design->ghostView = false;
+        design->inflatedView = false;
+        design->wireFrame = false;
+        for (QCheckBox *box : view->findChildren<QCheckBox *>())
+            box->setChecked(true);
+        view->ReInit_GL();
+    }
+
+    void constructionState()
+    {
+        glWidget fresh;
+        QCOMPARE(fresh.xRotation(), 4320);
+        QCOMPARE(fresh.zRotation(), 1440);
+        QCOMPARE(fresh.yRotation(), 2880);
+        QCOMPARE(fresh.viewScale(), 0.5);
+        QVERIFY(design->rebuild3D);   // the first paint builds all lists
+        QVERIFY(!design->wireFrame);
+        QCOMPARE(fresh.objectName(), QString());
+        QStringList texts;
+        for (QCheckBox *box : fresh.findChildren<QCheckBox *>()) {
+            QVERIFY(box->isChecked());
+            texts << box->text();
+        }
+        QCOMPARE(texts, QStringList({"L1  ", "L2  ", "L3  ", "L4  ", "Br  ", "Diags", "Strap", "Front", "Rear ",
+                                     "Risers", "Top surf.", "Bott.surf.", "Ribs "}));
+        auto *inflate = fresh.findChild<QLabel *>(QStringLiteral("inflateLabel"));
+        QVERIFY(inflate && !inflate->pixmap().isNull());
+        QCOMPARE(inflate->frameShape(), QFrame::NoFrame);
+        design->rebuild3D = false;
+    }
+
+    // The template in the smooth view: canopy and background share the picture.
+    void templateRenders()
+    {
+        const QImage image = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            image.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/smooth.png"));
+        QCOMPARE(image.size(), QSize(800, 600) * view->devicePixelRatio());
+        const PixelStats s = Stats(image);
+        const double canopy = double(s.canopy) / s.total;
+        const double background = double(s.background) / s.total;
+        QVERIFY2(canopy > 0.02 && canopy < 0.8, qPrintable(QString::number(canopy)));
+        QVERIFY2(background > 0.15, qPrintable(QString::number(background)));
+        QVERIFY(s.canopy + s.background > 0.9 * s.total);
+        QVERIFY(view->Smooth_Facets().size() > 0);
+    }
+
+    void modesDifferAsExpected()
+    {
+        QTest::keyClick(view, Qt::Key_S);   // from the side the ribs show their face
+        const PixelStats smooth = Stats(Grab());
+
+        auto *inflate = view->findChild<ClickableLabel *>(QStringLiteral("inflateLabel"));
+        QTest::mouseClick(inflate, Qt::LeftButton);
+        QVERIFY(design->inflatedView);
+        QCOMPARE(inflate->maximumSize(), QSize(30, 30));
+        QCOMPARE(inflate->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
+        const PixelStats inflated = Stats(Grab());
+        QVERIFY(view->Inflated_Facets().size() > 0);
+        QVERIFY(double(inflated.canopy) / inflated.total > 0.02);
+
+        QTest::keyClick(view, Qt::Key_W);   // wire frame: thin blue lines, hardly any red
+        QVERIFY(design->wireFrame);
+        const PixelStats wire = Stats(Grab());
+        QVERIFY(wire.canopy < inflated.canopy / 10);
+        QTest::keyClick(view, Qt::Key_W);
+        QVERIFY(!design->wireFrame);
+
+        auto *ghost = view->findChild<ClickableLabel *>(QStringLiteral("ghostLabel"));
+        QTest::mouseClick(ghost, Qt::LeftButton);
+        QVERIFY(design->ghostView);
+        QTest::keyClick(view, Qt::Key_S);
+        const QImage ghostImage = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            ghostImage.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/ghost_side.png"));
+        const PixelStats ghosted = Stats(ghostImage);
+        QVERIFY2(ghosted.distinct > smooth.distinct, qPrintable(QStringLiteral("%1 %2").arg(ghosted.distinct).arg(smooth.distinct)));
+        QVERIFY(ghosted.canopy < smooth.canopy / 10);   // no canopy surface
+        QVERIFY(!view->Rib_Patches().isEmpty());
+        QCOMPARE(view->Rib_Point_Count(), 1000 * (design->lastRib - std::max(design->firstRib, 0)));
+
+        QTest::mouseClick(inflate, Qt::LeftButton);
+        QTest::mouseClick(ghost, Qt::LeftButton);
+        QVERIFY(!design->inflatedView && !design->ghostView);
+        QCOMPARE(inflate->maximumSize(), QSize(20, 20));
+        QCOMPARE(inflate->frameStyle(), int(QFrame::Panel | QFrame::Raised));
+    }
+
+    void mirroredHalfIsSymmetric_data()
+    {
+        QTest::addColumn<bool>("inflated");
+        QTest::addColumn<bool>("ghost");
+        QTest::newRow("smooth") << false << false;
+        QTest::newRow("inflated") << true << false;
+        QTest::newRow("ghost") << false << true;
+    }
+
+    void mirroredHalfIsSymmetric()
+    {
+        QFETCH(bool, inflated);
+        QFETCH(bool, ghost);
+        design->inflatedView = inflated;
+        design->ghostView = ghost;
+        view->ReInit_GL();
+        for (int key : {Qt::Key_F, Qt::Key_B}) {
+            QTest::keyClick(view, Qt::Key(key));
+            const QImage image = Grab();
+            if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+                image.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/%1_%2.png").arg(QTest::currentDataTag()).arg(key));
+            const double asymmetry = Asymmetry(image);
+            QVERIFY2(asymmetry < 0.01, qPrintable(QString::number(asymmetry)));
+        }
+    }
+
+    void surfaceBoxes()
+    {
+        auto *top = view->findChild<QCheckBox *>(QStringLiteral("topBox"));
+        auto *bottom = view->findChild<QCheckBox *>(QStringLiteral("bottomBox"));
+        const int both = view->Smooth_Facets().size();
+        QTest::mouseClick(top, Qt::LeftButton);
+        const int lower = view->Smooth_Facets().size();
+        QTest::mouseClick(bottom, Qt::LeftButton);
+        QCOMPARE(view->Smooth_Facets().size(), 0);
+        const PixelStats none = Stats(Grab());
+        QCOMPARE(none.canopy, 0);
+        QVERIFY(lower > 0 && lower < both);
+    }
+
+    void keysPresetViews_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("z");
+        QTest::newRow("F") << int(Qt::Key_F) << 4320 << 2880 << 1440;
+        QTest::newRow("S") << int(Qt::Key_S) << 4320 << 2880 << 2880;
+        QTest::newRow("T") << int(Qt::Key_T) << 0 << 2880 << 1440;
+        QTest::newRow("B") << int(Qt::Key_B) << 2880 << 2880 << 1440;
+    }
+
+    void keysPresetViews()
+    {
+        QFETCH(int, key);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, z);
+        view->setXZ_Rotation(QPoint(100, 200));
+        QTest::keyClick(view, Qt::Key(key));
+        QCOMPARE(view->xRotation(), x);
+        QCOMPARE(view->yRotation(), y);
+        QCOMPARE(view->zRotation(), z);
+        QTest::keyClick(view, Qt::Key_Q);   // unknown: nothing changes
+        QCOMPARE(view->xRotation(), x);
+    }
+
+    void mouseAndWheel()
+    {
+        QTest::keyClick(view, Qt::Key_F);
+        // Right drag turns the view.
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(400, 300), Qt::RightButton, Qt::RightButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(410, 320), Qt::NoButton, Qt::RightButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(410, 320), Qt::RightButton, Qt::NoButton);
+        QCOMPARE(view->xRotation(), 4320 + 60);
+        QCOMPARE(view->zRotation(), 1440 - 20);
+        // No move without a held button.
+        Send_Mouse(view, QEvent::MouseMove, QPoint(500, 500), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(view->xRotation(), 4320 + 60);
+
+        // A middle drag across the whole width pans by about 1.
+        const double x0 = view->xTranslation();
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(0, 300), Qt::MiddleButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(800, 300), Qt::NoButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(800, 300), Qt::MiddleButton, Qt::NoButton);
+        QVERIFY(std::abs(view->xTranslation() - x0 - 1) < 1e-9);
+
+        // Wheel: camera only, no rebuild.
+        const int rebuilds = view->Rebuild_Count();
+        const double s0 = view->viewScale();
+        Send_Wheel(view, 120);
+        QVERIFY(std::abs(view->viewScale() - s0 * (1 + 0.15f)) < 1e-6);
+        Send_Wheel(view, 0);   // sideways scroll
+        QVERIFY(std::abs(view->viewScale() - s0 * (1 + 0.15f)) < 1e-6);
+        Grab();
+        QCOMPARE(view->Rebuild_Count(), rebuilds);
+
+        // A left click restores pan and scale, keeps the rotation, rebuilds everything.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QCOMPARE(view->viewScale(), 0.45);
+        QCOMPARE(view->xTranslation(), 0.0);
+        QCOMPARE(view->yTranslation(), 0.5);
+        QCOMPARE(view->xRotation(), 4320 + 60);
+        QCOMPARE(view->Rebuild_Count(), rebuilds + 1);
+
+        // A resize restores the pan and keeps scale and rotation.
+        Send_Wheel(view, 120);
+        const double s1 = view->viewScale();
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(0, 300), Qt::MiddleButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(80, 300), Qt::NoButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(80, 300), Qt::MiddleButton, Qt::NoButton);
+        view->resize(780, 600);
+        Grab();
+        QCOMPARE(view->xTranslation(), 0.0);
+        QCOMPARE(view->yTranslation(), 0.5);
+        QCOMPARE(view->viewScale(), s1);
+        view->resize(800, 600);
+        Grab();
+    }
+
+    // A design change is picked up at the next paint; a design the view cannot
+    // hold keeps the lists of the previous one.
+    void rebuildProtocol()
+    {
+        Grab();
+        const int rebuilds = view->Rebuild_Count();
+        design->rebuild3D = true;
+        Grab();
+        QVERIFY(!design->rebuild3D);
+        QCOMPARE(view->Rebuild_Count(), rebuilds + 1);
+        Grab();
+        QCOMPARE(view->Rebuild_Count(), rebuilds + 1);
+
+        const int facets = view->Smooth_Facets().size();
+        const int lastRib = design->lastRib;
+        design->lastRib = 70;
+        view->ReInit_GL();
+        Grab();
+        QCOMPARE(view->Smooth_Facets().size(), facets);
+        design->lastRib = lastRib;
+        view->ReInit_GL();
+    }
+
+    // Lines of the design's bridle show in their group colours, riser lines in
+    // magenta; unchecked boxes hide them. Surfaces are off so nothing hides a line.
+    void bridleShowsAndHides()
+    {
+        auto backup = DesignData::Create();
+        *backup = *design;
+        LineGroup &l2 = design->bridle.lineGroups[2];
+        LineGroup &risers = design->bridle.riserGroup;
+        const QVector3D a = design->ribProfiles[3][450], b = design->ribProfiles[12][450];
+        for (int k = 0; k < 5; ++k) {
+            const QVector3D shift(0, 0, -20.0f * k);
+            l2.lines[k].parent3D = a + shift;
+            l2.lines[k].child3D = b + shift;
+            risers.lines[k].parent3D = a + shift + QVector3D(0, 0, -150);
+            risers.lines[k].child3D = b + shift + QVector3D(0, 0, -150);
+            risers.editorPointsB[k] = QPoint(0, 10 + k);
+        }
+        l2.headD = 5;
+        risers.headD = risers.headC = 5;
+        design->activeLineGroups = 4;
+
+        auto count = [](const QImage &image, bool magenta) {
+            int n = 0;
+            const QImage img = image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    const bool isMagenta = qRed(p) > 200 && qGreen(p) < 40 && qBlue(p) > 200;
+                    const bool isL2 = qRed(p) > 70 && qRed(p) < 140 && qGreen(p) > 120 && qGreen(p) < 190
+                                      && qBlue(p) > 200;   // (0.4, 0.6, 1)
+                    if (magenta ? isMagenta : isL2)
+                        ++n;
+                }
+            return n;
+        };
+        QTest::keyClick(view, Qt::Key_F);
+        view->findChild<QCheckBox *>(QStringLiteral("topBox"))->setChecked(false);
+        view->findChild<QCheckBox *>(QStringLiteral("bottomBox"))->setChecked(false);
+        view->ReInit_GL();
+        const QImage all = Grab();
+        QVERIFY(count(all, false) > 100);
+        QVERIFY(count(all, true) > 100);
+
+        view->findChild<QCheckBox *>(QStringLiteral("l2Box"))->setChecked(false);
+        view->findChild<QCheckBox *>(QStringLiteral("risersBox"))->setChecked(false);
+        const QImage none = Grab();
+        QCOMPARE(count(none, false), 0);
+        QCOMPARE(count(none, true), 0);
+
+        // Riser lines hanging from a line-group node are not drawn.
+        view->findChild<QCheckBox *>(QStringLiteral("risersBox"))->setChecked(true);
+        design->activeLineGroups = 15;
+        QCOMPARE(count(Grab(), true), 0);
+
+        // The view draws from its copy: a damaged count in the design shows after the next rebuild.
+        design->activeLineGroups = 4;
+        view->findChild<QCheckBox *>(QStringLiteral("l2Box"))->setChecked(true);
+        l2.headD = 2000;
+        QVERIFY(count(Grab(), false) > 100);
+        view->ReInit_GL();
+        QCOMPARE(count(Grab(), false), 0);
+        QCOMPARE(design->bridle.lineGroups[2].headD, 2000);
+        *design = *backup;
+        view->ReInit_GL();
+    }
+};
+
+KORVANE_TEST_MAIN(TestGlWidget)
+#include "tst_glwidget.moc"

@@ -1,0 +1,488 @@
+#include "view3d/scenelists.h"
+
+#include "bridle/bridledata.h"
+#include "geometry/geom2d.h"
+#include "shell/recordhelpers.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+void Put3(QVector<float> &out, const float v[3])
+{
+    out.append(v[0]);
+    out.append(v[1]);
+    out.append(v[2]);
+}
+
+void Put3(QVector<float> &out, const QVector3D &v)
+{
+    out.append(v.x());
+    out.append(v.y());
+    out.append(v.z());
+}
+
+void Set3(float out[3], const QVector3D &v)
+{
+    out[0] = v.x();
+    out[1] = v.y();
+    out[2] = v.z();
+}
+
+bool Valid_Station(int s)
+{
+    return s >= 0 && s < STATIONS;
+}
+
+// Ribs of the half wing that have their own profile: firstRib..lastRib-1.
+int First_Drawn_Rib(const DesignData *d)
+{
+    return std::max(d->firstRib, 0);
+}
+
+int Rib_End(const DesignData *d)
+{
+    return std::min<int>(d->lastRib, MAX_RIBS);
+}
+}
+
+int Wrap_Rotation(int angle)
+{
+    while (angle < 0)
+        angle += FULL_TURN;
+    while (angle > FULL_TURN)
+        angle -= FULL_TURN;
+    return angle;
+}
+
+double Wheel_Scale(double scale, int delta)
+{
+    const float step = 0.15f;
+    if (delta > 0)
+        scale = scale + scale * step;
+    else
+        scale = scale - scale * step;
+    return std::clamp(scale, MIN_VIEW_SCALE, MAX_VIEW_SCALE);
+}
+
+QColor Drawable_Canopy_Color(const QColor &c)
+{
+    return c.isValid() ? c : QColor(225, 225, 225);
+}
+
+QColor Drawable_Background_Color(const QColor &c)
+{
+    return c.isValid() ? c : QColor(0, 0, 0);
+}
+
+bool Surface_Station_Selected(bool top, bool bottom, int le, int j)
+{
+    if (top && bottom)
+        return true;
+    if (top)
+        return j <= le;
+    if (bottom)
+        return j > le;
+    return false;
+}
+
+void FacetList::clear()
+{
+    vertices.clear();
+    normals.clear();
+    colors.clear();
+}
+
+void FacetList::Append(const Facet &f)
+{
+    Put3(vertices, f.v1);
+    Put3(vertices, f.v2);
+    Put3(vertices, f.v3);
+    Put3(vertices, f.v4);
+    const QRgb rgb = f.color.rgb();
+    for (int k = 0; k < 4; ++k) {
+        Put3(normals, f.normal);
+        colors.append(quint8(qRed(rgb)));
+        colors.append(quint8(qGreen(rgb)));
+        colors.append(quint8(qBlue(rgb)));
+        colors.append(255);
+    }
+}
+
+Facet FacetList::At(int k) const
+{
+    Facet f;
+    const float *v = vertices.constData() + 12 * k;
+    for (int c = 0; c < 3; ++c) {
+        f.v1[c] = v[c];
+        f.v2[c] = v[3 + c];
+        f.v3[c] = v[6 + c];
+        f.v4[c] = v[9 + c];
+        f.normal[c] = normals[12 * k + c];
+    }
+    f.color = QColor(colors[16 * k], colors[16 * k + 1], colors[16 * k + 2]);
+    return f;
+}
+
+void LineBatch::clear()
+{
+    vertices.clear();
+    colors.clear();
+}
+
+void LineBatch::Add(const QVector3D &a, const QVector3D &b, const QColor &c, float alpha)
+{
+    Put3(vertices, a);
+    Put3(vertices, b);
+    for (int k = 0; k < 2; ++k) {
+        colors.append(float(c.redF()));
+        colors.append(float(c.greenF()));
+        colors.append(float(c.blueF()));
+        colors.append(alpha);
+    }
+}
+
+void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy, int i, int b, int w,
+                        FacetList &out)
+{
+    if (i < 0 || i >= MAX_RIBS || !Valid_Station(b))
+        return;
+    const int o1 = d->rowStations[0][i];
+    QColor color = canopy;
+    if (d->noseLineOn) {
+        const int lo = std::min(d->noseLineStation, o1);
+        const int hi = std::max(d->noseLineStation, o1);
+        if (b >= lo && b <= hi)
+            color = QColor::fromRgbF(1, 0, inflated ? 0.25f : 0.5f);
+    }
+    int e;
+    if (inflated)
+        e = b + w < 998 ? b + w : 0;   // the inflated surface closes at the trailing edge
+    else
+        e = std::clamp(b + w, 1, 998);
+    const QVector3D(*S)[MAX_RIBS][STATIONS] = inflated ? d->inflatedShape : d->smoothShape;
+    // The centre cell's other half comes from the mirror pass.
+    const int firstSection = (inflated && d->centreCell && i == 0) ? 4 : 0;
+    const float s = float(MODEL_SCALE);
+    Facet f;
+    f.color = color;
+    for (int k = firstSection; k < 8; ++k) {
+        const QVector3D p1 = S[k][i][b] * s;
+        const QVector3D p2 = S[k][i][e] * s;
+        const QVector3D p3 = S[k + 1][i][e] * s;
+        const QVector3D p4 = S[k + 1][i][b] * s;
+        Set3(f.v1, p1);
+        Set3(f.v2, p2);
+        Set3(f.v3, p3);
+        Set3(f.v4, p4);
+        Set3(f.normal, QVector3D::crossProduct(p1 - p3, p2 - p4));
+        out.Append(f);
+    }
+}
+
+void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom, const QColor &canopy,
+                          FacetList &out, LineBatch *openings)
+{
+    out.clear();
+    if (openings)
+        openings->clear();
+    if (d->lastRib > MAX_RIBS)
+        return;
+    const int le = d->leStation[1];
+    const float s = float(MODEL_SCALE);
+    for (int i = 0; i < d->lastRib; ++i) {
+        const int o1 = d->rowStations[0][i];
+        const int o2 = d->rowStations[1][i];
+        bool inOpening = false;
+        for (int j = 0; j <= 998; j += 2) {
+            if (!Surface_Station_Selected(top, bottom, le, j))
+                continue;
+            const int start = (j < o2 && o2 < j + 2) ? o2 : j;
+            if (j >= o2 && j >= o1) {
+                Add_Surface_Facets(d, inflated, canopy, i, start, 2, out);
+            } else if (j < o1) {
+                const int w = o1 < j + 2 ? o1 - 1 - j : 2;
+                Add_Surface_Facets(d, inflated, canopy, i, start, w, out);
+            } else {
+                inOpening = true;
+            }
+        }
+        // The outline of the cell opening, kept with the lists and drawn at every paint.
+        if (openings && inOpening && i < d->lastRib - 1 && !(i == 0 && d->centreCell) && Valid_Station(o1)
+            && Valid_Station(o2) && Valid_Station(d->rowStations[0][i + 1])
+            && Valid_Station(d->rowStations[1][i + 1])) {
+            auto P = [&](int r, int st) { return d->ribProfiles[r][st] * s; };
+            const QColor c = QColor::fromRgbF(1, 0.5f, 1);
+            openings->Add(P(i, o1), P(i, o2), c);
+            openings->Add(P(i, o2), P(i + 1, o2), c);
+            openings->Add(P(i + 1, o2), P(i + 1, o1), c);
+            openings->Add(P(i, o1), P(i + 1, o1), c);
+        }
+    }
+}
+
+QVector<float> Rib_Point_Cloud(const DesignData *d)
+{
+    QVector<float> out;
+    if (d->lastRib > MAX_RIBS)
+        return out;
+    const float s = float(MODEL_SCALE);
+    for (int i = First_Drawn_Rib(d); i < Rib_End(d); ++i)
+        for (int j = 0; j < STATIONS; ++j)
+            Put3(out, d->ribProfiles[i][j] * s);
+    return out;
+}
+
+void Rib_Control_Net(const DesignData *d, int rib, float net[48], QPointF *a, QPointF *b)
+{
+    const double s = MODEL_SCALE;
+    const double c = d->ribChord[rib] * s;
+    const double e = c / 3;
+    const double angle = d->baseLineAngle[rib];
+    const int le = Valid_Station(d->leStation[rib]) ? d->leStation[rib] : 0;
+    const QVector3D p = d->ribProfiles[rib][le];
+    for (int m = 0; m < 4; ++m) {
+        for (int n = 0; n < 4; ++n) {
+            float *q = net + 12 * m + 3 * n;
+            q[0] = float(s * p.x() + m * e);
+            q[1] = float(std::sin(-angle) * (n - 1.5) * e + s * p.y());
+            q[2] = float(std::cos(angle) * (n - 1.5) * e + s * p.z());
+        }
+    }
+    if (a)
+        *a = QPointF(net[1], net[2]);
+    if (b)
+        *b = QPointF(net[10], net[11]);
+}
+
+QPointF Rib_Patch_Parameter(const DesignData *d, int rib, const QPointF &a, const QPointF &b, const QVector3D &q)
+{
+    const double s = MODEL_SCALE;
+    const int le = Valid_Station(d->leStation[rib]) ? d->leStation[rib] : 0;
+    const double x0 = d->ribProfiles[rib][le].x() * s;
+    const double u = Safe_Ratio(d->ribChord[rib] * s, q.x() - x0);
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double v = len2 > 0 ? QPointF::dotProduct(QPointF(q.y(), q.z()) - a, ab) / len2 : 0.0;
+    return QPointF(std::clamp(u, 0.0, 1.0), std::clamp(v, 0.0, 1.0));
+}
+
+namespace {
+// Twice the signed area of a loop of (u, v) pairs: positive counter-clockwise.
+double Loop_Area(const float *uv, int n)
+{
+    double area = 0;
+    for (int k = 0; k < n; ++k) {
+        const int l = (k + 1) % n;
+        area += double(uv[2 * k]) * uv[2 * l + 1] - double(uv[2 * l]) * uv[2 * k + 1];
+    }
+    return area;
+}
+
+void Reverse_Loop(float *uv, int n)
+{
+    for (int k = 0; k < n / 2; ++k) {
+        std::swap(uv[2 * k], uv[2 * (n - 1 - k)]);
+        std::swap(uv[2 * k + 1], uv[2 * (n - 1 - k) + 1]);
+    }
+}
+}
+
+QVector<float> Rib_Outline_Trim_Loop(const DesignData *d, int rib, const QPointF &a, const QPointF &b)
+{
+    QVector<float> loop;
+    const float s = float(MODEL_SCALE);
+    for (int j = 980; j >= 0; j -= 20) {
+        const QPointF uv = Rib_Patch_Parameter(d, rib, a, b, d->ribProfiles[rib][j] * s);
+        loop << float(uv.x()) << float(uv.y());
+    }
+    loop << loop[0] << loop[1];
+    const int n = int(loop.size() / 2);
+    if (Loop_Area(loop.constData(), n) < 0)
+        Reverse_Loop(loop.data(), n);
+    return loop;
+}
+
+QList<QVector3D> Close_Point_Loop(const QList<QVector3D> &loop)
+{
+    QList<QVector3D> out = loop;
+    if (!out.isEmpty())
+        out.first() = out.last();
+    return out;
+}
+
+QList<QList<QVector3D>> Hole_Outlines_3D(const DesignData *d, int rib, const QList<QPolygonF> &polygons)
+{
+    QList<QList<QVector3D>> out;
+    if (rib < 0 || rib >= MAX_RIBS)
+        return out;
+    const float s = float(MODEL_SCALE);
+    for (const QPolygonF &poly : polygons) {
+        if (poly.size() <= HOLE_LOOP_POINTS)
+            continue;
+        QList<QVector3D> outline;
+        for (int k = 0; k < poly.size(); k += 3)
+            outline.append(Rib_Plane_Point_To_3D(d, rib, poly[k]) * s);
+        std::reverse(outline.begin(), outline.end());
+        out.append(outline);
+    }
+    return out;
+}
+
+QList<QPolygonF> Rib_Hole_Polygons(DesignData *d, int rib)
+{
+    if (rib < 0 || rib >= 66)
+        return {};
+    const int type = d->diagonalPlan1[rib].type;
+    if (type != 0 && type != 1)
+        return {};
+    // Hook: the cross-port holes of hole group `type` in the rib's own plane
+    // (rib plane outline, port attachments, triangle ports of the group and
+    // their rounded outlines) come from the flat-pattern library. Until its
+    // hole builders are there, a rib has no holes and its patch stays uncut.
+    return {};
+}
+
+bool Hole_Trim_Loop(const DesignData *d, int rib, const QList<QVector3D> &outline, const QPointF &a,
+                    const QPointF &b, float uv[2 * HOLE_LOOP_POINTS])
+{
+    const QList<QVector3D> closed = Close_Point_Loop(outline);
+    if (closed.size() != HOLE_LOOP_POINTS)
+        return false;
+    for (int k = 0; k < HOLE_LOOP_POINTS; ++k) {
+        const QPointF p = Rib_Patch_Parameter(d, rib, a, b, closed[k]);
+        uv[2 * k] = float(p.x());
+        uv[2 * k + 1] = float(p.y());
+    }
+    uv[2 * (HOLE_LOOP_POINTS - 1)] = uv[0];
+    uv[2 * (HOLE_LOOP_POINTS - 1) + 1] = uv[1];
+    if (Loop_Area(uv, HOLE_LOOP_POINTS) > 0)
+        Reverse_Loop(uv, HOLE_LOOP_POINTS);
+    return true;
+}
+
+QList<RibPatch> Build_Rib_Patches(DesignData *d)
+{
+    QList<RibPatch> out;
+    if (d->lastRib > MAX_RIBS)
+        return out;
+    for (int i = First_Drawn_Rib(d); i < Rib_End(d); ++i) {
+        RibPatch patch;
+        patch.rib = i;
+        QPointF a, b;
+        Rib_Control_Net(d, i, patch.net, &a, &b);
+        patch.outerLoop = Rib_Outline_Trim_Loop(d, i, a, b);
+        for (const QList<QVector3D> &hole : Hole_Outlines_3D(d, i, Rib_Hole_Polygons(d, i))) {
+            QVector<float> loop(2 * HOLE_LOOP_POINTS);
+            if (Hole_Trim_Loop(d, i, hole, a, b, loop.data()))
+                patch.holeLoops.append(loop);
+        }
+        out.append(patch);
+    }
+    return out;
+}
+
+QList<QList<QVector3D>> Front_Mini_Rib_Outlines(DesignData *d)
+{
+    // Hook: for every cell flagged in frontMiniRibFlags, the 3D points of the
+    // front mini-rib piece from the flat-pattern library's front mini-rib
+    // builder. Until that builder is there, no front mini rib is drawn.
+    Q_UNUSED(d);
+    return {};
+}
+
+QList<QList<QVector3D>> Rear_Mini_Rib_Outlines(DesignData *d)
+{
+    // Hook: as the front mini ribs, from the rear mini-rib builder for every
+    // cell flagged in rearMiniRibFlags.
+    Q_UNUSED(d);
+    return {};
+}
+
+QList<QVector<QVector3D>> Strap_Polygons(DesignData *d)
+{
+    // Hook: one polygon per strap of the flat-pattern library's strap builder
+    // (first end: points 0, 1, 2; second end: points 2, 1, 0). Until that
+    // builder is there, no strap is drawn.
+    Q_UNUSED(d);
+    return {};
+}
+
+void Rebuild_Diagonal_Geometry(DesignData *d)
+{
+    // Hook: the diagonal ribs are rebuilt from both diagonal-plan tables and
+    // each gets its 3D outline and quadrilaterals from the flat-pattern
+    // library. Until those builders are there, the view draws the diagonal
+    // ribs the design holds.
+    Q_UNUSED(d);
+}
+
+void Build_Diagonal_Lines(const DesignData *d, float alpha, LineBatch &outlines, LineBatch &quads)
+{
+    outlines.clear();
+    quads.clear();
+    const float s = float(MODEL_SCALE);
+    const QColor white(255, 255, 255);
+    const QColor green(0, 255, 0);
+    for (const DiagonalRib &rib : d->diagonals) {
+        for (int k = 0; k + 1 < rib.outline3D.size(); ++k)
+            outlines.Add(rib.outline3D[k] * s, rib.outline3D[k + 1] * s, white);
+        for (const QList<QVector3D> &quad : rib.holes3D)
+            for (int k = 0; k + 1 < quad.size(); ++k)
+                quads.Add(quad[k] * s, quad[k + 1] * s, green, alpha);
+    }
+}
+
+void Reload_Group_Lists(LineGroup &g)
+{
+    Rebuild_Line_Group(g);
+}
+
+void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checked[6], LineBatch &out)
+{
+    out.clear();
+    const float s = float(MODEL_SCALE);
+    for (int r = 1; r <= 5; ++r) {
+        LineGroup &g = copy.lineGroups[r];
+        Reload_Group_Lists(g);
+        if (g.LineProp_List.isEmpty() || !checked[r])
+            continue;
+        if (r < 5) {
+            const float t = 2.0f * r / 10.0f;
+            const QColor c = QColor::fromRgbF(t, 1 - t, 1);
+            for (const LineProp &line : g.LineProp_List)
+                out.Add(line.parent3D * s, line.child3D * s, c);
+            continue;
+        }
+        // Brakes: each line longer at its child end by its rib's brake relaxation.
+        const QColor red = QColor::fromRgbF(1, 0, 0);
+        const int n = int(std::min(g.LineProp_List.size(), g.graphixList.size()));
+        for (int k = 0; k < n; ++k) {
+            const LineProp &line = g.LineProp_List[k];
+            const QVector3D p = line.parent3D;
+            QVector3D c = line.child3D;
+            const int rib = g.graphixList[k].rib;
+            const QVector3D dir = c - p;
+            const float length = dir.length();
+            if (rib >= 0 && rib < 66 && length > 0)
+                c += dir / length * float(From_Metres(d, d->brakeRelaxation[rib]));
+            out.Add(p * s, c * s, red);
+        }
+    }
+}
+
+void Build_Riser_Lines(BridleData &copy, const DesignData *d, LineBatch &out)
+{
+    out.clear();
+    const float s = float(MODEL_SCALE);
+    LineGroup &g = copy.riserGroup;
+    Reload_Group_Lists(g);
+    const QColor magenta = QColor::fromRgbF(1, 0, 1);
+    const int n = int(std::min<qsizetype>(g.LineProp_List.size(), g.LineNode_List.size()));
+    for (int k = 0; k < n; ++k) {
+        if (g.LineNode_List[k].y() < d->activeLineGroups)
+            continue;
+        out.Add(g.LineProp_List[k].parent3D * s, g.LineProp_List[k].child3D * s, magenta);
+    }
+}
