@@ -3,6 +3,7 @@
 #include "bridle/bridledata.h"
 #include "geometry/geom2d.h"
 #include "patterns/crossports.h"
+#include "patterns/diagonals.h"
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
 #include "patterns/straps.h"
@@ -439,11 +440,14 @@ QList<QVector<QVector3D>> Strap_Polygons(DesignData *d)
 
 void Rebuild_Diagonal_Geometry(DesignData *d)
 {
-    // Hook: the diagonal ribs are rebuilt from both diagonal-plan tables and
-    // each gets its 3D outline and quadrilaterals from the flat-pattern
-    // library. Until those builders are there, the view draws the diagonal
-    // ribs the design holds.
-    Q_UNUSED(d);
+    if (d->lastRib > MAX_RIBS)
+        return;
+    Rebuild_Diagonals(d);
+    for (qsizetype k = 0; k < d->diagonals.size(); ++k) {
+        DiagonalRib diagonal = d->diagonals[k];
+        Build_Diagonal_Geometry(d, diagonal);
+        d->diagonals[k] = diagonal;
+    }
 }
 
 void Build_Diagonal_Lines(const DesignData *d, float alpha, LineBatch &outlines, LineBatch &quads)

@@ -382,6 +382,25 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    void newDesignThatCannotBeWritten()
+    {
+        auto w = With_New_Design(QStringLiteral("wing"));
+        const QByteArray prg = File_Bytes(Design(QStringLiteral("wing.prg")));
+        // The prompt is declined; the new name lies in a folder that does not exist.
+        answers = {Design(QStringLiteral("gone/new"))};
+        w->MakeNewFile();
+        QVERIFY(boxes.last().contains(QStringLiteral("could not be saved")));
+        QVERIFY(Status_Texts(w.get()).contains(QStringLiteral("NOT saved:  new.prg")));
+        // The record holds the template and no file of the user's: Save must ask for a name.
+        QCOMPARE(w->Current_File(), QStringLiteral("template"));
+        QVERIFY(!w->File_Open());
+        dialogs.clear();
+        w->Save_Changes();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].caption, QStringLiteral("Save File [as .. select a name]"));
+        QCOMPARE(File_Bytes(Design(QStringLiteral("wing.prg"))), prg);
+    }
+
     void exitAsksOnceAndSaves()
     {
         auto w = With_New_Design(QStringLiteral("wing"));

@@ -297,6 +297,27 @@ private slots:
         const int holed = colourCount(cut, cyan);
         QVERIFY2(holed < uncut * 0.97, qPrintable(QStringLiteral("%1 %2").arg(holed).arg(uncut)));
 
+        // The diagonal ribs: rebuilt from the plan with the lists, outlined in white; "Diags" hides them.
+        auto white = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+        for (int i = 2; i <= 12; ++i) {
+            design->diagonalPlan1[i].rib = i;
+            design->diagonalPlan1[i].height = i % 2 ? 100 : 0;
+            design->diagonalPlan1[i].connect = true;
+        }
+        view->ReInit_GL();
+        QVERIFY(!design->diagonals.isEmpty());
+        QVERIFY(!design->diagonals.first().outline3D.isEmpty());
+        QTest::keyClick(view, Qt::Key_B);
+        const QImage diagonals = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            diagonals.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/ghost_diagonals.png"));
+        const int shown = colourCount(diagonals, white);
+        view->findChild<QCheckBox *>(QStringLiteral("diagsBox"))->setChecked(false);
+        const int hidden = colourCount(Grab(), white);
+        QVERIFY2(shown > hidden + 500, qPrintable(QStringLiteral("%1 %2").arg(shown).arg(hidden)));
+        view->findChild<QCheckBox *>(QStringLiteral("diagsBox"))->setChecked(true);
+        QTest::keyClick(view, Qt::Key_S);
+
         // A rib typed neither loaded nor intermediate keeps an uncut patch.
         design->diagonalPlan1[5].type = 7;
         view->ReInit_GL();
