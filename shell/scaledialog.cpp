@@ -29,7 +29,7 @@ QString Length_Text(double length)
 } // namespace
 
 ScaleDialog::ScaleDialog(QWidget *parent)
-    : QDialog(parent), design(Current_Design())
+    : BackupDialog(parent), design(Current_Design())
 {
     setupUi(this);
     move(0, 0);
@@ -38,11 +38,12 @@ ScaleDialog::ScaleDialog(QWidget *parent)
 
 void ScaleDialog::showEvent(QShowEvent *event)
 {
+    // Takes the backup.
+    BackupDialog::showEvent(event);
     // A window system show (restored from an icon) is not a new session: what
     // the designer typed stays.
     if (!event->spontaneous()) {
         ++shownCount;
-        *backup = *design;
 
         flatArea = newArea = design->flatArea;
         currentsquareEdit->setText(Area_Text(flatArea));
@@ -59,16 +60,6 @@ void ScaleDialog::showEvent(QShowEvent *event)
 
         currentTabWidth = newTabWidth = design->diagonalTabWidth;
     }
-    QDialog::showEvent(event);
-}
-
-void ScaleDialog::reject()
-{
-    // Nothing in here changes the design; putting the record of the show back
-    // only undoes what was changed behind the dialog's back while it was open.
-    if (shownCount > 0)
-        *design = *backup;
-    QDialog::reject();
 }
 
 void ScaleDialog::on_cancelButton_clicked()
@@ -138,7 +129,7 @@ void ScaleDialog::Accept_Changes()
 
     // The scaled model is a copy: the open design, its paths and its files stay as they are.
     DesignPtr scaled = DesignData::Create();
-    *scaled = *backup;
+    *scaled = *Backup();
     applyScale(scaled.get());
     QString reason;
     if (!Write_Design_File(name, scaled.get(), &reason)) {

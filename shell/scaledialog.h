@@ -4,28 +4,23 @@
 // copy of the open design as a new ".prg" file. The open design itself is
 // never changed.
 
+#include "shell/backupdialog.h"
 #include "shell/designdata.h"
 #include "ui_scaledialog.h"
 
-#include <QDialog>
-
-class ScaleDialog : public QDialog, public Ui::ScaleDialog {
+// Cancel, Escape and the window's close button put back the design of the show
+// (the dialog itself never changes it).
+class ScaleDialog : public BackupDialog, public Ui::ScaleDialog {
     Q_OBJECT
 public:
     explicit ScaleDialog(QWidget *parent = nullptr);
 
-    // The whole design record as it was when the dialog was last shown.
-    const DesignData *Backup() const { return backup.get(); }
     // The factor every length grows by: the square root of new area / flat area.
     double Scale_Factor() const { return scaleFactor; }
 
     // Writes the scaled span, hang height and diagonal tab width into the
     // record and recomputes it. The record is a copy of the design as shown.
     void applyScale(DesignData *target);
-
-public slots:
-    // Cancel, Escape and the window's close button put the design of the show back.
-    void reject() override;
 
 private slots:
     void on_cancelButton_clicked();
@@ -39,7 +34,6 @@ protected:
 private:
     int shownCount = 0;
     DesignData *design = nullptr;
-    DesignPtr backup = DesignData::Create();
     double scaleFactor = 1;
     double flatArea = 0;
     double newArea = 0;
