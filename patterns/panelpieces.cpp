@@ -238,12 +238,16 @@ void Cut_Cell_Pieces(const DesignData *d, int c, const FlatCell &flat, QList<Pan
 
 void Drop_Empty_Pieces(QList<PanelPiece> &pieces)
 {
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [](const PanelPiece &p) {
-                                    const double area = Twice_Polygon_Area(Piece_Outline_Polygon(p));
-                                    return !(area > 0) || !std::isfinite(area);
-                                }),
-                 pieces.end());
+    // A cut repeated at one station leaves a sliver whose outline runs up a rib
+    // and straight back: its area is rounding noise, not cloth.
+    auto empty = [](const PanelPiece &p) {
+        const QPolygonF polygon = Piece_Outline_Polygon(p);
+        const double area = Twice_Polygon_Area(polygon);
+        const QRectF box = polygon.boundingRect();
+        const double extent = box.width() * box.width() + box.height() * box.height();
+        return !std::isfinite(area) || !(area > 1e-6 * extent);
+    };
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), empty), pieces.end());
 }
 
 bool Piece_Key_Greater(const PanelPiece &a, const PanelPiece &b)

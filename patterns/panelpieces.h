@@ -64,7 +64,7 @@ void Nose_Line_Seam_Edge(const DesignData *d, const FlatCell &flat, PieceEdges &
                          int leftStation, int rightStation, double allowance, bool centre, char kind,
                          int teFlag);
 
-// Removes every piece whose outline has no area.
+// Removes every piece whose outline has no area (none beyond rounding noise).
 void Drop_Empty_Pieces(QList<PanelPiece> &pieces);
 bool Piece_Key_Greater(const PanelPiece &a, const PanelPiece &b);
 // Appends " critical slope in rib:<cell>    angle:<degrees> \n" to the warnings for

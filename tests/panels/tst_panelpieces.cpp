@@ -337,6 +337,51 @@ private slots:
         QVERIFY(Near(Pieces_Area(pieces), Area(Cell_Polygon(flat)), 1e-9));
     }
 
+    void repeatedCuts_data()
+    {
+        QTest::addColumn<int>("O1");       // -1: as designed
+        QTest::addColumn<int>("O2");       // -1: as designed
+        QTest::addColumn<bool>("noseAtO1");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("rows at station 0") << 0 << 0 << false << QStringList{"Lw"};
+        QTest::newRow("no row stations") << 999 << 999 << false << QStringList{"Up"};
+        QTest::newRow("nose line at O1") << -1 << -1 << true << QStringList{"Up", "VN", "Lw"};
+    }
+    void repeatedCuts()
+    {
+        // Cuts that fall on one station leave no sliver piece behind, and the
+        // rest of the cell is whole.
+        QFETCH(int, O1);
+        QFETCH(int, O2);
+        QFETCH(bool, noseAtO1);
+        QFETCH(QStringList, labels);
+        const DesignPtr d = Recomputed(fixture::Arched(16));
+        const int c = 3;
+        for (int r = c; r <= c + 1; ++r) {
+            if (O1 >= 0)
+                d->rowStations[0][r] = O1;
+            if (O2 >= 0)
+                d->rowStations[1][r] = O2;
+        }
+        if (noseAtO1) {
+            d->rowStations[0][c + 1] = d->rowStations[0][c];
+            d->noseLineOn = true;
+            d->noseLineStation = d->rowStations[0][c];
+            d->noseLineBulge = 0;
+        }
+        QList<PanelPiece> pieces;
+        Build_Cell_Pieces(d.get(), c, {}, pieces, false);
+        FlatCell flat;
+        Flatten_Cell(d.get(), c, flat);
+        QStringList got;
+        for (const PanelPiece &p : pieces)
+            got << p.label;
+        got.sort();
+        labels.sort();
+        QCOMPARE(got, labels);
+        QVERIFY(Near(Pieces_Area(pieces), Area(Cell_Polygon(flat)), 1e-9));
+    }
+
     void noseLineBulge()
     {
         // The seam at the nose line bulges out of both pieces it bounds, by the
@@ -521,7 +566,9 @@ private slots:
         for (int c = 0; c < all.size(); ++c) {
             FlatCell flat;
             Flatten_Cell(d.get(), c, flat);
-            QVERIFY2(all[c].size() >= 4, qPrintable(QString::number(c)));
+            // (The surface layout of a centre cell is checked with its own seam below.)
+            if (c >= d->firstRib)
+                QVERIFY2(all[c].size() >= 4, qPrintable(QString::number(c)));
             QVERIFY2(Near(Pieces_Area(all[c]), Area(Cell_Polygon(flat)), 1e-4), qPrintable(QString::number(c)));
         }
     }
