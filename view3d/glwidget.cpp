@@ -274,6 +274,8 @@ void glWidget::Release_Lists()
     for (SurfaceBuffer *b : {&smoothBuffer, &inflatedBuffer}) {
         if (b->id && f)
             f->glDeleteBuffers(1, &b->id);
+        if (b->indices && f)
+            f->glDeleteBuffers(1, &b->indices);
         *b = SurfaceBuffer();
     }
 }
@@ -283,7 +285,9 @@ void glWidget::Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list)
     QOpenGLFunctions *f = context()->functions();
     if (!buffer.id)
         f->glGenBuffers(1, &buffer.id);
-    if (!buffer.id) {   // no buffer to be had: draw from memory
+    if (!buffer.indices)
+        f->glGenBuffers(1, &buffer.indices);
+    if (!buffer.id || !buffer.indices) {   // no buffer to be had: draw from memory
         Draw_Facets(list);
         return;
     }
@@ -296,6 +300,14 @@ void glWidget::Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list)
         f->glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.vertices.constData());
         f->glBufferSubData(GL_ARRAY_BUFFER, vertexBytes, vertexBytes, list.normals.constData());
         f->glBufferSubData(GL_ARRAY_BUFFER, 2 * vertexBytes, colorBytes, list.colors.constData());
+        // Triangles rather than quads: the driver need not split every quad at every frame.
+        QVector<GLuint> triangles;
+        triangles.reserve(6 * n);
+        for (GLuint k = 0; k < GLuint(n); ++k)
+            triangles << 4 * k << 4 * k + 1 << 4 * k + 2 << 4 * k << 4 * k + 2 << 4 * k + 3;
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * qsizetype(sizeof(GLuint)), triangles.constData(),
+                        GL_STATIC_DRAW);
         buffer.valid = true;
         buffer.facets = int(n);
     }
@@ -307,7 +319,9 @@ void glWidget::Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list)
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(vertexBytes));
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void *>(2 * vertexBytes));
-        glDrawArrays(GL_QUADS, 0, 4 * buffer.facets);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+        glDrawElements(GL_TRIANGLES, 6 * buffer.facets, GL_UNSIGNED_INT, nullptr);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);

@@ -143,6 +143,7 @@ private:
     // The facets of a surface in one GL buffer, uploaded on first use after a rebuild.
     struct SurfaceBuffer {
         unsigned int id = 0;
+        unsigned int indices = 0;   // two triangles per facet
         bool valid = false;
         int facets = 0;
     };
