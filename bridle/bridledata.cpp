@@ -159,6 +159,16 @@ void Clear_Line_Group(LineGroup &g)
     g.headA = g.headB = g.headC = g.headD = g.headE = 0;
 }
 
+void Empty_Line_Group(LineGroup &g)
+{
+    Clear_Line_Group(g);
+    std::fill(std::begin(g.nodeIds), std::end(g.nodeIds), 0);
+    std::fill(std::begin(g.editorPointsA), std::end(g.editorPointsA), QPoint());
+    std::fill(std::begin(g.editorPointsB), std::end(g.editorPointsB), QPoint());
+    std::fill(std::begin(g.lines), std::end(g.lines), LineProp());
+    std::fill(std::begin(g.drawItems), std::end(g.drawItems), GraphixItem());
+}
+
 bool Group_Has_Room(const LineGroup &g, int limit, int newNodes, int newLines, QString *message)
 {
     limit = std::min(limit, LINE_ENTRIES);

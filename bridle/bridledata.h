@@ -60,6 +60,8 @@ bool Store_Line_Group(LineGroup &g, int limit = GROUP_ENTRY_LIMIT, QString *mess
 void Rebuild_Line_Group(LineGroup &g);
 // Empty lists and zero counts (the arrays keep their old entries, as after any store).
 void Clear_Line_Group(LineGroup &g);
+// Lists, counts and the stored arrays all emptied: nothing of the group reaches the file.
+void Empty_Line_Group(LineGroup &g);
 
 // Whether the group can take `newNodes` more nodes and `newLines` more lines
 // within `limit`; otherwise `message` gets the text to show and nothing is to be added.

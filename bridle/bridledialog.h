@@ -1,26 +1,13 @@
 #pragma once
 // The bridle manager.
 
-#include "shell/designdata.h"
+#include "shell/backupdialog.h"
 
-#include <QDialog>
-
-class BridleDialog : public QDialog {
+class BridleDialog : public BackupDialog {
     Q_OBJECT
 public:
     explicit BridleDialog(QWidget *parent = nullptr);
 
-    // The whole design record as it was when the dialog was last shown.
-    const DesignData *Backup() const { return backup.get(); }
-
-public slots:
-    // Cancel, Escape and the window's close button put the design back.
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    DesignPtr backup = DesignData::Create();
-    bool hasBackup = false;
 };

@@ -52,7 +52,12 @@ double Bulge_Height(double w, double c)
 QVector3D Quad_Normal(const QVector3D &p1, const QVector3D &p2, const QVector3D &p3, const QVector3D &p4)
 {
     const QVector3D n = QVector3D::crossProduct(p3 - p1, p4 - p1) + QVector3D::crossProduct(p4 - p1, p2 - p1);
-    return n.normalized();
+    // Normalised by hand: the library's overflow-safe length is several times slower,
+    // and these sums of products of model-unit coordinates never come near overflow.
+    const float len2 = n.x() * n.x() + n.y() * n.y() + n.z() * n.z();
+    if (!(len2 > 0))
+        return QVector3D();
+    return n / std::sqrt(len2);
 }
 
 QVector3D Bulge_Point_Start(const QVector3D &p1, const QVector3D &p2, const QVector3D &p3, const QVector3D &p4,

@@ -483,19 +483,11 @@ QPolygonF Rounded_Port_Outline(int n, const QPointF *P, double o, bool dropSmall
     return out;
 }
 
-QList<QPolygonF> Triangle_Port_Outlines(DesignData *d, const CrossPortTriangle &t, bool dropSmall)
+namespace {
+// Every part of a split triangle as its outline: a circle for rounding 1 (or less),
+// else the rounded triangle. Parts that could not be inset are left out.
+QList<QPolygonF> Shape_Triangle_Parts(DesignData *d, const CrossPortTriangle &t, bool dropSmall)
 {
-    CrossPortTriangle &cur = d->currentTriangle;
-    for (int k = 0; k < 3; ++k)
-        cur.corners[k] = t.corners[k];
-    cur.outline = t.outline;
-    cur.divisions = t.divisions;
-    cur.offsetMm = t.offsetMm;
-    cur.rounding = t.rounding;
-    cur.valid = t.valid;
-    cur.Update_Model_Offset();
-    cur.roundingFactor = Rounding_Factor(cur.rounding);
-
     QList<QPolygonF> result;
     for (CrossPortTriangle part : Split_Triangle_Port(d, t)) {
         if (!part.valid)
@@ -518,30 +510,27 @@ QList<QPolygonF> Triangle_Port_Outlines(DesignData *d, const CrossPortTriangle &
     }
     return result;
 }
+}
+
+QList<QPolygonF> Triangle_Port_Outlines(DesignData *d, const CrossPortTriangle &t, bool dropSmall)
+{
+    CrossPortTriangle &cur = d->currentTriangle;
+    for (int k = 0; k < 3; ++k)
+        cur.corners[k] = t.corners[k];
+    cur.outline = t.outline;
+    cur.divisions = t.divisions;
+    cur.offsetMm = t.offsetMm;
+    cur.rounding = t.rounding;
+    cur.valid = t.valid;
+    cur.Update_Model_Offset();
+    cur.roundingFactor = Rounding_Factor(cur.rounding);
+    return Shape_Triangle_Parts(d, t, dropSmall);
+}
 
 QList<QPolygonF> Diagonal_Port_Model(DesignData *d, const CrossPortTriangle &t)
 {
-    QList<QPolygonF> result;
-    for (CrossPortTriangle part : Split_Triangle_Port(d, t)) {
-        if (!part.valid)
-            continue;
-        part.divisions = t.divisions;
-        part.offsetMm = t.offsetMm;
-        part.rounding = t.rounding;
-        part.Update_Model_Offset();
-        part.roundingFactor = Rounding_Factor(part.rounding);
-        QPolygonF outline;
-        if (part.rounding < 2) {
-            outline = Port_Circle(50, part);
-            if (Polygon_Area(outline.size(), outline) > 0)
-                std::reverse(outline.begin(), outline.end());
-        } else {
-            outline = Rounded_Port_Outline(3, part.corners, part.roundingFactor, true);
-        }
-        if (!outline.isEmpty())
-            result << outline;
-    }
-    return result;
+    // The diagonal rib's hole model always drops small rounded parts.
+    return Shape_Triangle_Parts(d, t, true);
 }
 
 CrossPortQuad Inset_Quad_Port(const CrossPortQuad &q)

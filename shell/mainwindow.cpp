@@ -12,6 +12,7 @@
 #include "shape/midlinedialog.h"
 #include "shape/pilotdialog.h"
 #include "shell/datadialog.h"
+#include "shell/designcurves.h"
 #include "shell/designfileservice.h"
 #include "shell/dialogseam.h"
 #include "shell/globals.h"
@@ -29,6 +30,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -235,6 +237,7 @@ bool MainWindow::Load_Template()
     ++templateLoads;
     const QString path = programFolder + QStringLiteral("/") + QStringLiteral("template.ini");
     currentFile = QFileInfo(path).baseName();
+    // An unreadable or damaged template is explained by the loader; then the program ends.
     if (!fileService->Load_Design_File(path)) {
         fileOpen = false;
         emit forcedQuit();
@@ -316,8 +319,12 @@ void MainWindow::About()
 
 void MainWindow::Quit()
 {
-    if (fileOpen)
+    if (fileOpen) {
         emit fileStillOpened();
+        // The design the user asked to save could not be written: stay open.
+        if (saveFailed)
+            return;
+    }
     if (initializing) {
         // Still inside the first show: the window closes as soon as the event loop
         // runs, and with it the program.
@@ -329,15 +336,87 @@ void MainWindow::Quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (fileOpen)
+    if (fileOpen) {
         emit fileStillOpened();
+        if (saveFailed) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
+}
+
+void MainWindow::Set_Design_Paths(const QString &prg)
+{
+    // The companions follow the design file's suffix, never its folders, and never
+    // coincide with it (Design_Companion_Path).
+    state->designPath = prg;
+    state->curvesPath = Design_Companion_Path(prg, QStringLiteral(".dsg"));
+    state->regionsPath = Design_Companion_Path(prg, QStringLiteral(".cnp"));
+}
+
+bool MainWindow::Has_Design_File() const
+{
+    // After start-up the current file is the template's base name, not a design of the user's.
+    return !currentFile.isEmpty() && QFileInfo(currentFile).isAbsolute();
 }
 
 void MainWindow::MakeNewFile()
 {
-    if (fileOpen)
+    if (fileOpen) {
         emit fileStillOpened();
+        if (saveFailed)
+            return;
+    }
+    // When the template cannot be read, the current design becomes the new one.
+    fileService->Load_Design_File(programFolder + QStringLiteral("/") + QStringLiteral("template.ini"));
+
+    QString name;
+    for (;;) {
+        const QString chosen = fileService->New_Design_Dialog(this, designsFolder);
+        if (chosen.isEmpty()) {
+            fileOpen = false;
+            close();
+            return;
+        }
+        name = Final_Design_Name(this, chosen);
+        if (!name.isEmpty())
+            break;
+    }
+
+    // The new design's files: the record and its (empty) curve list, so no older
+    // list of the same name is taken for this design's later.
+    QString reason;
+    if (!Save_Design_Pair(name, &reason)) {
+        Report_Save_Failure(name, reason);
+        // The record now holds the template and no file: nothing may be saved over
+        // the previous design's files.
+        currentFile = QStringLiteral("template");
+        lastLoadedPath = currentFile;
+        state->designPath = programFolder + QStringLiteral("/") + QStringLiteral("template.ini");
+        state->curvesPath.clear();
+        state->regionsPath.clear();
+        fileOpen = false;
+        Enable_Design_Widgets(false);
+        return;
+    }
+    Recalculate_Design(design);
+    Set_Design_Paths(name);
+    design->fileName = state->designPath;
+    if (name != lastLoadedPath) {
+        lastLoadedPath = name;
+        if (!fileService->Load_Design_File(name)) {
+            fileOpen = false;
+            emit forcedQuit();
+            return;
+        }
+    }
+    currentFile = name;
+    Enable_Design_Widgets(true);
+    PaintStatusLabel(QStringLiteral("new file:  ") + File_Name_Of(currentFile));
+    Make_Dxf_Folder();
+    fileOpen = true;
+    Update_Title();
 }
 
 void MainWindow::OpenMyFile()
@@ -349,12 +428,95 @@ void MainWindow::OpenMyFile()
         emit forcedQuit();
         return;
     }
-    if (fileOpen)
+    const bool wasOpen = fileOpen;
+    if (fileOpen) {
         emit fileStillOpened();
-    const QString path = Ask_Open_File_Name(this, QStringLiteral("Open File in work directory"), designsFolder,
-                                            QStringLiteral("Files (*.prg)"));
-    if (path.isEmpty())
+        if (saveFailed)
+            return;
+    }
+    const QString path = fileService->Open_Design_Dialog(this, designsFolder);
+    // From here on, every way out that keeps the design keeps its file-open flag too.
+    if (path.isEmpty() || path == lastLoadedPath) {
+        fileOpen = wasOpen;
         return;
+    }
+    switch (fileService->Load_Design(path)) {
+    case DesignReadStatus::Loaded:
+        break;
+    case DesignReadStatus::OldVersion:
+    case DesignReadStatus::Corrupt:
+        // Refused with the loader's message; the design, its files and paths are as they were.
+        fileOpen = wasOpen;
+        return;
+    case DesignReadStatus::Missing:
+    case DesignReadStatus::Unreadable:
+        fileOpen = false;
+        emit forcedQuit();
+        return;
+    }
+    lastLoadedPath = path;
+    Set_Design_Paths(path);
+    design->fileName = path;
+    currentFile = path;
+    Enable_Design_Widgets(true);
+    PaintStatusLabel(QStringLiteral("  opened file:  ") + File_Name_Of(currentFile));
+    Make_Dxf_Folder();
+    fileOpen = true;
+    design->rebuild3D = true;
+    design->riserChanged = true;
+
+    CurvesReadStatus curvesStatus = CurvesReadStatus::Read;
+    const QList<DesignCurve> curves = Load_Design_Curves(&curvesStatus);
+    if (curvesStatus != CurvesReadStatus::Read || !Check_Design_Curves(curves)) {
+        qDebug() << " error - nonconsistent Design Data";
+        design->designCurves.clear();
+        // The file stays as it is until the design is saved.
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Warning);
+        box.setText(tr("The graphic design of %1 is damaged and was not loaded.")
+                        .arg(File_Name_Of(state->curvesPath)));
+        box.setInformativeText(tr("The file is left as it is; saving the design replaces it with an empty design list."));
+        box.setStandardButtons(QMessageBox::Ok);
+        Exec_Message_Box(box);
+    } else {
+        design->designCurves = curves;
+    }
+    Update_Title();
+}
+
+bool MainWindow::Save_Design_Pair(const QString &path, QString *reason)
+{
+    // The curve list first, as the design file commands always have; nothing of
+    // the design file is touched when the list cannot be written.
+    if (!Save_Design_Curves_To(Design_Companion_Path(path, QStringLiteral(".dsg")), design->designCurves, reason))
+        return false;
+    return fileService->Save_Design_File(path, reason);
+}
+
+void MainWindow::Report_Save_Failure(const QString &path, const QString &reason)
+{
+    PaintStatusLabel(QStringLiteral("NOT saved:  ") + File_Name_Of(path));
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Critical);
+    box.setText(tr("The design could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    box.setInformativeText(reason);
+    box.setStandardButtons(QMessageBox::Ok);
+    Exec_Message_Box(box);
+}
+
+bool MainWindow::Save_All_Files(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QString reason;
+    if (!Save_Design_Pair(path, &reason)) {
+        Report_Save_Failure(path, reason);
+        return false;
+    }
+    currentFile = path;
+    state->designPath = path;
+    PaintStatusLabel(QStringLiteral("saved file:  ") + File_Name_Of(currentFile));
+    return true;
 }
 
 void MainWindow::SaveMyFile()
@@ -364,15 +526,47 @@ void MainWindow::SaveMyFile()
 
 void MainWindow::SaveToFile()
 {
+    // Nothing is written until a name has been chosen.
+    QString name;
+    for (;;) {
+        const QString chosen = fileService->Save_Design_Dialog(this, designsFolder);
+        if (chosen.isEmpty())
+            return;
+        name = Final_Design_Name(this, chosen);
+        if (!name.isEmpty())
+            break;
+    }
+    if (!Save_All_Files(name))
+        return;   // the design keeps its previous name and files
+    Set_Design_Paths(name);
+    Update_Title();
 }
 
 void MainWindow::Save_Changes()
 {
+    // Before the first New, Open or Save as there is no design file to save into.
+    if (!Has_Design_File()) {
+        SaveToFile();
+        return;
+    }
+    Save_All_Files(currentFile);
 }
 
 void MainWindow::SavePreviousFile()
 {
+    QMessageBox box;
+    box.setText(QStringLiteral("Paraglider data are (maybe) modified ?"));
+    box.setInformativeText(QStringLiteral("Do you want to save changes?"));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = Exec_Message_Box(box);
     fileOpen = false;
+    saveFailed = false;
+    if (answer == QMessageBox::Save && !Save_All_Files(currentFile)) {
+        // Still unsaved: the command that asked must not replace or close the design.
+        saveFailed = true;
+        fileOpen = true;
+    }
 }
 
 void MainWindow::on_actionGeneral_data_triggered()

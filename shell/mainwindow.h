@@ -46,6 +46,8 @@ public:
     void Make_Dxf_Folder();
     void Update_Title();
     bool Load_Template();
+    // Writes the design and its curve list under the path; false (and says so) when it could not.
+    bool Save_All_Files(const QString &path);
     void Create_Dialogs();
     void Connect_Actions();
     // Starts a companion program of the program folder and returns when it has exited.
@@ -147,4 +149,10 @@ private:
     bool initializing = false;   // inside the start-up sequence, before the event loop runs
     int initCount = 0;
     int templateLoads = 0;
+    bool saveFailed = false;     // the save the prompt was asked for could not be written
+
+    void Set_Design_Paths(const QString &prg);
+    bool Has_Design_File() const;
+    bool Save_Design_Pair(const QString &path, QString *reason);
+    void Report_Save_Failure(const QString &path, const QString &reason);
 };

@@ -1,30 +1,14 @@
 #pragma once
 // The cross-ports manager.
 
-#include "shell/designdata.h"
+#include "shell/backupdialog.h"
 
-#include <QDialog>
-
-class CrossLabDialog : public QDialog {
+class CrossLabDialog : public BackupDialog {
     Q_OBJECT
 public:
     explicit CrossLabDialog(QWidget *parent = nullptr);
 
-    // The whole design record as it was when the dialog was last shown.
-    const DesignData *Backup() const { return backup.get(); }
-
 signals:
     // Asks the main window to rebuild its 3D view.
     void to_glwidget();
-
-public slots:
-    // Cancel, Escape and the window's close button put the design back.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    DesignPtr backup = DesignData::Create();
-    bool hasBackup = false;
 };

@@ -1,30 +1,14 @@
 #pragma once
 // The mini ribs and reinforcements dialog.
 
-#include "shell/designdata.h"
+#include "shell/backupdialog.h"
 
-#include <QDialog>
-
-class MiscPortDialog : public QDialog {
+class MiscPortDialog : public BackupDialog {
     Q_OBJECT
 public:
     explicit MiscPortDialog(QWidget *parent = nullptr);
 
-    // The whole design record as it was when the dialog was last shown.
-    const DesignData *Backup() const { return backup.get(); }
-
 signals:
     // Asks the main window to rebuild its 3D view.
     void toglwidget();
-
-public slots:
-    // Cancel, Escape and the window's close button put the design back.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    DesignPtr backup = DesignData::Create();
-    bool hasBackup = false;
 };

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
@@ -249,6 +251,8 @@ void glWidget::initializeGL()
     // A new context holds none of the old lists.
     for (CachedList &l : lists)
         l = CachedList();
+    smoothBuffer = SurfaceBuffer();
+    inflatedBuffer = SurfaceBuffer();
     haveContext = true;
     Load_Colors();
     Copy_Display_Colors();
@@ -266,6 +270,63 @@ void glWidget::Release_Lists()
             glDeleteLists(l.id, 1);
         l = CachedList();
     }
+    QOpenGLFunctions *f = context() ? context()->functions() : nullptr;
+    for (SurfaceBuffer *b : {&smoothBuffer, &inflatedBuffer}) {
+        if (b->id && f)
+            f->glDeleteBuffers(1, &b->id);
+        if (b->indices && f)
+            f->glDeleteBuffers(1, &b->indices);
+        *b = SurfaceBuffer();
+    }
+}
+
+void glWidget::Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list)
+{
+    QOpenGLFunctions *f = context()->functions();
+    if (!buffer.id)
+        f->glGenBuffers(1, &buffer.id);
+    if (!buffer.indices)
+        f->glGenBuffers(1, &buffer.indices);
+    if (!buffer.id || !buffer.indices) {   // no buffer to be had: draw from memory
+        Draw_Facets(list);
+        return;
+    }
+    const qsizetype n = list.size();
+    const qsizetype vertexBytes = n * 12 * qsizetype(sizeof(float));
+    const qsizetype colorBytes = n * 16;
+    f->glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (!buffer.valid) {
+        f->glBufferData(GL_ARRAY_BUFFER, 2 * vertexBytes + colorBytes, nullptr, GL_STATIC_DRAW);
+        f->glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.vertices.constData());
+        f->glBufferSubData(GL_ARRAY_BUFFER, vertexBytes, vertexBytes, list.normals.constData());
+        f->glBufferSubData(GL_ARRAY_BUFFER, 2 * vertexBytes, colorBytes, list.colors.constData());
+        // Triangles rather than quads: the driver need not split every quad at every frame.
+        QVector<GLuint> triangles;
+        triangles.reserve(6 * n);
+        for (GLuint k = 0; k < GLuint(n); ++k)
+            triangles << 4 * k << 4 * k + 1 << 4 * k + 2 << 4 * k << 4 * k + 2 << 4 * k + 3;
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * qsizetype(sizeof(GLuint)), triangles.constData(),
+                        GL_STATIC_DRAW);
+        buffer.valid = true;
+        buffer.facets = int(n);
+    }
+    if (buffer.facets) {
+        glLineWidth(1.0f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(vertexBytes));
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void *>(2 * vertexBytes));
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+        glDrawElements(GL_TRIANGLES, 6 * buffer.facets, GL_UNSIGNED_INT, nullptr);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 template <typename Draw>
@@ -371,6 +432,7 @@ void glWidget::main_draw()
     if (listsStale || float(alpha) != listsAlpha) {
         for (CachedList &l : lists)
             l.valid = false;
+        smoothBuffer.valid = inflatedBuffer.valid = false;
         listsStale = false;
         listsAlpha = float(alpha);
     }
@@ -456,24 +518,24 @@ void glWidget::Paint_Smooth_Facets()
 {
     if (!smoothBuilt) {
         Build_Smooth_Facets();
-        lists[SmoothSurface].valid = lists[SmoothWire].valid = lists[Openings].valid = false;
+        lists[SmoothWire].valid = lists[Openings].valid = smoothBuffer.valid = false;
     }
     if (design->wireFrame)
         Call_List(SmoothWire, [this] { Draw_Wire(smoothFacets); });
     else
-        Call_List(SmoothSurface, [this] { Draw_Facets(smoothFacets); });
+        Draw_Surface_Buffer(smoothBuffer, smoothFacets);
 }
 
 void glWidget::Paint_Inflated_Facets()
 {
     if (!inflatedBuilt) {
         Build_Inflated_Facets();
-        lists[InflatedSurface].valid = lists[InflatedWire].valid = lists[Openings].valid = false;
+        lists[InflatedWire].valid = lists[Openings].valid = inflatedBuffer.valid = false;
     }
     if (design->wireFrame)
         Call_List(InflatedWire, [this] { Draw_Wire(inflatedFacets); });
     else
-        Call_List(InflatedSurface, [this] { Draw_Facets(inflatedFacets); });
+        Draw_Surface_Buffer(inflatedBuffer, inflatedFacets);
 }
 
 bool glWidget::Bridle_Group_Checked(int r) const

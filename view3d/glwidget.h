@@ -140,6 +140,14 @@ private:
     };
     template <typename Draw>
     void Call_List(ListSlot slot, Draw draw);
+    // The facets of a surface in one GL buffer, uploaded on first use after a rebuild.
+    struct SurfaceBuffer {
+        unsigned int id = 0;
+        unsigned int indices = 0;   // two triangles per facet
+        bool valid = false;
+        int facets = 0;
+    };
+    void Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list);
     void Release_Lists();
     void Copy_Display_Colors();
     void Copy_Bridle();
@@ -201,6 +209,8 @@ private:
     LineBatch riserLines;
 
     CachedList lists[ListCount];
+    SurfaceBuffer smoothBuffer;
+    SurfaceBuffer inflatedBuffer;
     bool listsStale = true;
     float listsAlpha = 1.0f;
     bool haveContext = false;

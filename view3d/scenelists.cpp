@@ -2,6 +2,11 @@
 
 #include "bridle/bridledata.h"
 #include "geometry/geom2d.h"
+#include "patterns/crossports.h"
+#include "patterns/diagonals.h"
+#include "patterns/minirib.h"
+#include "patterns/ribpattern.h"
+#include "patterns/straps.h"
 #include "shell/recordhelpers.h"
 
 #include <QtMath>
@@ -332,16 +337,26 @@ QList<QList<QVector3D>> Hole_Outlines_3D(const DesignData *d, int rib, const QLi
 
 QList<QPolygonF> Rib_Hole_Polygons(DesignData *d, int rib)
 {
-    if (rib < 0 || rib >= 66)
+    if (rib < 0 || rib >= MAX_RIBS)
         return {};
-    const int type = d->diagonalPlan1[rib].type;
-    if (type != 0 && type != 1)
+    const int group = d->diagonalPlan1[rib].type;
+    if (group != 0 && group != 1)
         return {};
-    // Hook: the cross-port holes of hole group `type` in the rib's own plane
-    // (rib plane outline, port attachments, triangle ports of the group and
-    // their rounded outlines) come from the flat-pattern library. Until its
-    // hole builders are there, a rib has no holes and its patch stays uncut.
-    return {};
+    QPolygonF outline;
+    Rib_Plane_Outline(d, rib, outline);
+    if (outline.isEmpty())
+        return {};
+    // The holes are laid out on this rib with the group's own parameters; the
+    // design keeps the layout of the last rib handled, as the cross-ports tools do.
+    Port_Attachments_On_Airfoil(d, rib);
+    Build_Triangle_Ports(d, outline, group, false);
+    Apply_Triangle_Port_Params_All(d, group);
+    QList<QPolygonF> polygons;
+    for (int k = 0; k < 11; ++k) {
+        const CrossPortTriangle triangle = d->workTriangles[k];
+        polygons += Triangle_Port_Outlines(d, triangle, false);
+    }
+    return polygons;
 }
 
 bool Hole_Trim_Loop(const DesignData *d, int rib, const QList<QVector3D> &outline, const QPointF &a,
@@ -385,37 +400,54 @@ QList<RibPatch> Build_Rib_Patches(DesignData *d)
 
 QList<QList<QVector3D>> Front_Mini_Rib_Outlines(DesignData *d)
 {
-    // Hook: for every cell flagged in frontMiniRibFlags, the 3D points of the
-    // front mini-rib piece from the flat-pattern library's front mini-rib
-    // builder. Until that builder is there, no front mini rib is drawn.
-    Q_UNUSED(d);
-    return {};
+    QList<QList<QVector3D>> out;
+    if (d->lastRib > MAX_RIBS)
+        return out;
+    for (int i = 0; i < d->lastRib && i < 66; ++i) {
+        if (!d->frontMiniRibFlags[i])
+            continue;
+        QList<QVector3D> points;
+        Build_Front_Mini_Rib(d, i, points);
+        if (!points.isEmpty())
+            out.append(points);
+    }
+    return out;
 }
 
 QList<QList<QVector3D>> Rear_Mini_Rib_Outlines(DesignData *d)
 {
-    // Hook: as the front mini ribs, from the rear mini-rib builder for every
-    // cell flagged in rearMiniRibFlags.
-    Q_UNUSED(d);
-    return {};
+    QList<QList<QVector3D>> out;
+    if (d->lastRib > MAX_RIBS)
+        return out;
+    for (int i = 0; i < d->lastRib && i < 66; ++i) {
+        if (!d->rearMiniRibFlags[i])
+            continue;
+        QList<QVector3D> points;
+        Build_Rear_Mini_Rib(d, i, points);
+        if (!points.isEmpty())
+            out.append(points);
+    }
+    return out;
 }
 
 QList<QVector<QVector3D>> Strap_Polygons(DesignData *d)
 {
-    // Hook: one polygon per strap of the flat-pattern library's strap builder
-    // (first end: points 0, 1, 2; second end: points 2, 1, 0). Until that
-    // builder is there, no strap is drawn.
-    Q_UNUSED(d);
-    return {};
+    QList<QVector<QVector3D>> out;
+    for (const StrapPiece &strap : Build_Straps(d))
+        out.append({strap.end0[0], strap.end0[1], strap.end0[2], strap.end1[2], strap.end1[1], strap.end1[0]});
+    return out;
 }
 
 void Rebuild_Diagonal_Geometry(DesignData *d)
 {
-    // Hook: the diagonal ribs are rebuilt from both diagonal-plan tables and
-    // each gets its 3D outline and quadrilaterals from the flat-pattern
-    // library. Until those builders are there, the view draws the diagonal
-    // ribs the design holds.
-    Q_UNUSED(d);
+    if (d->lastRib > MAX_RIBS)
+        return;
+    Rebuild_Diagonals(d);
+    for (qsizetype k = 0; k < d->diagonals.size(); ++k) {
+        DiagonalRib diagonal = d->diagonals[k];
+        Build_Diagonal_Geometry(d, diagonal);
+        d->diagonals[k] = diagonal;
+    }
 }
 
 void Build_Diagonal_Lines(const DesignData *d, float alpha, LineBatch &outlines, LineBatch &quads)

@@ -110,13 +110,14 @@ private slots:
         QCOMPARE(d->span, 14.0);
     }
 
-    void generalDataShowClearsTheCellCountFlag()
+    void generalDataShowKeepsTheCellCountFlag()
     {
+        // Only the bridle manager clears it, together with the line groups.
         DataDialog dialog;
         App_State()->cellCountChanged = true;
         Current_Design()->span = 10.0;
         dialog.show();
-        QVERIFY(!App_State()->cellCountChanged);
+        QVERIFY(App_State()->cellCountChanged);
         QCOMPARE(dialog.Backup()->span, 10.0);
         dialog.hide();
     }

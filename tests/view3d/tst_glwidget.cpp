@@ -170,6 +170,24 @@ private slots:
         QVERIFY2(background > 0.15, qPrintable(QString::number(background)));
         QVERIFY(s.canopy + s.background > 0.9 * s.total);
         QVERIFY(view->Smooth_Facets().size() > 0);
+
+        // The outline of the cell openings is in every paint, not only in the one that rebuilds.
+        auto openingPixels = [](const QImage &image) {
+            int n = 0;
+            const QImage img = image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) > 200)
+                        ++n;
+                }
+            return n;
+        };
+        const int rebuilds = view->Rebuild_Count();
+        QVERIFY(view->Opening_Lines().count() > 0);
+        QVERIFY(openingPixels(Grab()) > 20);
+        QVERIFY(openingPixels(Grab()) > 20);
+        QCOMPARE(view->Rebuild_Count(), rebuilds);
     }
 
     void modesDifferAsExpected()
@@ -237,6 +255,100 @@ private slots:
             const double asymmetry = Asymmetry(image);
             QVERIFY2(asymmetry < 0.01, qPrintable(QString::number(asymmetry)));
         }
+    }
+
+    // Ghost mode shows the inner parts: holes cut the rib patches, straps and
+    // mini ribs in their colours; their boxes hide them.
+    void ghostInnerParts()
+    {
+        auto backup = DesignData::Create();
+        *backup = *design;
+        auto colourCount = [](const QImage &image, auto test) {
+            int n = 0;
+            const QImage img = image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (test(img.pixel(x, y)))
+                        ++n;
+            return n;
+        };
+        auto cyan = [](QRgb p) { return qGreen(p) > 150 && qBlue(p) > 200 && qRed(p) < 120; };
+        design->ghostView = true;
+        QTest::keyClick(view, Qt::Key_S);
+        view->ReInit_GL();
+        const int uncut = colourCount(Grab(), cyan);
+        for (const RibPatch &patch : view->Rib_Patches())
+            QVERIFY(patch.holeLoops.isEmpty());
+
+        for (int g = 0; g < 2; ++g)
+            for (CrossPortTriangle &t : design->crossPortGroups[g].triangles) {
+                t.divisions = 1;
+                t.offsetMm = 3;
+                t.rounding = 3;
+            }
+        view->ReInit_GL();
+        const QImage cut = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            cut.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/ghost_holes.png"));
+        int loops = 0;
+        for (const RibPatch &patch : view->Rib_Patches())
+            loops += int(patch.holeLoops.size());
+        QVERIFY(loops >= 11 * (design->lastRib - std::max(design->firstRib, 0)) / 2);
+        const int holed = colourCount(cut, cyan);
+        QVERIFY2(holed < uncut * 0.97, qPrintable(QStringLiteral("%1 %2").arg(holed).arg(uncut)));
+
+        // The diagonal ribs: rebuilt from the plan with the lists, outlined in white; "Diags" hides them.
+        auto white = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+        for (int i = 2; i <= 12; ++i) {
+            design->diagonalPlan1[i].rib = i;
+            design->diagonalPlan1[i].height = i % 2 ? 100 : 0;
+            design->diagonalPlan1[i].connect = true;
+        }
+        view->ReInit_GL();
+        QVERIFY(!design->diagonals.isEmpty());
+        QVERIFY(!design->diagonals.first().outline3D.isEmpty());
+        QTest::keyClick(view, Qt::Key_B);
+        const QImage diagonals = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            diagonals.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/ghost_diagonals.png"));
+        const int shown = colourCount(diagonals, white);
+        view->findChild<QCheckBox *>(QStringLiteral("diagsBox"))->setChecked(false);
+        const int hidden = colourCount(Grab(), white);
+        QVERIFY2(shown > hidden + 500, qPrintable(QStringLiteral("%1 %2").arg(shown).arg(hidden)));
+        view->findChild<QCheckBox *>(QStringLiteral("diagsBox"))->setChecked(true);
+        QTest::keyClick(view, Qt::Key_S);
+
+        // A rib typed neither loaded nor intermediate keeps an uncut patch.
+        design->diagonalPlan1[5].type = 7;
+        view->ReInit_GL();
+        for (const RibPatch &patch : view->Rib_Patches())
+            if (patch.rib == 5)
+                QVERIFY(patch.holeLoops.isEmpty());
+
+        auto strapColour = [](QRgb p) {
+            return qRed(p) > 60 && std::abs(qRed(p) - qGreen(p)) < 12 && qBlue(p) < qRed(p) * 0.75;
+        };
+        for (int i = 0; i < MAX_RIBS; ++i)
+            design->strapFlags[3][i] = true;
+        view->ReInit_GL();
+        QTest::keyClick(view, Qt::Key_T);   // from above
+        const QImage straps = Grab();
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            straps.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/ghost_straps.png"));
+        QVERIFY(colourCount(straps, strapColour) > 50);
+        view->findChild<QCheckBox *>(QStringLiteral("strapBox"))->setChecked(false);
+        QCOMPARE(colourCount(Grab(), strapColour), 0);
+
+        // With every box off only the white rib points remain.
+        for (QCheckBox *box : view->findChildren<QCheckBox *>())
+            box->setChecked(false);
+        view->ReInit_GL();
+        const QImage bare = Grab();
+        QCOMPARE(colourCount(bare, cyan), 0);
+        QVERIFY(colourCount(bare, [](QRgb p) { return qRed(p) > 60 && qGreen(p) > 60; }) > 100);
+
+        *design = *backup;
+        view->ReInit_GL();
     }
 
     void surfaceBoxes()

@@ -1,0 +1,102 @@
+// Frames per second of the main 3D view on the template at 1280 x 1024 (ghost
+// mode over the inflated canopy, the inflated and the smooth canopy), and the
+// time of a rebuild after a design change. Run under Xvfb (./dev bench).
+#include "shell/designfileservice.h"
+#include "shell/dialogseam.h"
+#include "shell/globals.h"
+#include "shell/recompute.h"
+#include "shell/ribairfoils.h"
+#include "view3d/glwidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <cstdio>
+#include <gsl/gsl_errno.h>
+
+namespace {
+// The view with one frame drawn into its framebuffer and finished, without reading it back.
+class BenchView : public glWidget {
+public:
+    void Frame()
+    {
+        makeCurrent();
+        paintGL();
+        context()->functions()->glFinish();
+        doneCurrent();
+    }
+};
+
+double Frames_Per_Second(BenchView &view, int frames)
+{
+    view.Frame();   // lists compiled
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < frames; ++k)
+        view.Frame();
+    return frames * 1000.0 / std::max<qint64>(timer.elapsed(), 1);
+}
+}
+
+int main(int argc, char **argv)
+{
+    gsl_set_error_handler_off();
+    QApplication app(argc, argv);
+    Set_Message_Box_Hook([](QMessageBox &) { return int(QMessageBox::Ok); });
+    App_State()->programFolder = QDir::tempPath();
+
+    const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/template.ini");
+    myOpenFile files;
+    if (!files.Load_Design_File(bin)) {
+        std::fprintf(stderr, "bench_view3d: cannot read %s\n", qPrintable(bin));
+        return 1;
+    }
+    DesignData *design = Current_Design();
+    Resample_Rib_Airfoils(design);
+    Recalculate_Design(design);
+
+    BenchView view;
+    view.resize(1280, 1024);
+    view.show();
+    for (int k = 0; k < 20 && !view.context(); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!view.context() || !view.context()->isValid()) {
+        std::fprintf(stderr, "bench_view3d: no GL context\n");
+        return 1;
+    }
+    std::printf("GL: %s\n", reinterpret_cast<const char *>(view.context()->functions()->glGetString(GL_RENDERER)));
+
+    struct Mode {
+        const char *name;
+        bool inflated;
+        bool ghost;
+    };
+    const Mode modes[] = {{"ghost mode (inflated)", true, true}, {"inflated canopy", true, false},
+                          {"smooth canopy", false, false}};
+    for (const Mode &m : modes) {
+        design->inflatedView = m.inflated;
+        design->ghostView = m.ghost;
+        view.ReInit_GL();
+        const double fps = Frames_Per_Second(view, 40);
+
+        // A design change: the flag is found at the next paint, which rebuilds and draws.
+        double rebuild = 1e9, build = 1e9;
+        for (int k = 0; k < 5; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            view.Create_All_Lists();
+            build = std::min(build, timer.nsecsElapsed() / 1e6);
+            design->rebuild3D = true;
+            timer.restart();
+            view.Frame();
+            rebuild = std::min(rebuild, timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("%-24s %7.1f frames/s   rebuild and first frame %7.1f ms   (lists alone %6.1f ms)   facets %d\n",
+                    m.name, fps, rebuild, build,
+                    m.inflated ? view.Inflated_Facets().size() : view.Smooth_Facets().size());
+    }
+    return 0;
+}
