@@ -1,10 +1,11 @@
 // Times the full DXF export of the shipped template and of a 120-cell design
-// (straps, diagonal ribs, the 3D model) and measures the growth of the peak
+// (panels, straps, diagonal ribs, the 3D model) and measures the growth of the peak
 // resident memory during each export.
 
 #include "designfixture.h"
 #include "dxf/diagonalexport.h"
 #include "dxf/modelexport.h"
+#include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
 #include "shell/appstate.h"
 #include "shell/designfile.h"
@@ -12,7 +13,7 @@
 #include "shell/recompute.h"
 #include "shell/ribairfoils.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ bool Export_All(DesignData *d)
     QString why;
     bool ok = Export_Diagonals_Dxf(d, s, area, font, &why);
     ok = Export_Straps_Dxf(d, s, area, font, &why) && ok;
+    ok = Export_Panels_Dxf(d, s, area, font, &why) && ok;
     ok = Export_3D_Dxf(d, s, &why) && ok;
     if (!ok)
         std::printf("  %s\n", qPrintable(why));
@@ -78,7 +80,7 @@ bool Export_All(DesignData *d)
 int main(int argc, char **argv)
 {
     gsl_set_error_handler_off();
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir out;
     App_State()->outputFolder = out.path();
     App_State()->dxfMode = true;

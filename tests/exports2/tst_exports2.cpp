@@ -8,6 +8,11 @@
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
+#include "dxf/panelexport.h"
+#include "geometry/geom2d.h"
+#include "patterns/allowances.h"
+#include "patterns/panelpieces.h"
+#include "shell/designcurvecopy.h"
 #include "dxf/strapexport.h"
 #include "patterns/straps.h"
 #include "shell/appstate.h"
@@ -23,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -446,6 +452,143 @@ private slots:
         QCOMPARE(Read_Back(folder + "/Kv5_3D.dxf").lines("Risers"), 0);
     }
 
+    void pieceNames_data()
+    {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("up, opening, lower") << QStringList{"Up", "Up", "VN", "Lw", "Lw"}
+                                            << QStringList{"Up.7.0", "Up.7.1", "VN.7", "Lw.7.0", "Lw.7.1"};
+        QTest::newRow("other kind keeps the name") << QStringList{"Up", "??", "Lw"}
+                                                   << QStringList{"Up.7.0", "Up.7.0", "Lw.7.0"};
+        QTest::newRow("no kind yet: fallback") << QStringList{"", "Up"} << QStringList{"Panel.7.0", "Up.7.0"};
+    }
+    void pieceNames()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(QStringList, names);
+        QList<PanelPiece> pieces;
+        for (const QString &k : kinds) {
+            PanelPiece p;
+            p.label = k;
+            pieces << p;
+        }
+        QCOMPARE(Cell_Piece_Names(7, pieces), names);
+    }
+
+    // "longpatt.dxf" of the template: one layer per piece with its closed cut
+    // outline and its name, the middle line of every cell (the last one too), no
+    // net outline layer; the net outlines of each cell cover the flattened cell.
+    void panelFile_data()
+    {
+        QTest::addColumn<int>("cells");   // 0: the template
+        QTest::newRow("template") << 0;
+        QTest::newRow("odd count") << 9;
+        QTest::newRow("one cell per half") << 2;
+        QTest::newRow("centre cell and one") << 3;
+    }
+    void panelFile()
+    {
+        QFETCH(int, cells);
+        DesignData *d = Current_Design();
+        if (cells == 0) {
+            *d = *tpl;
+        } else {
+            const DesignPtr w = fixture::Arched(cells);
+            *d = *w;
+        }
+        for (int c = 0; c < 66; ++c)
+            d->frontMiniRibFlags[c] = d->rearMiniRibFlags[c] = c % 2 == 1;
+        const QString folder = Fresh_Folder(QStringLiteral("panels%1").arg(cells));
+        App_State()->outputFolder = folder;
+        App_State()->dxfMode = true;
+        QString why;
+        QVERIFY2(Export_Panels_Dxf(d, App_State(), QSize(1200, 800), QFont(), &why), qPrintable(why));
+
+        // The pieces as the export built them.
+        QList<DesignCurve> curves;
+        Copy_Design_Curves(d, curves);
+        QStringList names;
+        for (int c = 0; c < d->lastRib; ++c) {
+            QList<PanelPiece> pieces;
+            Build_Cell_Pieces(d, c, curves, pieces, false);
+            QVERIFY(!pieces.isEmpty());
+            names << Cell_Piece_Names(c, pieces);
+            // The net outlines cover the flattened cell.
+            FlatCell flat;
+            QVERIFY(Flatten_Cell(d, c, flat));
+            QPolygonF cell;
+            for (const OutlinePoint &p : flat.left)
+                cell << p.pos;
+            for (int k = flat.right.size() - 1; k >= 0; --k)
+                cell << flat.right[k].pos;
+            double sum = 0;
+            for (int i = 0; i < pieces.size(); ++i) {
+                PieceCutOutline cut;
+                Build_Piece_Cut_Outline(d, i, pieces[i], cut);
+                sum += Twice_Polygon_Area(cut.outline + QPolygonF{cut.outline.first()}) / 2;
+            }
+            const double area = Twice_Polygon_Area(cell + QPolygonF{cell.first()}) / 2;
+            QVERIFY2(std::abs(sum - area) <= 0.005 * area,
+                     qPrintable(QStringLiteral("cell %1: pieces %2, cell %3").arg(c).arg(sum).arg(area)));
+        }
+        names.removeDuplicates();
+
+        const Summary r = Read_Back(folder + "/longpatt.dxf", names);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.root.value("errors").toInt(), 0);
+        QVERIFY(r.root.value("finite").toBool());
+        const QStringList layers = r.root.value("layers").toObject().keys();
+        QStringList pieceLayers, midlines;
+        for (const QString &l : layers) {
+            QVERIFY2(QRegularExpression(R"(^(Up\.\d+\.\d+|VN\.\d+|Lw\.\d+\.\d+)(\.midline)?$)").match(l).hasMatch(),
+                     qPrintable(l));
+            (l.endsWith(".midline") ? midlines : pieceLayers) << l;
+        }
+        std::sort(names.begin(), names.end());
+        QCOMPARE(pieceLayers, names);
+        for (int c = 0; c < d->lastRib; ++c) {
+            bool found = false;
+            for (const QString &m : midlines)
+                found = found || m.section('.', 1, 1).toInt() == c;
+            QVERIFY2(found, qPrintable(QStringLiteral("no middle line in cell %1").arg(c)));
+        }
+        for (const QString &name : names) {
+            QList<QJsonObject> cut;
+            QStringList texts;
+            for (const QJsonValue &v : r.entities()) {
+                const QJsonObject e = v.toObject();
+                if (e.value("layer").toString() != name)
+                    continue;
+                if (e.value("type").toString() == "TEXT")
+                    texts << e.value("text").toString();
+                else if (e.value("color").toInt() == 1)
+                    cut << e;
+            }
+            QCOMPARE(texts, QStringList{name});
+            QVERIFY(cut.size() >= 3);
+            for (int i = 1; i < cut.size(); ++i)
+                QVERIFY(Near(Pt(cut[i].value("start").toArray()), Pt(cut[i - 1].value("end").toArray()), 1e-3));
+            QVERIFY2(Near(Pt(cut.last().value("end").toArray()), Pt(cut.first().value("start").toArray()), 1e-3),
+                     qPrintable(name));
+        }
+    }
+
+    // The centre piece: the half right of the layout's centre line, mirrored.
+    void mirrorCentrePiece()
+    {
+        DesignData *d = Current_Design();
+        d->cellPanelOutlines[0] = QPolygonF({{10, 0}, {10, 100}});
+        const QPolygonF half({{14, 0}, {10, 0}, {10, 5}, {14, 5}, {14, 0}});
+        QCOMPARE(Mirror_Centre_Piece(d, half), QPolygonF({{10, 5}, {14, 5}, {14, 0}, {6, 0}, {6, 5}, {10, 5}}));
+        // Nothing left of the axis, or the first point already there: unchanged.
+        const QPolygonF right({{11, 0}, {15, 0}, {15, 5}});
+        QCOMPARE(Mirror_Centre_Piece(d, right), right);
+        const QPolygonF starts({{9, 0}, {15, 0}, {15, 5}});
+        QCOMPARE(Mirror_Centre_Piece(d, starts), starts);
+        d->cellPanelOutlines[0].clear();
+        QCOMPARE(Mirror_Centre_Piece(d, half), half);
+    }
+
     // A write that cannot happen is reported, with the file named.
     void writeFailure()
     {
@@ -460,6 +603,8 @@ private slots:
         QVERIFY(why.contains("Kv5_3D.dxf"));
         QVERIFY(!Export_Diagonals_Dxf(d.get(), App_State(), QSize(800, 600), QFont(), &why));
         QVERIFY(why.contains("diagon.dxf"));
+        QVERIFY(!Export_Panels_Dxf(d.get(), App_State(), QSize(800, 600), QFont(), &why));
+        QVERIFY(why.contains("longpatt.dxf"));
     }
 };
 
