@@ -2,6 +2,7 @@
 
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
+#include "dxf/patternwork.h"
 #include "geometry/constants.h"
 #include "patterns/allowances.h"
 #include "patterns/diagonals.h"
@@ -58,4 +59,11 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         Dxf_Marks(d, Point_List_To_Polygon(inside).translated(shift), 12, label);
     }
     return Finish_Family_Drawing(state, QStringLiteral("diagon.dxf"), message);
+}
+
+bool Export_Diagonals_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message);
 }

@@ -10,6 +10,7 @@
 
 class DesignData;
 struct AppState;
+struct PatternWork;
 
 // Where the label of a piece goes: the middle of its first and last point, 2
 // units lower in y, turned along the direction last -> first (whole degrees,
@@ -21,3 +22,5 @@ bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rot
 // is written) or the file could not be written.
 bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
                           QString *message = nullptr);
+// The same for the pattern area's work: its design, size and font.
+bool Export_Diagonals_Dxf(PatternWork &w, QString *message = nullptr);

@@ -3,6 +3,7 @@
 #include "bridle/bridledata.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
+#include "dxf/patternwork.h"
 #include "geometry/numeric.h"
 #include "geometry/ribs3d.h"
 #include "shell/appstate.h"
@@ -91,4 +92,11 @@ bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData 
                          QStringLiteral("Risers"), 7);
     }
     return Finish_Family_Drawing(state, QStringLiteral("Kv5_3D.dxf"), message);
+}
+
+bool Export_3D_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    return Export_3D_Dxf(w.design, w.appState, message, w.bridleCopy.get());
 }

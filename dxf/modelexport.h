@@ -8,6 +8,7 @@
 class DesignData;
 struct AppState;
 struct BridleData;
+struct PatternWork;
 
 // Copies the design's bridle into `copy` and rebuilds the working lists of line
 // group slot `group` and of the riser group from their fixed arrays (a stored
@@ -18,3 +19,5 @@ void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int group);
 // when the file could not be written. `bridleCopy`, when given, keeps the last
 // copy of the bridle.
 bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message = nullptr, BridleData *bridleCopy = nullptr);
+// The same for the pattern area's work; its bridle copy keeps the last copy.
+bool Export_3D_Dxf(PatternWork &w, QString *message = nullptr);

@@ -3,6 +3,8 @@
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
+#include "dxf/miniribexport.h"
+#include "dxf/patternwork.h"
 #include "geometry/designgrid.h"
 #include "geometry/numeric.h"
 #include "patterns/allowances.h"
@@ -31,18 +33,16 @@ const QPolygonF &Cell_Middle_Line(const DesignData *d, int cell)
     return cell >= 0 && cell < 66 ? d->cellPanelOutlines[cell] : none;
 }
 
-// The mini-rib pieces and stations of the design are refreshed for this cell.
-void Prepare_Mini_Ribs(DesignData *d, PanelWork &work, int cell)
+// The mini-rib pieces and stations of the design and of the work are refreshed
+// for this cell; the result is the number of rear stations the rear build
+// refreshed (none when it built no piece: the record then holds another cell's).
+int Prepare_Mini_Ribs(PatternWork &w, int cell)
 {
-    QList<QVector3D> points;
-    work.freshRearStations = 0;
-    if (!d->ribAirfoils[1].isEmpty()) {
-        Build_Rear_Mini_Rib(d, cell, points);
-        if (!d->miniRibOutlines[3].isEmpty())
-            work.freshRearStations = std::min<int>(int(d->miniRibOutlines[5].size()), 6);
-    }
-    if (!d->ribAirfoils[0].isEmpty())
-        Build_Front_Mini_Rib(d, cell, points);
+    w.rearPiece.clear();
+    w.rearPieceMarks.clear();
+    Prepare_Rear_Mini_Rib(w, cell);
+    Prepare_Front_Mini_Rib(w, cell);
+    return w.rearPiece.isEmpty() ? 0 : std::min<int>(int(w.rearPieceMarks.size()), 6);
 }
 
 }  // namespace
@@ -131,9 +131,10 @@ void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, 
     Dxf_Polygon(d, polyline, layer, 3, false);
 }
 
-void Export_Rear_Mini_Rib_Line(DesignData *d, PanelWork &work, int cell, const QPointF &offset,
-                               const QString &layer, const QPolygonF &line, const QPolygonF &clip)
+void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
+                               const QPolygonF &line, const QPolygonF &clip, int freshRear)
 {
+    DesignData *d = w.design;
     if (line.isEmpty())
         return;
     const int last = int(line.size()) - 1;
@@ -142,17 +143,17 @@ void Export_Rear_Mini_Rib_Line(DesignData *d, PanelWork &work, int cell, const Q
     int st[6];
     bool fresh[6];
     for (int k = 0; k < 6; ++k) {
-        fresh[k] = k < work.freshRearStations;
+        fresh[k] = k < freshRear;
         st[k] = fresh[k] ? std::clamp(d->rearMiniRibMarkStations[k], 0, k == 0 ? 6 : 999) : 0;
         st[k] = std::min(st[k], last);
-        work.rearMarkerPoints[k] = line[st[k]];
+        w.rearMarkerPoints[k] = line[st[k]];
     }
     int s0 = st[0], s2 = st[2], t0 = fresh[3] ? st[3] : 999;
-    const bool rear = cell >= 0 && cell < 66 && d->rearMiniRibFlags[cell] && work.freshRearStations > 0;
+    const bool rear = cell >= 0 && cell < 66 && d->rearMiniRibFlags[cell] && freshRear > 0;
     if (rear) {
         for (int k = 0; k < 6; ++k)
-            if (fresh[k] && clip.containsPoint(work.rearMarkerPoints[k], Qt::OddEvenFill))
-                Dxf_Mark(d, Flip_Screen_Y(work.rearMarkerPoints[k]) + offset, 12, layer);
+            if (fresh[k] && clip.containsPoint(w.rearMarkerPoints[k], Qt::OddEvenFill))
+                Dxf_Mark(d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
         QPolygonF polyline;
         for (int i = 0; i <= last; ++i)
             if ((Between(i, s0, s2) || Between(i, t0, 999)) && clip.containsPoint(line[i], Qt::OddEvenFill))
@@ -169,16 +170,16 @@ void Export_Rear_Mini_Rib_Line(DesignData *d, PanelWork &work, int cell, const Q
         Dxf_Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);
 }
 
-void Export_Cell_Panels(DesignData *d, PanelWork &work, int cell, const QList<PanelPiece> &pieces,
-                        const QFont &font)
+void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font)
 {
-    work.markSegments = 16;
+    DesignData *d = w.design;
+    w.markSegments = 16;
     const bool centre = cell == 0 && d->centreCell;
     const double step = 1.3 * (d->ribPosition[2] - d->ribPosition[1]);
     const double x0 = d->dxfWideSpacing ? 2 * cell * step : cell * step;
     // Each cell's own middle line: another cell's would lie outside its pieces.
     const QPolygonF line = Cell_Middle_Line(d, cell);
-    Prepare_Mini_Ribs(d, work, cell);
+    const int freshRear = Prepare_Mini_Ribs(w, cell);
 
     const QStringList names = Cell_Piece_Names(cell, pieces);
     for (int i = 0; i < pieces.size(); ++i) {
@@ -195,7 +196,7 @@ void Export_Cell_Panels(DesignData *d, PanelWork &work, int cell, const QList<Pa
             K << K.first();
         const QString &name = names[i];
         if (pieces[i].label == QLatin1String("Lw"))
-            work.markSegments = 3;
+            w.markSegments = 3;
         const QPointF mean = Vertex_Mean(K);
         QPointF offset(x0, 0);
         if (d->dxfWideSpacing)
@@ -204,7 +205,7 @@ void Export_Cell_Panels(DesignData *d, PanelWork &work, int cell, const QList<Pa
             const QPolygonF Nf = Flip_Screen_Y_Polygon(N).translated(offset);
             const QPolygonF Kf = Flip_Screen_Y_Polygon(K).translated(offset);
             if (!cut.sideMarks.isEmpty())
-                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.sideMarks).translated(offset), work.markSegments, name);
+                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.sideMarks).translated(offset), w.markSegments, name);
             if (!cut.seamMarks.isEmpty())
                 Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.seamMarks).translated(offset), 8, name);
             int angle = 0;
@@ -216,30 +217,43 @@ void Export_Cell_Panels(DesignData *d, PanelWork &work, int cell, const QList<Pa
             if (!K.isEmpty())
                 Dxf_Polyline(d, Kf, name, 1);
         }
-        Export_Rear_Mini_Rib_Line(d, work, cell, offset, name, line, K);
+        Export_Rear_Mini_Rib_Line(w, cell, offset, name, line, K, freshRear);
         Export_Front_Mini_Rib_Line(d, cell, offset, name, line, K);
     }
 }
 
-bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message, PanelWork *work)
+bool Export_Panels_Dxf(PatternWork &w, QString *message)
 {
-    Q_UNUSED(area);
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    DesignData *d = w.design;
     Dxf_Begin();
-    QFont font(widgetFont);
+    QFont font(w.font);
     font.setWeight(QFont::Bold);
     font.setPixelSize(7);
     Recalculate_Design(d);
     d->warnings.clear();
     QList<DesignCurve> curves;
     Copy_Design_Curves(d, curves);
-    PanelWork local;
-    PanelWork &w = work ? *work : local;
+    w.workingCurves = &curves;
     const int cells = std::min(d->lastRib, 65);
     QList<PanelPiece> pieces;
     for (int c = 0; c < cells; ++c) {
         Build_Cell_Pieces(d, c, curves, pieces, false);
-        Export_Cell_Panels(d, w, c, pieces, font);
+        Export_Cell_Panels(w, c, pieces, font);
     }
-    return Finish_Family_Drawing(state, QStringLiteral("longpatt.dxf"), message);
+    w.workingCurves = nullptr;
+    return Finish_Family_Drawing(w.appState, QStringLiteral("longpatt.dxf"), message);
+}
+
+bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
+                       QString *message)
+{
+    PatternWork w;
+    w.design = d;
+    w.appState = state;
+    w.width = area.width();
+    w.height = area.height();
+    w.font = widgetFont;
+    return Export_Panels_Dxf(w, message);
 }

@@ -14,31 +14,26 @@
 
 class DesignData;
 struct AppState;
-
-// Working state of the panel export.
-struct PanelWork {
-    int markSegments = 16;          // segments of the first mark list of the current piece
-    QPointF rearMarkerPoints[6];    // the rear mini-rib line's points on the middle line
-    // Rear mini-rib stations of the current cell that its build refreshed; the
-    // others are not read.
-    int freshRearStations = 0;
-};
+struct PatternWork;
 
 // Recomputes the design, empties its warnings and writes every cell's pieces (or
 // fills the preview path). False, with the message, when the file could not be
 // written.
+bool Export_Panels_Dxf(PatternWork &w, QString *message = nullptr);
+// The same on a work of its own for the design, laid out for an area of that size.
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message = nullptr, PanelWork *work = nullptr);
+                       QString *message = nullptr);
 // The pieces of one cell into the open drawing.
-void Export_Cell_Panels(DesignData *d, PanelWork &work, int cell, const QList<PanelPiece> &pieces,
-                        const QFont &font);
+void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font);
 // The names the pieces of one cell get, in list order: "Up.c.k", "VN.c", "Lw.c.k";
 // a piece of another kind keeps the name before it, and pieces before any named
 // one are called "Panel.c.i" (i the index in the list).
 QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces);
 // The centre cell's piece made symmetric about the centre line of the layout.
 QPolygonF Mirror_Centre_Piece(const DesignData *d, const QPolygonF &p);
+// The mini-rib lines of one piece; the rear one reads only the rear stations that
+// the cell's own rear build refreshed (`freshRear` of them).
 void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, const QString &layer,
                                 const QPolygonF &line, const QPolygonF &clip);
-void Export_Rear_Mini_Rib_Line(DesignData *d, PanelWork &work, int cell, const QPointF &offset,
-                               const QString &layer, const QPolygonF &line, const QPolygonF &clip);
+void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
+                               const QPolygonF &line, const QPolygonF &clip, int freshRear);

@@ -2,6 +2,7 @@
 
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
+#include "dxf/patternwork.h"
 #include "geometry/geom2d.h"
 #include "geometry/numeric.h"
 #include "patterns/allowances.h"
@@ -83,4 +84,18 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         Dxf_Text(d, m, QPointF(m.x(), m.y() - 0.05 * width), label, 0, QStringLiteral("to nose"), font);
     }
     return Finish_Family_Drawing(state, QStringLiteral("straps.dxf"), message);
+}
+
+bool Export_Straps_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    StrapWork sw;
+    const bool ok = Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw);
+    w.strapWork = sw.strap;
+    w.strapOutline = sw.outline;
+    w.strapSideA = sw.sideA;
+    w.strapSideB = sw.sideB;
+    w.strapMarks = sw.marks;
+    return ok;
 }

@@ -12,6 +12,7 @@
 
 class DesignData;
 struct AppState;
+struct PatternWork;
 
 // The strap being flattened and its flat polylines.
 struct StrapWork {
@@ -31,3 +32,6 @@ bool Flatten_Strap(StrapWork &work);
 // when the file could not be written. `work`, when given, keeps the last strap.
 bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
                        QString *message = nullptr, StrapWork *work = nullptr);
+// The same for the pattern area's work: its design, size and font; the last
+// strap stays in its strap members.
+bool Export_Straps_Dxf(PatternWork &w, QString *message = nullptr);

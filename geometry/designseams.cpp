@@ -87,10 +87,19 @@ PanelPiece Split_Piece(Part part, const DesignData *d, const QPolygonF &S, const
 
     const bool keepUnmarked = piece.cell == 0 && d->centreCell;
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+    // Every point of the seam carries the same label: made once, then shared.
+    const SurfacePair code0 = Code_At(W, i0);
+    const OutlinePoint first = Init_Design_Seam_Point(piece.cell, keepUnmarked, S[i0], i0, i1, i0, code0.first,
+                                                      code0.second, allowance);
     auto seamPoint = [&](int j) {
         const SurfacePair code = Code_At(W, j);
-        return Init_Design_Seam_Point(piece.cell, keepUnmarked, S[j], i0, i1, j, code.first, code.second,
-                                      allowance);
+        OutlinePoint p = first;
+        p.pos = S[j];
+        p.station = code.second;
+        p.surfaceStation = code.second;
+        p.surfaceCode = code.first;
+        p.marked = keepUnmarked ? false : Is_Fifth_Point(i0, i1, j, 1);
+        return p;
     };
     auto seamUp = [&](QList<OutlinePoint> &o) {
         for (int j = i0; j <= i1; ++j)

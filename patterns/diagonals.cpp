@@ -501,12 +501,20 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
     d->diagonalFlatPieces.clear();
     d->diagonalFlatPieces << Offset_Polyline(-s, Positions(Edge_Points_In_Station_Range(top, st[7], st[0])));
     for (int k = 0; k < 4; ++k) {
-        const QPolygonF tab = Tab_Samples(d, dr, bottom, dr.first.attachPoints[k]);
+        const bool topFound = !Is_Zero(Q[2 * k]) && !Is_Zero(Q[2 * k + 1]);
+        const QPolygonF tab = topFound ? Tab_Samples(d, dr, bottom, dr.first.attachPoints[k]) : QPolygonF();
         d->diagonalFlatPieces << (tab.isEmpty() ? QPolygonF() : Offset_Polyline(-s, Reversed(tab)));
     }
 
-    // A tab whose attachment was not found has no quad: no holes, no curves toward it.
-    auto rowFound = [&](int k) { return !Is_Zero(dr.first.attachPoints[k]); };
+    // A tab whose attachment or whose top points were not found has no quad: no
+    // holes, no curves toward it (they would run to the origin).
+    auto rowFound = [&](int k) {
+        return !Is_Zero(dr.first.attachPoints[k]) && !Is_Zero(Q[2 * k]) && !Is_Zero(Q[2 * k + 1])
+               && !Is_Zero(P[2 * k]) && !Is_Zero(P[2 * k + 1]);
+    };
+    for (int k = 0; k < 4; ++k)
+        if (!Is_Zero(dr.first.attachPoints[k]) && !rowFound(k))
+            Warn_Once(d, DIAGONAL_TAB_WARNING);
     dr.holes.clear();
     for (int k = 0; k < 4; ++k) {
         if (!rowFound(k))
@@ -537,14 +545,20 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
     Match_3D_Points_To_Rows(top3D, st, t);
     d->diagonalPieces3D.clear();
     d->diagonalPieces3D << Station_Points_To_3D(Station_Points_In_Range(top3D, st[7], st[0]));
-    for (int k = 0; k < 4; ++k)
-        d->diagonalPieces3D << Reversed(Tab_Samples_3D(d, dr, bottom3D, dr.first.attachPoints3D[k]));
+    for (int k = 0; k < 4; ++k) {
+        const bool topFound = !Is_Zero(t[2 * k]) && !Is_Zero(t[2 * k + 1]);
+        d->diagonalPieces3D << (topFound ? Reversed(Tab_Samples_3D(d, dr, bottom3D, dr.first.attachPoints3D[k]))
+                                         : QList<QVector3D>());
+    }
 
     dr.bottomSpan3D = Station_Points_To_3D(Station_Points_In_Range(
         bottom3D, d->diagonalTabRangesA[0][bottomRib], d->diagonalTabRangesA[7][bottomRib]));
     dr.topSpan3D = Station_Points_To_3D(Station_Points_In_Range(top3D, st[7], st[0]));
 
-    auto rowFound3D = [&](int k) { return !Is_Zero(dr.first.attachPoints3D[k]); };
+    auto rowFound3D = [&](int k) {
+        return !Is_Zero(dr.first.attachPoints3D[k]) && !Is_Zero(t[2 * k]) && !Is_Zero(t[2 * k + 1])
+               && !Is_Zero(b[2 * k]) && !Is_Zero(b[2 * k + 1]);
+    };
     dr.holes3D.clear();
     for (int k = 0; k < 4; ++k) {
         if (!rowFound3D(k))

@@ -79,6 +79,31 @@ bool Is_Nose_Line_Cut(const DesignData *d, int station)
     return d->noseLineOn && d->noseLineStation > 0 && station == d->noseLineStation;
 }
 
+// The point of a rib edge at station k: as Init_Outline_Point makes it, from a
+// point of the same rib and tag, whose label text is shared instead of formatted
+// again for each of the thousand stations.
+OutlinePoint Edge_Point(const DesignData *d, const OutlinePoint &first, const QPointF &pos, int k,
+                        double allowance)
+{
+    OutlinePoint p = first;
+    p.pos = pos;
+    p.station = k;
+    p.surfaceStation = k;
+    p.marked = Is_Marked_Station(d, k, first.rib);
+    p.allowance = allowance;
+    return p;
+}
+
+// Point i of a seam of n as Init_Seam_Point makes it, from its point 0.
+OutlinePoint Seam_Point(const OutlinePoint &first, const QPointF &pos, int i, int n)
+{
+    OutlinePoint p = first;
+    p.pos = pos;
+    p.surfaceCode = first.surfaceCode + i;
+    p.marked = Is_Quarter_Point(0, n, i);
+    return p;
+}
+
 } // namespace
 
 bool Flatten_Cell(DesignData *d, int c, FlatCell &out)
@@ -113,15 +138,16 @@ bool Flatten_Cell(DesignData *d, int c, FlatCell &out)
         const double ab = Distance_3D(A[k - 1], B[k - 1]);
         const QPointF pa = Triangulate_Point(a, b, ab, Distance_3D(B[k - 1], A[k]), Distance_3D(A[k - 1], A[k]));
         const QPointF pb = Triangulate_Point(a, b, ab, Distance_3D(B[k - 1], B[k]), Distance_3D(A[k - 1], B[k]));
-        out.left << Init_Outline_Point(d, pa, leftRib, k, d->billowCompensationA[leftAllowanceRib][k], 'L');
-        out.right << Init_Outline_Point(d, pb, rightRib, k, d->billowCompensationA[rightRib][k], 'R');
+        out.left << Edge_Point(d, out.left[0], pa, k, d->billowCompensationA[leftAllowanceRib][k]);
+        out.right << Edge_Point(d, out.right[0], pb, k, d->billowCompensationA[rightRib][k]);
         a = pa;
         b = pb;
     }
     if (mirrored) {
         out.centre.reserve(STATIONS);
-        for (int k = 0; k < STATIONS; ++k)
-            out.centre << Init_Outline_Point(d, out.left[k].pos, 0, k, d->billowCompensationA[0][k], 'L');
+        out.centre << Init_Outline_Point(d, out.left[0].pos, 0, 0, d->billowCompensationA[0][0], 'L');
+        for (int k = 1; k < STATIONS; ++k)
+            out.centre << Edge_Point(d, out.centre[0], out.left[k].pos, k, d->billowCompensationA[0][k]);
     }
     Store_Cell_Guide_Lines(d, c, out.left, out.right);
     return true;
@@ -140,10 +166,9 @@ void Straight_Seam_Edge(int cell, const FlatCell &flat, PieceEdges &edges, int l
     const QPointF p = flat.left[std::clamp(leftStation, 0, int(flat.left.size()) - 1)].pos;
     const QPointF q = flat.right[std::clamp(rightStation, 0, int(flat.right.size()) - 1)].pos;
     run.reserve(257);
-    for (int i = 0; i <= 256; ++i) {
-        const double t = i / 256.0;
-        run << Init_Seam_Point(cell, leftStation, p + (q - p) * t, i, 256, allowance, teFlag);
-    }
+    run << Init_Seam_Point(cell, leftStation, p, 0, 256, allowance, teFlag);
+    for (int i = 1; i <= 256; ++i)
+        run << Seam_Point(run[0], p + (q - p) * (i / 256.0), i, 256);
 }
 
 void Nose_Line_Seam_Edge(const DesignData *d, const FlatCell &flat, PieceEdges &edges, int cell,
@@ -162,9 +187,12 @@ void Nose_Line_Seam_Edge(const DesignData *d, const FlatCell &flat, PieceEdges &
     const int rs = std::clamp(rightStation, 0, int(flat.right.size()) - 1);
     const double h = kind == 'B' ? -m : m;
     const QPolygonF arc = Resample_Polyline(256, Billow_Arc(h, flat.left[ls].pos, flat.right[rs].pos));
+    if (arc.isEmpty())
+        return;
     run.reserve(arc.size());
-    for (int i = 0; i < arc.size(); ++i)
-        run << Init_Seam_Point(cell, leftStation, arc[i], i, 256, allowance, 0);
+    run << Init_Seam_Point(cell, leftStation, arc[0], 0, 256, allowance, 0);
+    for (int i = 1; i < arc.size(); ++i)
+        run << Seam_Point(run[0], arc[i], i, 256);
 }
 
 void Build_Piece_Edges(const DesignData *d, int c, int k, const FlatCell &flat, const QVector<int> &L,

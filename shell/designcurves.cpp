@@ -1,10 +1,10 @@
 #include "shell/designcurves.h"
+#include "shell/savefile.h"
 #include "shell/globals.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -56,27 +56,10 @@ QDataStream &Read_Design_Curves(QDataStream &s, QList<DesignCurve> &list)
 
 bool Save_Design_Curves_To(const QString &path, const QList<DesignCurve> &list, QString *reason)
 {
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = path.isEmpty() ? QStringLiteral("no file name") : file.errorString();
-        return false;
-    }
-    QDataStream s(&file);
-    Prepare_Curves_Stream(s);
-    Write_Design_Curves(s, list);
-    if (s.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        if (reason)
-            *reason = QStringLiteral("write error");
-        return false;
-    }
-    if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return Save_Stream_File(path, [&](QDataStream &s) {
+        Prepare_Curves_Stream(s);
+        Write_Design_Curves(s, list);
+    }, reason);
 }
 
 bool Save_Design_Curves(const QList<DesignCurve> &list, QString *reason)

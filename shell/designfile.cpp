@@ -1,10 +1,10 @@
 #include "shell/designfile.h"
+#include "shell/savefile.h"
 #include "shell/designdata.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -596,32 +596,10 @@ DesignReadStatus Read_Design_File(const QString &path, DesignData *into, QString
 
 bool Write_Design_File(const QString &path, const DesignData *d, QString *reason)
 {
-    if (path.isEmpty()) {
-        if (reason)
-            *reason = QStringLiteral("no file name");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    QDataStream s(&file);
-    Prepare_Design_Stream(s);
-    Write_Design(s, d);
-    if (s.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        if (reason)
-            *reason = file.errorString().isEmpty() ? QStringLiteral("write error") : file.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return Save_Stream_File(path, [&](QDataStream &s) {
+        Prepare_Design_Stream(s);
+        Write_Design(s, d);
+    }, reason);
 }
 
 QString Design_Companion_Path(const QString &designPath, const QString &extension)

@@ -2,11 +2,14 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 MessageBoxHook g_messageHook;
 FileDialogHook g_fileHook;
 TextInputHook g_textHook;
+PrintDialogHook g_printHook;
 }
 
 void Set_Message_Box_Hook(MessageBoxHook hook)
@@ -70,4 +73,18 @@ void Show_Message(QWidget *parent, const QString &title, const QString &text)
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     Exec_Message_Box(box);
+}
+
+void Set_Print_Dialog_Hook(PrintDialogHook hook)
+{
+    g_printHook = std::move(hook);
+}
+
+bool Ask_Print(QWidget *parent, QPrinter &printer, const QString &title)
+{
+    if (g_printHook)
+        return g_printHook(printer, title);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -35,3 +35,10 @@ bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QStri
 
 // A plain information box with one Ok button.
 void Show_Message(QWidget *parent, const QString &title, const QString &text);
+
+// Called instead of the print dialog; returns whether to print. The hook may set
+// the printer up (a test points it at a PDF file).
+class QPrinter;
+using PrintDialogHook = std::function<bool(QPrinter &printer, const QString &title)>;
+void Set_Print_Dialog_Hook(PrintDialogHook hook);
+bool Ask_Print(QWidget *parent, QPrinter &printer, const QString &title);

@@ -146,3 +146,10 @@ void Points_At_Length(const DesignData *d, const QVector<QVector3D> &points, con
         }
     }
 }
+
+double Pilot_Displacement_Percent(const DesignData *d)
+{
+    if (d->firstRib < 0 || d->firstRib >= MAX_RIBS)
+        return std::nan("");
+    return 100.0 * d->pilotDisplacement / To_Metres(d, d->ribChord[d->firstRib]);
+}

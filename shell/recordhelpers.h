@@ -33,3 +33,8 @@ QVector3D Row_Point_3D(const DesignData *d, int rib, int row);
 // toward point b. The distance scale is span / 1000 per model unit.
 void Points_At_Length(const DesignData *d, const QVector<QVector3D> &points, const QVector3D &node,
                       double length, int a, int b, QVector<QVector3D> &out);
+
+// The pilot's displacement from the leading edge in percent of the chord of rib
+// firstRib (metres over metres). A zero chord gives an infinite or undefined value;
+// a firstRib outside the rib slots gives NaN.
+double Pilot_Displacement_Percent(const DesignData *d);

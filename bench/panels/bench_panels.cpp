@@ -1,7 +1,8 @@
 // Times the panel pieces of a whole wing, plain and with a colour design of
 // twelve curves over both surfaces (the panel export and the colour design run
 // this for every cell), and the seam crossing test on its own.
-// Prints the median and the slowest of the timed runs.
+// Prints the median and the slowest of the timed runs, in CPU time of the
+// process, so that other work on the machine does not count.
 
 #include "designfixture.h"
 #include "geometry/designseams.h"
@@ -12,22 +13,28 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <gsl/gsl_errno.h>
 #include <vector>
 
 namespace {
+double Cpu_Ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
 void Time(const char *name, int runs, double targetMs, const std::function<void()> &work)
 {
     work();   // warm up
     std::vector<double> ms;
     for (int k = 0; k < runs; ++k) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Cpu_Ms();
         work();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ms.push_back(Cpu_Ms() - t0);
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
@@ -72,8 +79,8 @@ int main(int argc, char **argv)
     }
 
     QList<QList<PanelPiece>> all;
-    Time("all pieces, 34-cell wing, no curves", 20, 60, [&] { Build_All_Cell_Pieces(d.get(), {}, all, false); });
-    Time("all pieces, 34-cell wing, 12 curves", 20, 150, [&] { Build_All_Cell_Pieces(d.get(), curves, all, true); });
+    Time("all pieces, 34-cell wing, no curves", 20, 30, [&] { Build_All_Cell_Pieces(d.get(), {}, all, false); });
+    Time("all pieces, 34-cell wing, 12 curves", 20, 120, [&] { Build_All_Cell_Pieces(d.get(), curves, all, true); });
     int pieces = 0;
     for (const auto &cell : all)
         pieces += cell.size();

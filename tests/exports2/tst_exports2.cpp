@@ -9,6 +9,7 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
 #include "dxf/panelexport.h"
+#include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
 #include "patterns/panelpieces.h"
@@ -91,6 +92,11 @@ class TestExports2 : public QObject {
     {
         DesignData *d = Current_Design();
         *d = *tpl;
+        Compute_Diagonal_Bottom_Widths(d);
+        // Top stations: on the upper surface above each tab end of rib 1.
+        for (int k = 0; k < 8; ++k)
+            d->diagonalTabStations[1][k] = d->stationPairs[1][d->diagonalTabRangesA[k][1]].upper;
+        d->diagonalTabWidth = 10;
         for (int rib : {3, 4, 7, 8}) {
             d->diagonalPlan1[rib].rib = rib;
             d->diagonalPlan1[rib].height = rib % 2 ? 0 : 100;

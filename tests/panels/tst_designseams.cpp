@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(p.label, QStringLiteral("VN"));
             QCOMPARE(p.key, 77);
             // Every inside seam point is on the new outline once, with its own code.
-            int seamPoints = 0;
+            int seamPoints = 0, marks = 0;
             for (const OutlinePoint &o : p.outline) {
                 if (o.firstId != C.i0)
                     continue;
@@ -178,8 +178,15 @@ private slots:
                 QVERIFY(j >= C.i0 && j <= C.i1);
                 QCOMPARE(o.surfaceCode, W[j].first);
                 QCOMPARE(o.surfaceStation, W[j].second);
+                const OutlinePoint made = Init_Design_Seam_Point(3, false, S[j], C.i0, C.i1, j, W[j].first,
+                                                                 W[j].second, allowance);
+                QCOMPARE(o.label, made.label);
+                QCOMPARE(o.marked, made.marked);
+                QCOMPARE(o.station, made.station);
+                marks += o.marked;
             }
             QCOMPARE(seamPoints, C.i1 - C.i0 + 1);
+            QVERIFY(marks > 0);
         }
     }
 

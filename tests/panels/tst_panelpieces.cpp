@@ -231,6 +231,50 @@ private slots:
         }
     }
 
+    void pointsAsConstructed()
+    {
+        // Every edge and seam point is exactly what the point constructors make.
+        const DesignPtr d = Recomputed(fixture::Arched(15));
+        d->noseLineOn = true;
+        d->noseLineStation = 300;
+        d->noseLineBulge = 5;
+        auto same = [](const OutlinePoint &a, const OutlinePoint &b) {
+            return a.rib == b.rib && a.pos == b.pos && a.station == b.station && a.surfaceCode == b.surfaceCode
+                   && a.surfaceStation == b.surfaceStation && a.marked == b.marked && a.allowance == b.allowance
+                   && a.tag == b.tag && a.teFlag == b.teFlag && a.firstId == b.firstId && a.lastId == b.lastId
+                   && a.label == b.label;
+        };
+        for (int c : {0, 4}) {
+            FlatCell flat;
+            Flatten_Cell(d.get(), c, flat);
+            int marked = 0;
+            for (int k = 0; k < STATIONS; ++k) {
+                const OutlinePoint &l = flat.left[k], &r = flat.right[k];
+                QVERIFY(same(l, Init_Outline_Point(d.get(), l.pos, l.rib, k, l.allowance, 'L')));
+                QVERIFY(same(r, Init_Outline_Point(d.get(), r.pos, c + 1, k, r.allowance, 'R')));
+                if (c == 0)
+                    QVERIFY(same(flat.centre[k], Init_Outline_Point(d.get(), l.pos, 0, k, flat.centre[k].allowance, 'L')));
+                marked += r.marked;
+            }
+            QVERIFY(marked > 2);
+            QList<PanelPiece> pieces;
+            Cut_Cell_Pieces(d.get(), c, flat, pieces);
+            QCOMPARE(pieces.size(), 4);
+            for (const PanelPiece &p : pieces) {
+                int seamMarks = 0;
+                for (int j = 0; j < p.outline.size(); ++j) {
+                    const OutlinePoint &o = p.outline[j];
+                    if (o.tag != 'S')
+                        continue;
+                    const int i = o.surfaceCode - c * 256;
+                    QVERIFY(same(o, Init_Seam_Point(c, o.station, o.pos, i, 256, o.allowance, o.teFlag)));
+                    seamMarks += o.marked;
+                }
+                QCOMPARE(seamMarks, 6);   // the quarter points of both seams
+            }
+        }
+    }
+
     void flattenCentreCell()
     {
         // An odd cell count: the centre cell is rib 1 and its mirror image, flat
@@ -725,6 +769,15 @@ private slots:
             QVERIFY(pieces.isEmpty());
             QCOMPARE(d->warnings.size(), 1);
         }
+        // A design whose 3D ribs were never built: nothing to cut, and no crash.
+        const DesignPtr blank = DesignData::Create();
+        DesignCurve curve;
+        curve.pairs << SurfacePair(10, 100) << SurfacePair(300, 120) << SurfacePair(-5, 2000);
+        QList<QList<PanelPiece>> all;
+        Build_All_Cell_Pieces(blank.get(), {curve}, all, true);
+        QCOMPARE(all.size(), blank->lastRib);
+        for (const QList<PanelPiece> &cell : all)
+            QVERIFY(cell.isEmpty());
     }
 };
 

@@ -196,6 +196,24 @@ private slots:
         QVERIFY(three.cutOutline.size() < dr.cutOutline.size());
     }
 
+    void unsetTopStationsDrawNothingToTheOrigin()
+    {
+        // A plan whose top stations were never set (all zero, as in a design that
+        // never had its diagonal view opened): no tab, no hole, nothing at the origin.
+        DesignData *d = Planned_Wing();
+        for (int k = 0; k < 8; ++k)
+            d->diagonalTabStations[1][k] = 0;
+        Set_Plan(d->diagonalPlan1, {{5, 0, true}, {6, 100, false}});
+        Recalculate_Design(d);
+        DiagonalRib dr = d->diagonals[0];
+        Build_Diagonal_Geometry(d, dr);
+        QVERIFY(dr.holes.isEmpty());
+        for (const QPointF &p : dr.cutOutline)
+            QVERIFY(p.manhattanLength() > 0);
+        for (const QVector3D &p : dr.outline3D)
+            QVERIFY(p.lengthSquared() > 0);
+    }
+
     void rowWithoutAttachmentLeavesItsTabOut()
     {
         DesignData *d = Planned_Wing();

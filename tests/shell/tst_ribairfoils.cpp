@@ -1,35 +1,14 @@
 #include "korvane_test.h"
+#include "designfixture.h"
 #include "shell/designdata.h"
 #include "shell/designdefaults.h"
 #include "shell/ribairfoils.h"
 
 #include <cmath>
 
+using fixture::Symmetric_Section;
+
 namespace {
-// Half thickness of a symmetric four-digit section with a closed trailing edge.
-double Half_Thickness(double t, double x)
-{
-    return 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x
-                    - 0.1036 * x * x * x * x);
-}
-
-// 1000 points: 500 on the upper surface from the trailing edge, the leading edge
-// at index 500, 499 on the lower surface back to the trailing edge.
-QPolygonF Symmetric_Section(double t)
-{
-    QPolygonF p;
-    for (int i = 0; i < 500; ++i) {
-        const double x = (1 + std::cos(M_PI * i / 500.0)) / 2;
-        p << QPointF(x, Half_Thickness(t, x));
-    }
-    p << QPointF(0, 0);
-    for (int j = 1; j <= 499; ++j) {
-        const double x = (1 - std::cos(M_PI * j / 499.0)) / 2;
-        p << QPointF(x, -Half_Thickness(t, x));
-    }
-    return p;
-}
-
 DesignPtr Laid_Out(int cells, double thickness = 0.12)
 {
     DesignPtr d = DesignData::Create();

@@ -2,6 +2,7 @@
 // the framebuffer, display modes, mirror symmetry, camera controls and the
 // rebuild protocol.
 #include "korvane_test.h"
+#include "geometry/designgrid.h"
 
 #include "shell/designfileservice.h"
 #include "shell/dialogseam.h"
@@ -299,6 +300,11 @@ private slots:
 
         // The diagonal ribs: rebuilt from the plan with the lists, outlined in white; "Diags" hides them.
         auto white = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+        // Tab ranges and top stations as the diagonal view sets them: the top end of
+        // each tab above its lower station on rib 1.
+        Compute_Diagonal_Bottom_Widths(design);
+        for (int k = 0; k < 8; ++k)
+            design->diagonalTabStations[1][k] = design->stationPairs[1][design->diagonalTabRangesA[k][1]].upper;
         for (int i = 2; i <= 12; ++i) {
             design->diagonalPlan1[i].rib = i;
             design->diagonalPlan1[i].height = i % 2 ? 100 : 0;

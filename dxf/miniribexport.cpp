@@ -1,0 +1,211 @@
+#include "dxf/miniribexport.h"
+#include "airfoils/airfoilops.h"
+#include "dxf/dxfwriter.h"
+#include "dxf/patternwork.h"
+#include "patterns/allowances.h"
+#include "patterns/crossports.h"
+#include "patterns/minirib.h"
+#include "patterns/outlineutils.h"
+#include "patterns/ribpattern.h"
+#include "shell/appstate.h"
+#include "shell/designdata.h"
+#include "shell/recordhelpers.h"
+
+#include <QVector3D>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double X_Extent(const QPolygonF &p)
+{
+    if (p.isEmpty())
+        return 0;
+    double lo = p[0].x(), hi = p[0].x();
+    for (const QPointF &q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    return hi - lo;
+}
+
+void Build_Rib_Members(PatternWork &w, int rib)
+{
+    // Emptied first: a rib without profile leaves the lists as they were.
+    w.ribOutline.clear();
+    w.ribMarkedPoints.clear();
+    w.ribMarkedFlags.clear();
+    w.ribMylar.clear();
+    w.frontZone.clear();
+    w.frontZoneMarks.clear();
+    w.rearZone.clear();
+    w.rearZoneMarks.clear();
+    Build_Rib_Pattern(w.design, rib, w.ribOutline, w.ribMarkedPoints, w.ribMarkedFlags, w.ribMylar, w.frontZone,
+                      w.frontZoneMarks, w.rearZone, w.rearZoneMarks);
+}
+
+bool Has_Rib_Airfoils(const DesignData *d)
+{
+    return !d->ribAirfoils[0].isEmpty();
+}
+
+void Write_Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double dx, int x, int y,
+                      const QString &layer)
+{
+    DesignData *d = w.design;
+    if (w.ribOutline.size() < 3 || piece.size() < 3)
+        return;
+    Find_Quad_Port_Attachments(d, w.ribOutline);
+    Build_Quad_Ports(d, w.ribOutline, group, false);
+    Apply_Quad_Port_Params_All(d, group);
+
+    QList<QPolygonF> holes;
+    for (int k = 8; k <= 15; ++k)
+        holes += Quad_Port_Outlines(d, d->workQuads[k], false);
+    for (const QPolygonF &hole : holes) {
+        if (hole.isEmpty() || !All_Points_Inside(piece, hole.translated(dx, 0)))
+            continue;
+        Dxf_Polygon(d, hole.translated(x + dx, y), layer, 1, true);
+    }
+}
+
+QString No_Airfoils_Message()
+{
+    return QStringLiteral("The design has no rib airfoils: no mini-rib patterns can be drawn.");
+}
+
+}  // namespace
+
+double LE_Offset_X(const QPolygonF &a, const QPolygonF &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return b[Find_LE_Station(b)].x() - a[Find_LE_Station(a)].x();
+}
+
+double First_Point_Offset_X(const QPolygonF &a, const QPolygonF &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    return a.first().x() - b.first().x();
+}
+
+void Prepare_Front_Mini_Rib(PatternWork &w, int cell)
+{
+    DesignData *d = w.design;
+    if (d->ribAirfoils[0].isEmpty())
+        return;
+    QList<QVector3D> points;
+    Build_Front_Mini_Rib(d, cell, points);
+    w.frontPiece = d->miniRibOutlines[0];
+    w.frontPieceMarks = d->miniRibOutlines[2];
+}
+
+void Prepare_Rear_Mini_Rib(PatternWork &w, int cell)
+{
+    DesignData *d = w.design;
+    if (d->ribAirfoils[1].isEmpty())
+        return;
+    QList<QVector3D> points;
+    Build_Rear_Mini_Rib(d, cell, points);
+    w.rearPiece = d->miniRibOutlines[3];
+    w.rearPieceMarks = d->miniRibOutlines[5];
+}
+
+void Export_Front_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
+{
+    Write_Quad_Holes(w, 2, w.frontPiece, LE_Offset_X(w.ribOutline, w.frontPiece), x, y, layer);
+}
+
+void Export_Rear_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
+{
+    Write_Quad_Holes(w, 3, w.rearPiece, First_Point_Offset_X(w.ribOutline, w.rearPiece), x, y, layer);
+}
+
+bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    DesignData *d = w.design;
+    const QFont font = Pattern_Label_Font(w);
+    int x = w.width / 50;
+    const int y = w.height / 5;
+    if (!Has_Rib_Airfoils(d)) {
+        if (message)
+            *message = No_Airfoils_Message();
+        return false;
+    }
+    Dxf_Begin();
+    const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+
+    const int lastCell = std::min(d->lastRib - 1, MAX_RIBS - 2);
+    for (int k = 1; k <= lastCell; ++k) {
+        if (!d->frontMiniRibFlags[k])
+            continue;
+        Build_Rib_Members(w, k);
+        w.frontPiece.clear();
+        w.frontPieceMarks.clear();
+        Prepare_Front_Mini_Rib(w, k);
+        const QString label = QStringLiteral("frontf.%1.%2").arg(k).arg(k + 1);
+        if (w.frontPiece.size() < 2) {
+            d->warnings << QStringLiteral("Cell %1 has no front mini-rib piece: %2 is left out.\n").arg(k).arg(label);
+            continue;
+        }
+        const QPolygonF piece = w.frontPiece.translated(x, y);
+        if (d->dxfWideSpacing)
+            Dxf_Polyline(d, piece, label, 3);
+        Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
+        Dxf_Polyline(d, Offset_Polyline_Step5(allowance, piece), label, 1);
+        Export_Front_Mini_Rib_Holes(w, x, y, label);
+        const QPointF at = Leftmost_Point(piece);
+        Dxf_Text(d, at, at, label, 0, label, font);
+        x += int(std::round(1.3 * X_Extent(w.frontPiece)));
+    }
+    return Finish_Pattern_Drawing(w, QStringLiteral("frontmini.dxf"), message);
+}
+
+bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    DesignData *d = w.design;
+    const QFont font = Pattern_Label_Font(w);
+    int x = w.width / 100;
+    const int y = w.height / 10;
+    if (!Has_Rib_Airfoils(d)) {
+        if (message)
+            *message = No_Airfoils_Message();
+        return false;
+    }
+    Dxf_Begin();
+    const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+    w.rearPiece.clear();
+    w.rearPieceMarks.clear();
+
+    const int lastCell = std::min(d->lastRib - 2, MAX_RIBS - 2);
+    for (int k = 1; k <= lastCell; ++k) {
+        if (!d->rearMiniRibFlags[k])
+            continue;
+        Build_Rib_Members(w, k);
+        w.rearPiece.clear();
+        w.rearPieceMarks.clear();
+        Prepare_Rear_Mini_Rib(w, k);
+        const QString label = QStringLiteral("Rear.%1.%2").arg(k).arg(k + 1);
+        // A cell whose piece comes out empty is skipped; the later cells still count.
+        if (w.rearPiece.size() < 2) {
+            d->warnings << QStringLiteral("Cell %1 has no rear mini-rib piece: %2 is left out.\n").arg(k).arg(label);
+            continue;
+        }
+        const QPolygonF piece = w.rearPiece.translated(x, y);
+        if (d->dxfWideSpacing)
+            Dxf_Polyline(d, piece, label, 3);
+        Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
+        Dxf_Polyline(d, Offset_Polyline_Except_Range(d, allowance, piece), label, 1);
+        Export_Rear_Mini_Rib_Holes(w, x, y, label);
+        const QPointF at = Rightmost_Point_Inset(piece);
+        Dxf_Text(d, at, at, label, 0, label, font);
+        x += int(1.5 * X_Extent(w.rearPiece));
+    }
+    return Finish_Pattern_Drawing(w, QStringLiteral("rearmini.dxf"), message);
+}

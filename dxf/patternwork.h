@@ -1,0 +1,75 @@
+#pragma once
+// The working state the part-family exporters share. The pattern area owns one
+// and hands it to every exporter; an exporter reads the design and the
+// application state through it, lays its pieces out by the area's size in
+// pixels, takes its label font from the area's font, and leaves the geometry of
+// the last piece it handled in the working members.
+//
+// Every exporter writes through the DXF writer, so the application state's
+// dxfMode decides whether it writes its file or fills the preview path. An
+// exporter returns false with a message when the drawing could not be made or
+// written; a preview run that completes returns true.
+
+#include "patterns/straps.h"
+#include "shell/designdata.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QPolygon>
+#include <QPolygonF>
+#include <QString>
+
+#include <memory>
+
+struct AppState;
+
+struct PatternWork {
+    DesignData *design = nullptr;      // the design being drawn
+    AppState *appState = nullptr;      // dxfMode, output folder and preview paths
+    int width = 0;                     // the pattern area's size in pixels at the time of the call
+    int height = 0;
+    QFont font;                        // the pattern area's font; label fonts are copies of it
+
+    QList<DesignCurve> *workingCurves = nullptr;   // the panel export's working curve list, its own
+
+    // The rib pattern of the current rib.
+    QPolygonF ribOutline;
+    QPolygonF ribMarkedPoints;
+    QPolygon ribMarkedFlags;           // per marked point: (station, 1 on the lower surface)
+    QPolygonF ribMylar;
+    QPolygonF frontZone;
+    QPolygonF frontZoneMarks;
+    QPolygonF rearZone;
+    QPolygonF rearZoneMarks;
+
+    QPointF rearMarkerPoints[6];       // the rear mini-rib line on panels
+
+    // The current front and rear mini-rib pieces.
+    QPolygonF frontPiece;
+    QPolygonF frontPieceMarks;
+    QPolygonF rearPiece;
+    QPolygonF rearPieceMarks;
+
+    // The strap being flattened.
+    StrapPiece strapWork;
+    QPolygonF strapOutline;
+    QPolygonF strapSideA;
+    QPolygonF strapSideB;
+    QPolygonF strapMarks;
+
+    std::unique_ptr<BridleData> bridleCopy = std::make_unique<BridleData>();   // for the 3D model
+    int markSegments = 0;              // segments of the first mark list of panel pieces
+};
+
+// The label font of the pattern files: the area's font in "Times", 5 pixels.
+QFont Pattern_Label_Font(const PatternWork &w);
+
+// False with a message when the work has no design or application state.
+bool Pattern_Work_Ready(const PatternWork &w, QString *message);
+// Closes the drawing begun by an exporter and writes it as fileName. In preview
+// mode nothing is written and the result is true. In DXF mode the result is
+// false with a message when the file could not be written, or when entities
+// were left out because a coordinate was not a finite number (the file then
+// holds an incomplete drawing, which the message says).
+bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *message);
