@@ -115,15 +115,16 @@ void PatternArea::paintEvent(QPaintEvent *)
     painter.setBrush(QBrush(Qt::lightGray, Qt::SolidPattern));
     painter.drawRect(0, 0, width(), height());
 
+    // A point p is shown at zoom_centre + scale (p - zoom_centre); the paths are
+    // drawn as they are (odd-even filled: holes show the background).
     const auto draw = [&](const QPainterPath &path, const QPen &pen) {
-        QPainterPath p = path.translated(-zoom_centre);
-        p.setFillRule(Qt::OddEvenFill);
         painter.save();
         painter.translate(zoom_centre);
         painter.scale(scale, scale);
+        painter.translate(-zoom_centre);
         painter.setPen(pen);
         painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
-        painter.drawPath(p);
+        painter.drawPath(path);
         painter.restore();
     };
     // Outlines keep their width at every zoom.

@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(a.preview_path.controlPointRect().topLeft(), QPointF(5, 5));
     }
 
+    // Painting: a point p shows at zoom_centre + scale (p - zoom_centre); closed
+    // outlines are white, holes in them and the rest light grey.
+    void painting()
+    {
+        PatternArea a;
+        a.resize(100, 100);
+        QPainterPath p;
+        p.addRect(QRectF(10, 10, 20, 20));
+        p.addRect(QRectF(15, 15, 10, 10));   // a hole
+        a.preview_path = p;
+        a.scale = 2;
+        a.zoom_centre = QPointF(5, 5);
+        const QImage image = a.grab().toImage();
+        const QColor grey(Qt::lightGray), white(Qt::white);
+        QCOMPARE(image.pixelColor(20, 20), white);      // between the two outlines
+        QCOMPARE(image.pixelColor(35, 35), grey);       // inside the hole
+        QCOMPARE(image.pixelColor(70, 70), grey);       // outside
+        QCOMPARE(image.pixelColor(50, 20), white);
+        QCOMPARE(image.pixelColor(58, 20), grey);       // beyond the shown right edge at 55
+    }
+
     // Fit with nothing previewed leaves the view as it was.
     void fitEmpty()
     {

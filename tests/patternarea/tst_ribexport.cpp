@@ -317,6 +317,26 @@ private slots:
         QVERIFY(layers.contains(QStringLiteral("RIB.%1").arg(d->lastRib)));
     }
 
+    // A rib without profile is left out with a warning instead of repeating the
+    // rib before it under its own label.
+    void ribWithoutProfile()
+    {
+        const int rib = 3;
+        d->leStation[rib] = 0;
+        d->warnings.clear();
+        PatternWork w = Work();
+        const DxfReadBack r = Export_Read(&Export_Ribs_Dxf, QStringLiteral("ribs.dxf"), w);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QSet<QString> layers;
+        for (const QJsonValue &v : r.entities)
+            layers << v.toObject().value(QStringLiteral("layer")).toString();
+        QVERIFY(layers.contains(QStringLiteral("RIB.%1").arg(rib - 1)));
+        QVERIFY(layers.contains(QStringLiteral("RIB.%1").arg(rib + 1)));
+        QVERIFY(!layers.contains(QStringLiteral("RIB.%1").arg(rib)));
+        QCOMPARE(d->warnings.size(), 1);
+        QVERIFY(d->warnings[0].contains(QStringLiteral("Rib %1").arg(rib)));
+    }
+
     // A rib steeper than a right angle is turned by 120 degrees, others by 90.
     void ribTurn_data()
     {
@@ -653,6 +673,15 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
         App_State()->previewPath = QPainterPath();
+
+        // Entities the writer had to leave out (no finite coordinate) make the
+        // export fail with a message, although the rest is written.
+        App_State()->dxfMode = true;
+        d->sideSeamAllowance = qQNaN();
+        message.clear();
+        QVERIFY(!Export_Ribs_Dxf(w, &message));
+        QVERIFY2(message.contains(QLatin1String("not finite")), qPrintable(message));
+        d->sideSeamAllowance = tpl->sideSeamAllowance;
 
         // No rib airfoils: the mini-rib exporters begin no drawing and say so.
         d->ribAirfoils[0].clear();
