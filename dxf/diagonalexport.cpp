@@ -1,0 +1,69 @@
+#include "dxf/diagonalexport.h"
+
+#include "dxf/dxfwriter.h"
+#include "dxf/familydrawing.h"
+#include "dxf/patternwork.h"
+#include "geometry/constants.h"
+#include "patterns/allowances.h"
+#include "patterns/diagonals.h"
+#include "patterns/outlineutils.h"
+#include "shell/appstate.h"
+#include "shell/designdata.h"
+
+#include <cmath>
+
+bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rotation)
+{
+    if (outline.isEmpty())
+        return false;
+    const QPointF a = outline.first();
+    const QPointF b = outline.last();
+    point = QPointF((a.x() + b.x()) / 2, (a.y() + b.y()) / 2 + 2);
+    const double deg = std::atan2(a.y() - b.y(), a.x() - b.x()) * RAD_TO_DEG;
+    rotation = std::isfinite(deg) ? int(std::trunc(deg)) : 0;
+    return true;
+}
+
+bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
+                          QString *message)
+{
+    const QFont font = Family_Label_Font(widgetFont);
+    if (d->ribAirfoils[0].isEmpty()) {
+        if (message)
+            *message = QStringLiteral("The design has no rib airfoils: \"diagon.dxf\" was not written.");
+        return false;
+    }
+    Dxf_Begin();
+    Rebuild_Diagonals(d);
+
+    int x = 0;
+    const int step = int(area.width() / 5.0);
+    // The list is copied: building a piece's geometry must not touch the record's list.
+    const QList<DiagonalRib> diagonals = d->diagonals;
+    for (const DiagonalRib &record : diagonals) {
+        x += step;
+        DiagonalRib piece = record;
+        Build_Diagonal_Geometry(d, piece);
+        const QString label = QStringLiteral("Dia.%1.%2").arg(piece.first.rib).arg(piece.second.rib);
+        const QPointF shift(x, 0);
+        const QPolygonF outline = piece.cutOutline.translated(shift);
+        QPointF at;
+        int rotation = 0;
+        if (Diagonal_Label_Placement(outline, at, rotation))
+            Dxf_Text(d, at, at, label, rotation, label, font);
+        Dxf_Polygon(d, outline, label, 2, true);
+        for (const QPolygonF &hole : piece.holes)
+            Dxf_Polygon(d, hole.translated(shift), label, 3, true);
+        const QList<QPointF> inside = Points_Inside_Polygon(QList<QPointF>(piece.marks.begin(), piece.marks.end()),
+                                                            piece.cutOutline);
+        Dxf_Marks(d, Point_List_To_Polygon(inside).translated(shift), 12, label);
+    }
+    return Finish_Family_Drawing(state, QStringLiteral("diagon.dxf"), message);
+}
+
+bool Export_Diagonals_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message);
+}

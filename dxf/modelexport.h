@@ -1,0 +1,23 @@
+#pragma once
+// The 3D model, "Kv5_3D.dxf": the inflated canopy as a mesh of 3D lines on
+// "Equilines", the bridle lines on "Bridle" and the risers on "Risers", each once
+// for the designed half of the wing and once mirrored (y negated) for the other.
+
+#include <QString>
+
+class DesignData;
+struct AppState;
+struct BridleData;
+struct PatternWork;
+
+// Copies the design's bridle into `copy` and rebuilds the working lists of line
+// group slot `group` and of the riser group from their fixed arrays (a stored
+// count outside 0..1170 gives an empty list). Nothing for a group outside 0..5.
+void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int group);
+
+// Rebuilds the 3D ribs and writes the model in DXF mode. False, with the message,
+// when the file could not be written. `bridleCopy`, when given, keeps the last
+// copy of the bridle.
+bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message = nullptr, BridleData *bridleCopy = nullptr);
+// The same for the pattern area's work; its bridle copy keeps the last copy.
+bool Export_3D_Dxf(PatternWork &w, QString *message = nullptr);

@@ -1,0 +1,259 @@
+#include "dxf/panelexport.h"
+
+#include "airfoils/airfoilops.h"
+#include "dxf/dxfwriter.h"
+#include "dxf/familydrawing.h"
+#include "dxf/miniribexport.h"
+#include "dxf/patternwork.h"
+#include "geometry/designgrid.h"
+#include "geometry/numeric.h"
+#include "patterns/allowances.h"
+#include "patterns/minirib.h"
+#include "patterns/outlineutils.h"
+#include "patterns/panelpieces.h"
+#include "shell/appstate.h"
+#include "shell/designcurvecopy.h"
+#include "shell/globals.h"
+#include "shell/designdata.h"
+#include "shell/recompute.h"
+#include "shell/recordhelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Between(int i, int a, int b)
+{
+    return i >= std::min(a, b) && i <= std::max(a, b);
+}
+
+const QPolygonF &Cell_Middle_Line(const DesignData *d, int cell)
+{
+    static const QPolygonF none;
+    return cell >= 0 && cell < 66 ? d->cellPanelOutlines[cell] : none;
+}
+
+// The mini-rib pieces and stations of the design and of the work are refreshed
+// for this cell; the result is the number of rear stations the rear build
+// refreshed (none when it built no piece: the record then holds another cell's).
+int Prepare_Mini_Ribs(PatternWork &w, int cell)
+{
+    w.rearPiece.clear();
+    w.rearPieceMarks.clear();
+    Prepare_Rear_Mini_Rib(w, cell);
+    Prepare_Front_Mini_Rib(w, cell);
+    return w.rearPiece.isEmpty() ? 0 : std::min<int>(int(w.rearPieceMarks.size()), 6);
+}
+
+}  // namespace
+
+QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces)
+{
+    QStringList names;
+    int k = 0;
+    bool up = false, vn = false, lw = false;
+    QString name;
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString &kind = pieces[i].label;
+        if (kind == QLatin1String("Up")) {
+            if (!up) {
+                k = 0;
+                vn = lw = false;
+            }
+            name = QStringLiteral("Up.%1.%2").arg(cell).arg(k);
+            ++k;
+            up = true;
+        } else if (kind == QLatin1String("VN")) {
+            if (!vn)
+                lw = false;
+            name = QStringLiteral("VN.%1").arg(cell);
+            vn = true;
+            k = 0;
+        } else if (kind == QLatin1String("Lw")) {
+            if (!lw)
+                k = 0;
+            name = QStringLiteral("Lw.%1.%2").arg(cell).arg(k);
+            ++k;
+            lw = true;
+        } else if (name.isEmpty()) {
+            // No layer may go without a name.
+            names << QStringLiteral("Panel.%1.%2").arg(cell).arg(i);
+            continue;
+        }
+        names << name;
+    }
+    return names;
+}
+
+QPolygonF Mirror_Centre_Piece(const DesignData *d, const QPolygonF &p)
+{
+    if (d->cellPanelOutlines[0].isEmpty())
+        return p;
+    const double x0 = d->cellPanelOutlines[0].first().x();
+    int f = -1, l = -1;
+    for (int i = 0; i < p.size(); ++i)
+        if (p[i].x() <= x0) {
+            if (f < 0)
+                f = i;
+            l = i;
+        }
+    if (f <= 0)
+        return p;
+    QPolygonF a;
+    for (int i = l; i <= p.size() - 2; ++i)
+        a << p[i];
+    for (int i = 0; i < f; ++i)
+        a << p[i];
+    QPolygonF out = a;
+    for (int i = a.size() - 1; i >= 0; --i)
+        out << QPointF(2 * x0 - a[i].x(), a[i].y());
+    return out;
+}
+
+void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, const QString &layer,
+                                const QPolygonF &line, const QPolygonF &clip)
+{
+    if (cell < 0 || cell >= 66 || !d->frontMiniRibFlags[cell])
+        return;
+    const int le = d->leStation[cell];
+    // Only stations the line has are read.
+    const int a = std::max(le - 5 * d->frontMiniRibBefore, 0);
+    const int b = std::min(le + 5 * d->frontMiniRibAfter - 1, int(line.size()));
+    QPolygonF polyline;
+    for (int i = a; i < b; ++i) {
+        if (!clip.containsPoint(line[i], Qt::OddEvenFill))
+            continue;
+        const QPointF q = Flip_Screen_Y(line[i]) + offset;
+        polyline << q;
+        if (Is_Marked_Station(d, i, cell))
+            Dxf_Mark(d, q, 12, layer);
+    }
+    Dxf_Polygon(d, polyline, layer, 3, false);
+}
+
+void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
+                               const QPolygonF &line, const QPolygonF &clip, int freshRear)
+{
+    DesignData *d = w.design;
+    if (line.isEmpty())
+        return;
+    const int last = int(line.size()) - 1;
+    // Stations the rear build of this cell did not refresh are not read; a
+    // missing start of the middle line is the trailing edge.
+    int st[6];
+    bool fresh[6];
+    for (int k = 0; k < 6; ++k) {
+        fresh[k] = k < freshRear;
+        st[k] = fresh[k] ? std::clamp(d->rearMiniRibMarkStations[k], 0, k == 0 ? 6 : 999) : 0;
+        st[k] = std::min(st[k], last);
+        w.rearMarkerPoints[k] = line[st[k]];
+    }
+    int s0 = st[0], s2 = st[2], t0 = fresh[3] ? st[3] : 999;
+    const bool rear = cell >= 0 && cell < 66 && d->rearMiniRibFlags[cell] && freshRear > 0;
+    if (rear) {
+        for (int k = 0; k < 6; ++k)
+            if (fresh[k] && clip.containsPoint(w.rearMarkerPoints[k], Qt::OddEvenFill))
+                Dxf_Mark(d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
+        QPolygonF polyline;
+        for (int i = 0; i <= last; ++i)
+            if ((Between(i, s0, s2) || Between(i, t0, 999)) && clip.containsPoint(line[i], Qt::OddEvenFill))
+                polyline << Flip_Screen_Y(line[i]) + offset;
+        Dxf_Polygon(d, polyline, layer, 3, false);
+    } else {
+        t0 = 999;
+    }
+    QPolygonF middle;
+    for (int i = 0; i <= last; ++i)
+        if (Between(i, s2 + 10, t0 - 10) && clip.containsPoint(line[i], Qt::OddEvenFill))
+            middle << Flip_Screen_Y(line[i]) + offset;
+    if (middle.size() > 2)
+        Dxf_Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);
+}
+
+void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font)
+{
+    DesignData *d = w.design;
+    w.markSegments = 16;
+    const bool centre = cell == 0 && d->centreCell;
+    const double step = 1.3 * (d->ribPosition[2] - d->ribPosition[1]);
+    const double x0 = d->dxfWideSpacing ? 2 * cell * step : cell * step;
+    // Each cell's own middle line: another cell's would lie outside its pieces.
+    const QPolygonF line = Cell_Middle_Line(d, cell);
+    const int freshRear = Prepare_Mini_Ribs(w, cell);
+
+    const QStringList names = Cell_Piece_Names(cell, pieces);
+    for (int i = 0; i < pieces.size(); ++i) {
+        PieceCutOutline cut;
+        Build_Piece_Cut_Outline(d, i, pieces[i], cut);
+        QPolygonF N = cut.outline, K = cut.cutOutline;
+        if (centre) {
+            N = Mirror_Centre_Piece(d, N);
+            K = Mirror_Centre_Piece(d, K);
+        }
+        // The cut outline is cut along its whole length: a last point short of the
+        // first would leave the corner open.
+        if (K.size() > 2 && K.last() != K.first())
+            K << K.first();
+        const QString &name = names[i];
+        if (pieces[i].label == QLatin1String("Lw"))
+            w.markSegments = 3;
+        const QPointF mean = Vertex_Mean(K);
+        QPointF offset(x0, 0);
+        if (d->dxfWideSpacing)
+            offset = QPointF(x0 + mean.x() * 0.55 / 0.45, -0.55 * mean.y());
+        if (!N.isEmpty()) {
+            const QPolygonF Nf = Flip_Screen_Y_Polygon(N).translated(offset);
+            const QPolygonF Kf = Flip_Screen_Y_Polygon(K).translated(offset);
+            if (!cut.sideMarks.isEmpty())
+                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.sideMarks).translated(offset), w.markSegments, name);
+            if (!cut.seamMarks.isEmpty())
+                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.seamMarks).translated(offset), 8, name);
+            int angle = 0;
+            QPointF at = mean;
+            Piece_Label_Placement(d, cell, K, angle, at);
+            Dxf_Text(d, Flip_Screen_Y(mean) + offset, Flip_Screen_Y(at) + offset, name, angle, name, font);
+            if (!App_State()->dxfMode)
+                Dxf_Polyline(d, Nf, name + QStringLiteral(".pure"), 4);
+            if (!K.isEmpty())
+                Dxf_Polyline(d, Kf, name, 1);
+        }
+        Export_Rear_Mini_Rib_Line(w, cell, offset, name, line, K, freshRear);
+        Export_Front_Mini_Rib_Line(d, cell, offset, name, line, K);
+    }
+}
+
+bool Export_Panels_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    DesignData *d = w.design;
+    Dxf_Begin();
+    QFont font(w.font);
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(7);
+    Recalculate_Design(d);
+    d->warnings.clear();
+    QList<DesignCurve> curves;
+    Copy_Design_Curves(d, curves);
+    w.workingCurves = &curves;
+    const int cells = std::min(d->lastRib, 65);
+    QList<PanelPiece> pieces;
+    for (int c = 0; c < cells; ++c) {
+        Build_Cell_Pieces(d, c, curves, pieces, false);
+        Export_Cell_Panels(w, c, pieces, font);
+    }
+    w.workingCurves = nullptr;
+    return Finish_Family_Drawing(w.appState, QStringLiteral("longpatt.dxf"), message);
+}
+
+bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
+                       QString *message)
+{
+    PatternWork w;
+    w.design = d;
+    w.appState = state;
+    w.width = area.width();
+    w.height = area.height();
+    w.font = widgetFont;
+    return Export_Panels_Dxf(w, message);
+}

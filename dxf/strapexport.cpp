@@ -1,0 +1,101 @@
+#include "dxf/strapexport.h"
+
+#include "dxf/dxfwriter.h"
+#include "dxf/familydrawing.h"
+#include "dxf/patternwork.h"
+#include "geometry/geom2d.h"
+#include "geometry/numeric.h"
+#include "patterns/allowances.h"
+#include "patterns/outlineutils.h"
+#include "shell/appstate.h"
+#include "shell/designdata.h"
+#include "shell/recordhelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+double X_Extent(const QPolygonF &p)
+{
+    if (p.isEmpty())
+        return 0;
+    double lo = p[0].x(), hi = p[0].x();
+    for (const QPointF &q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    return hi - lo;
+}
+
+}  // namespace
+
+bool Flatten_Strap(StrapWork &w)
+{
+    w.outline.clear();
+    w.sideA.clear();
+    w.sideB.clear();
+    w.marks.clear();
+    const QVector3D *P = w.strap.end0;
+    const QVector3D *Q = w.strap.end1;
+    QPointF L[3], R[3];
+    L[0] = QPointF(0, 0);
+    R[0] = QPointF(Point_Distance_3D(Q[0], P[0]), 0);
+    for (int k = 0; k < 2; ++k) {
+        const double b = Point_Distance_3D(Q[k], P[k]);
+        // Both new points are placed from the same pair Lk, Rk.
+        L[k + 1] = Triangulate_Point(L[k], R[k], b, Point_Distance_3D(Q[k], P[k + 1]),
+                                     Point_Distance_3D(P[k], P[k + 1]));
+        R[k + 1] = Triangulate_Point(L[k], R[k], b, Point_Distance_3D(Q[k], Q[k + 1]),
+                                     Point_Distance_3D(P[k], Q[k + 1]));
+    }
+    w.outline << L[0] << L[1] << L[2] << R[2] << R[1] << R[0] << L[0];
+    w.sideA << L[0] << L[1] << L[2];
+    w.sideB << R[2] << R[1] << R[0];
+    w.marks << L[1] << R[1];
+    return true;
+}
+
+bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
+                       QString *message, StrapWork *work)
+{
+    const QFont font = Family_Label_Font(widgetFont);
+    Dxf_Begin();
+    const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+    const int cx = int(area.width() / 15.0);
+    const int cy = int(area.height() / 25.0);
+
+    StrapWork local;
+    StrapWork &w = work ? *work : local;
+    const QList<StrapPiece> straps = Build_Straps(d);
+    for (const StrapPiece &strap : straps) {
+        w.strap = strap;
+        Flatten_Strap(w);
+        const QString label = QStringLiteral("Strap.%1.%2").arg(strap.rib0).arg(Row_Name(strap.row));
+        const QPointF offset(strap.rib0 * cx, (strap.row - 1) * cy);
+        const QPolygonF outline = w.outline.translated(offset);
+        Dxf_Polyline(d, outline, label, 3);
+        Dxf_Marks(d, w.marks.translated(offset), 12, label);
+        Dxf_Polyline(d, Strap_Cut_Outline(allowance, w.sideA.translated(offset), w.sideB.translated(offset)),
+                     label, 1);
+        const QPointF m = Polyline_Mean_Point(outline);
+        const double width = X_Extent(w.outline);
+        Dxf_Text(d, m, m, label, 0, label, font);
+        Dxf_Text(d, m, QPointF(m.x() - 0.25 * width, m.y()), label, 0, QStringLiteral("to center"), font);
+        Dxf_Text(d, m, QPointF(m.x(), m.y() - 0.05 * width), label, 0, QStringLiteral("to nose"), font);
+    }
+    return Finish_Family_Drawing(state, QStringLiteral("straps.dxf"), message);
+}
+
+bool Export_Straps_Dxf(PatternWork &w, QString *message)
+{
+    if (!Pattern_Work_Ready(w, message))
+        return false;
+    StrapWork sw;
+    const bool ok = Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw);
+    w.strapWork = sw.strap;
+    w.strapOutline = sw.outline;
+    w.strapSideA = sw.sideA;
+    w.strapSideB = sw.sideB;
+    w.strapMarks = sw.marks;
+    return ok;
+}
