@@ -23,7 +23,7 @@ double Billow_Arc_Excess(const DesignData *d, int i, int s)
 {
     const double b = Cell_Width_At(d, i, s);
     const double t = Profile_Thickness_At(d, i, s);
-    const double dd = std::pow(b * b + t * t, 0.5);
+    const double dd = std::sqrt(b * b + t * t);
     if (dd == 0)
         return 0;
     return (2 * std::asin((b / 2) / (dd / 2)) * (dd / 2) - b) * 0.5;

@@ -10,12 +10,13 @@
 
 double Distance_2D(double a, double b)
 {
-    return std::pow(a * a + b * b, 0.5);
+    return std::sqrt(a * a + b * b);
 }
 
 double Distance_3D(double a, double b, double c)
 {
-    return std::pow(a * a + b * b + c * c, 0.5);
+    // sqrt rather than a power of one half: the same value, without the general power's cost.
+    return std::sqrt(a * a + b * b + c * c);
 }
 
 double Point_Distance(const QPointF &a, const QPointF &b)

@@ -147,8 +147,10 @@ void Build_Inflated_Shape(DesignData *d)
         if (d->rearMiniRibFlags[i])
             Rear_Mini_Rib_Range(d, i, &n, &m);
 
-        // Heights at station j + 1 are those of station j in the next step.
+        // Width and heights at station j + 1 are those of station j in the next step.
         double w0 = Cell_Width_At(d, i, 0);
+        double D = Bulge_Height(w0, d->billowCompensationB[i][0]);
+        double Dh = Bulge_Height(w0 * 0.5, d->billowCompensationB[i][0] * 0.25);
         for (int j = 0; j <= 998; ++j) {
             const int j1 = j + 1;
             const bool noseFade = noseFadePossible && L < b && In_Range(a, b, j);
@@ -156,10 +158,8 @@ void Build_Inflated_Shape(DesignData *d)
             const double w1 = Cell_Width_At(d, i, j1);
             // The compensation stored with the 3D ribs is the billow model of this cell.
             const double c0 = d->billowCompensationB[i][j], c1 = d->billowCompensationB[i][j1];
-            const double D = Bulge_Height(w0, c0), Dh = Bulge_Height(w0 * 0.5, c0 * 0.25),
-                         Dq = Bulge_Height(w0 * 0.25, c0 * 0.0125);
+            const double Dq = Bulge_Height(w0 * 0.25, c0 * 0.0125);
             const double E = Bulge_Height(w1, c1), Eh = Bulge_Height(w1 * 0.5, c1 * 0.25);
-            w0 = w1;
 
             const QVector3D S8 = d->ribProfiles[i + 1][j], S8n = d->ribProfiles[i + 1][j1];
             const QVector3D S0 = mirror ? Mirror(S8) : d->ribProfiles[i][j];
@@ -194,6 +194,9 @@ void Build_Inflated_Shape(DesignData *d)
             const QVector3D sections[SECTIONS] = {S0, S1, S2, S3, S4, S5, S6, S7, S8};
             for (int s = 0; s < SECTIONS; ++s)
                 d->inflatedShape[s][i][j] = sections[s];
+            w0 = w1;
+            D = E;
+            Dh = Eh;
         }
         // The trailing edge closes the cell: station 999 lies on the straight line
         // between the ribs' trailing-edge points.

@@ -3,7 +3,9 @@
 #include "shell/designdata.h"
 
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 const char NO_AIRFOIL_WARNING[] = "Airfoil not present yet - IMPORT first";
 
@@ -205,6 +207,58 @@ void Find_Foil_Extremes(DesignData *d, int rib)
     Build_Station_Pairs(d, rib);
 }
 
+namespace {
+// The opposite-station searches of a whole rib at once. Each search scans from a
+// fixed start for the first station at or beyond a chord position; a running
+// minimum (maximum) of x along the scanned surface turns the scan into a binary
+// search with the very same answer.
+class OppositeSearch {
+public:
+    explicit OppositeSearch(const QPolygonF &A, int le) : A(A), le(le)
+    {
+        // Upper surface, scanned from station 1 toward the leading edge.
+        for (int m = 1; m <= le - 1; ++m)
+            upperMin.push_back(m == 1 ? A[1].x() : qMin(upperMin.back(), A[m].x()));
+        // Lower surface, scanned from station le + 2 toward the trailing edge.
+        for (int m = le + 2; m <= 999; ++m)
+            lowerMax.push_back(m == le + 2 ? A[m].x() : qMax(lowerMax.back(), A[m].x()));
+    }
+
+    // As Opposite_Station for a lower-surface station k.
+    int Upper(int k) const
+    {
+        const double x = A[k].x();
+        if (le <= 0 || x >= A[0].x())
+            return 0;
+        // First m in 1..le-1 with A[m].x <= x; the station before it.
+        const auto it = std::lower_bound(upperMin.begin(), upperMin.end(), x,
+                                         [](double v, double target) { return v > target; });
+        return it == upperMin.end() ? le - 1 : int(it - upperMin.begin());
+    }
+
+    // As Lower_Opposite_Station for an upper-surface station k.
+    int Lower(int k) const
+    {
+        if (k == le)
+            return k;
+        if (le + 1 >= 1000)
+            return 0;
+        const double x = A[k].x();
+        if (x <= A[le + 1].x())
+            return 0;
+        // First m in le+2..999 with A[m].x >= x; the station before it.
+        const auto it = std::lower_bound(lowerMax.begin(), lowerMax.end(), x,
+                                         [](double v, double target) { return v < target; });
+        return it == lowerMax.end() ? 999 : le + 1 + int(it - lowerMax.begin());
+    }
+
+private:
+    const QPolygonF &A;
+    int le;
+    std::vector<double> upperMin, lowerMax;
+};
+}
+
 void Build_Station_Pairs(DesignData *d, int rib)
 {
     if (!Valid_Rib(rib))
@@ -215,15 +269,22 @@ void Build_Station_Pairs(DesignData *d, int rib)
     if (!Has_All_Stations(A))
         return;
     const int le = d->leStation[rib];
+    if (d->masterAirfoils[0].isEmpty()) {
+        // Without an imported airfoil every opposite station is 0, and the user is told once.
+        Opposite_Station(d, rib, le + 1);
+    }
+    const bool present = !d->masterAirfoils[0].isEmpty();
+    const bool leOk = le > 0 && le <= 999;
+    const OppositeSearch search(A, leOk ? le : 0);
     list.reserve(STATIONS);
     list.append({0, 1000, 0});
     for (int k = 1; k < le; ++k) {
-        const int o = Lower_Opposite_Station(d, rib, k);
+        const int o = present && leOk ? search.Lower(k) : (present && k == le ? k : 0);
         list.append({k, o, std::fabs(A[k].y() - A[o].y())});
     }
     list.append({le, le, 0});
     for (int k = le + 1; k <= 999; ++k) {
-        const int o = Opposite_Station(d, rib, k);
+        const int o = present && leOk ? search.Upper(k) : 0;
         list.append({o, k, std::fabs(A[o].y() - A[k].y())});
     }
 }

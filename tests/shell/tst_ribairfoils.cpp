@@ -121,6 +121,32 @@ private slots:
         QCOMPARE(d->stationPairs[d->lastRib].size(), 1000);
     }
 
+    void stationPairsMatchTheScans_data()
+    {
+        QTest::addColumn<double>("wobble");
+        QTest::newRow("smooth section") << 0.0;
+        QTest::newRow("x doubling back") << 0.004;
+    }
+    void stationPairsMatchTheScans()
+    {
+        // Every pair is what the station-by-station scans give, also on a section
+        // whose x runs back and forth.
+        QFETCH(double, wobble);
+        const DesignPtr d = Laid_Out(34);
+        QPolygonF A = Symmetric_Section(0.12);
+        for (int k = 0; k < A.size(); ++k)
+            A[k].rx() += wobble * std::sin(k * 0.7);
+        d->ribAirfoils[0] = A;
+        Find_Foil_Extremes(d.get(), 0);
+        const QList<StationPair> &pairs = d->stationPairs[0];
+        QCOMPARE(pairs.size(), 1000);
+        const int le = d->leStation[0];
+        for (int k = 1; k < le; ++k)
+            QCOMPARE(pairs[k].lower, Lower_Opposite_Station(d.get(), 0, k));
+        for (int k = le + 1; k <= 999; ++k)
+            QCOMPARE(pairs[k].upper, Opposite_Station(d.get(), 0, k));
+    }
+
     void rowStations()
     {
         const DesignPtr d = Laid_Out(34);
