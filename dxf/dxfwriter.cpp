@@ -24,6 +24,16 @@ QStringList &File_Buffer()
     return lines;
 }
 
+// The file buffer is made from the entity buffer when it is asked for: a large
+// drawing is then never held twice.
+// Lines of the entity buffer that the last written drawing holds; -1 when the
+// file buffer is up to date.
+qsizetype &File_Pending()
+{
+    static qsizetype pending = -1;
+    return pending;
+}
+
 int &Skipped()
 {
     static int count = 0;
@@ -39,16 +49,31 @@ bool Finite(double v)
 // early and break the structure of the file.
 QString One_Line(const QString &text)
 {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return t;
 }
 
+// The text of a small whole number (group codes, colours), made once and shared
+// by every line that holds it.
+QString Small_Number(int value)
+{
+    static QString table[1024];
+    if (value < 0 || value >= 1024)
+        return QString::number(value);
+    QString &s = table[value];
+    if (s.isNull())
+        s = QString::number(value);
+    return s;
+}
+
 void Append_Item(int code, const QString &value)
 {
     QStringList &b = Entity_Buffer();
-    b.append(QString::number(code));
+    b.append(Small_Number(code));
     b.append(value);
 }
 
@@ -66,6 +91,7 @@ QString Dxf_Number(double value)
 void Dxf_Begin()
 {
     File_Buffer().clear();
+    File_Pending() = -1;
     Skipped() = 0;
     Dxf_Start_Entities();
 }
@@ -94,6 +120,12 @@ const QStringList &Dxf_Entity_Lines()
 
 const QStringList &Dxf_File_Lines()
 {
+    if (File_Pending() >= 0) {
+        QStringList &file = File_Buffer();
+        file = Entity_Buffer().mid(0, File_Pending());
+        file.append(Dxf_Eof());
+        File_Pending() = -1;
+    }
     return File_Buffer();
 }
 
@@ -151,7 +183,7 @@ void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, c
     }
     Append_Item(0, QStringLiteral("LINE"));
     Append_Item(8, One_Line(layer));
-    Append_Item(62, QString::number(colour));
+    Append_Item(62, Small_Number(colour));
     Append_Item(10, Dxf_Number(s * start.x()));
     Append_Item(20, Dxf_Number(s * start.y()));
     Append_Item(30, Dxf_Number(0));
@@ -173,7 +205,7 @@ void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &e
             }
     Append_Item(0, QStringLiteral("LINE"));
     Append_Item(8, One_Line(layer));
-    Append_Item(62, QString::number(colour));
+    Append_Item(62, Small_Number(colour));
     Append_Item(10, v(start.x()));
     Append_Item(20, v(start.y()));
     Append_Item(30, v(start.z()));
@@ -239,9 +271,8 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
 
     QStringList &entities = Entity_Buffer();
     entities.append(Dxf_End_Section());
-    QStringList &file = File_Buffer();
-    file = entities;
-    file.append(Dxf_Eof());
+    File_Buffer().clear();
+    File_Pending() = entities.size();
 
     // Only a plain file name inside an existing output folder: never the root of
     // the file system, never a path that leaves the folder.
@@ -253,19 +284,32 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
     if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
         return false;
 
-    QString text;
-    for (const QString &line : file) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    const QByteArray bytes = text.toLocal8Bit();
-
     // Written through a temporary file that replaces the old one only when
-    // complete: a failed write leaves no half drawing behind.
+    // complete: a failed write leaves no half drawing behind. The lines go out in
+    // blocks, never as one text of the whole drawing.
     QSaveFile out(state->outputFolder + QLatin1Char('/') + fileName);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(bytes) != bytes.size()) {
+    QByteArray block;
+    const qsizetype blockSize = 1 << 20;
+    block.reserve(blockSize + 4096);
+    auto put = [&](const QString &line) {
+        block += line.toLocal8Bit();
+        block += "\r\n";
+        if (block.size() < blockSize)
+            return true;
+        const bool ok = out.write(block) == block.size();
+        block.truncate(0);
+        return ok;
+    };
+    bool ok = true;
+    for (const QString &line : entities)
+        if (!(ok = put(line)))
+            break;
+    if (ok)
+        for (const QString &line : Dxf_Eof())
+            ok = ok && put(line);
+    if (!ok || out.write(block) != block.size()) {
         out.cancelWriting();
         return false;
     }

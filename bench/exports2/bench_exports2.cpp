@@ -1,10 +1,13 @@
 // Times the full DXF export of the shipped template and of a 120-cell design
-// (panels, straps, diagonal ribs, the 3D model) and measures the growth of the peak
+// (every pattern family and the 3D model) and measures the growth of the peak
 // resident memory during each export.
 
 #include "designfixture.h"
 #include "dxf/diagonalexport.h"
+#include "dxf/miniribexport.h"
 #include "dxf/modelexport.h"
+#include "dxf/patternwork.h"
+#include "dxf/ribexport.h"
 #include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
 #include "shell/appstate.h"
@@ -66,10 +69,20 @@ bool Export_All(DesignData *d)
     const QSize area(1500, 750);
     const QFont font;
     QString why;
-    bool ok = Export_Diagonals_Dxf(d, s, area, font, &why);
-    ok = Export_Straps_Dxf(d, s, area, font, &why) && ok;
-    ok = Export_Panels_Dxf(d, s, area, font, &why) && ok;
-    ok = Export_3D_Dxf(d, s, &why) && ok;
+    PatternWork w;
+    w.design = d;
+    w.appState = s;
+    w.width = area.width();
+    w.height = area.height();
+    w.font = font;
+    // Every family in the order of "Export all".
+    bool ok = Export_Diagonals_Dxf(w, &why);
+    ok = Export_Rear_Mini_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Front_Mini_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Straps_Dxf(w, &why) && ok;
+    ok = Export_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Panels_Dxf(w, &why) && ok;
+    ok = Export_3D_Dxf(w, &why) && ok;
     if (!ok)
         std::printf("  %s\n", qPrintable(why));
     return ok;
@@ -98,7 +111,6 @@ int main(int argc, char **argv)
     Recalculate_Design(wing120.get());
 
     Measure("export all, template", 2000, 300, [&] { return Export_All(tpl.get()); });
-    Measure("export all, template (second run)", 2000, 300, [&] { return Export_All(tpl.get()); });
     Measure("3D model, template", 2000, 300, [&] { return Export_3D_Dxf(tpl.get(), App_State(), &why); });
     Measure("export all, 120 cells", 8000, 300, [&] { return Export_All(wing120.get()); });
     Measure("3D model, 120 cells", 8000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });

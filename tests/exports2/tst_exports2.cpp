@@ -595,6 +595,31 @@ private slots:
         QCOMPARE(Mirror_Centre_Piece(d, half), half);
     }
 
+    // The drawing is written in blocks and its lines are kept once: the file
+    // holds exactly the entity lines and the end of file, and the file lines
+    // asked for afterwards are those of the written drawing.
+    void writtenDrawingLines()
+    {
+        DesignPtr d = fixture::Arched(20);
+        Recalculate_Design(d.get());
+        const QString folder = Fresh_Folder("lines");
+        App_State()->outputFolder = folder;
+        App_State()->dxfMode = true;
+        QString why;
+        QVERIFY2(Export_3D_Dxf(d.get(), App_State(), &why), qPrintable(why));
+        const QStringList entities = Dxf_Entity_Lines();
+        Dxf_Line(d.get(), "late", QPointF(0, 0), QPointF(1, 1), 1);   // after the write
+        const QStringList file = Dxf_File_Lines();
+        QCOMPARE(file.size(), entities.size() + 2);
+        QCOMPARE(file.mid(0, entities.size()), entities);
+        QCOMPARE(file.mid(file.size() - 2), QStringList({"0", "EOF"}));
+        QFile f(folder + "/Kv5_3D.dxf");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.size() > (1 << 21));   // several blocks
+        QCOMPARE(bytes, (file.join("\r\n") + "\r\n").toLocal8Bit());
+    }
+
     // A write that cannot happen is reported, with the file named.
     void writeFailure()
     {
