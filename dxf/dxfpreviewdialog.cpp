@@ -1,8 +1,197 @@
 #include "dxf/dxfpreviewdialog.h"
+#include "ui_dxfpreviewdialog.h"
+
+#include "dxf/oversewdatadialog.h"
+#include "dxf/patternarea.h"
+#include "geometry/ribs3d.h"
+#include "shell/appstate.h"
+#include "shell/designdata.h"
+#include "shell/dialogseam.h"
+#include "shell/globals.h"
+#include "shell/inputhelpers.h"
+#include "shell/recompute.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMessageBox>
+#include <QShowEvent>
+
+#include <functional>
+
+namespace {
+
+// One drawing of "Export all": the progress shown before it, its file and the
+// exporter that writes it.
+struct ExportStep {
+    int progress;
+    const char *fileName;
+    std::function<bool(PatternArea *area, QString *message)> run;
+};
+
+std::vector<ExportStep> Export_Steps()
+{
+    return {
+        // GAP: "diagon.dxf" (progress 0) joins here with the diagonal-rib exporter.
+        {10, "rearmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Rear_Mini_Ribs_Dxf(m); }},
+        {20, "frontmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Front_Mini_Ribs_Dxf(m); }},
+        // GAP: "straps.dxf" (progress 30) joins here with the strap exporter.
+        {40, "ribs.dxf", [](PatternArea *a, QString *m) { return a->Export_Ribs_Dxf(m); }},
+        // GAP: "longpatt.dxf" (progress 50) joins here with the panel exporter.
+        // GAP: "Kv5_3D.dxf" (progress 60, 70, 80) joins here with the 3D model exporter.
+    };
+}
+
+} // namespace
 
 DxfPreviewDialog::DxfPreviewDialog(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), ui(std::make_unique<Ui::dxfpreviewdialog>())
 {
-    setObjectName(QStringLiteral("DxfPreviewDialog"));
-    setWindowTitle(QStringLiteral("DXF preview and export"));
+    // The form leaves "Export all" selected before its slots are connected, so
+    // building the dialog exports nothing.
+    ui->setupUi(this);
+    design = Current_Design();
+    app_state = App_State();
+    current_family = 0;
+    seam_dialog = std::make_unique<OverSewDataDialog>();
+    design->dxfLineSegments = true;
+}
+
+DxfPreviewDialog::~DxfPreviewDialog() = default;
+
+QStringList DxfPreviewDialog::Export_File_Names()
+{
+    QStringList names;
+    for (const ExportStep &step : Export_Steps())
+        names << QString::fromLatin1(step.fileName);
+    return names;
+}
+
+void DxfPreviewDialog::showEvent(QShowEvent *event)
+{
+    // A window system show (restored from an icon) keeps what the window showed.
+    if (!event->spontaneous()) {
+        Recalculate_Design(design);
+        ui->pattwidget->Update_Layout_Rect();
+        ui->progressBar->setValue(0);
+        ui->exportStatus->clear();
+        design->dxfWideSpacing = false;
+        ui->wide_spacing_on->setChecked(false);
+        // Nothing new is drawn until the designer picks a family.
+        ui->dxf_tabWidget->setCurrentIndex(7);
+        Build_3D_Ribs(design);
+    }
+    QDialog::showEvent(event);
+}
+
+void DxfPreviewDialog::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+void DxfPreviewDialog::on_dxf_tabWidget_currentChanged(int index)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Highlight_Current_Tab(index, font(), ui->dxf_tabWidget);
+    app_state->dxfMode = false;
+    if (index >= 0 && index <= 5) {
+        Preview_Family(index);
+        current_family = index;
+    } else if (index == 6) {
+        Export_All_Dxf();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void DxfPreviewDialog::Preview_Family(int family)
+{
+    QString why;
+    if (!ui->pattwidget->Show_Pattern_Preview(family, &why) && !why.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        Show_Message(this, QStringLiteral("Preview"), why);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QStringList DxfPreviewDialog::Export_All_Dxf()
+{
+    {
+        QMessageBox box;
+        box.setText(QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
+        Exec_Message_Box(box);
+    }
+    app_state->dxfMode = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    QStringList notWritten;
+    QStringList reasons;
+    ui->progressBar->setValue(0);
+    for (const ExportStep &step : Export_Steps()) {
+        // The 3D model follows three steps of the bar with nothing between them.
+        if (step.progress == 80) {
+            ui->progressBar->setValue(60);
+            ui->progressBar->setValue(70);
+        }
+        ui->progressBar->setValue(step.progress);
+        // Every exporter writes in DXF mode, whatever the one before left behind.
+        app_state->dxfMode = true;
+        QString why;
+        const QString name = QString::fromLatin1(step.fileName);
+        if (!step.run(ui->pattwidget, &why)) {
+            notWritten << name;
+            reasons << (why.isEmpty() ? name : name + QStringLiteral(": ") + why);
+        }
+    }
+    ui->progressBar->setValue(100);
+
+    QApplication::restoreOverrideCursor();
+    app_state->dxfMode = false;
+    setCursor(Qt::ArrowCursor);
+
+    const QString folder = QDir::toNativeSeparators(app_state->outputFolder);
+    const int total = int(Export_Steps().size());
+    if (notWritten.isEmpty()) {
+        ui->exportStatus->setText(QStringLiteral("%1 drawings written to %2").arg(total).arg(folder));
+    } else {
+        ui->exportStatus->setText(QStringLiteral("%1 of %2 drawings NOT written to %3: %4")
+                                      .arg(notWritten.size())
+                                      .arg(total)
+                                      .arg(folder, notWritten.join(QStringLiteral(", "))));
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Export all"));
+        box.setText(QStringLiteral("These drawings were not written to %1:").arg(folder));
+        box.setInformativeText(reasons.join(QLatin1Char('\n')));
+        Exec_Message_Box(box);
+    }
+    return notWritten;
+}
+
+void DxfPreviewDialog::on_exitButton_pressed()
+{
+    Preview_Family(-1);
+    hide();
+}
+
+void DxfPreviewDialog::on_wide_spacing_on_clicked()
+{
+    design->dxfWideSpacing = ui->wide_spacing_on->isChecked();
+    Preview_Family(current_family);
+}
+
+void DxfPreviewDialog::on_radioLineseg_clicked()
+{
+    design->dxfLineSegments = true;
+    Preview_Family(current_family);
+}
+
+void DxfPreviewDialog::on_radioSplineseg_clicked()
+{
+    design->dxfLineSegments = false;
+    Preview_Family(current_family);
+}
+
+void DxfPreviewDialog::on_dataButton_pressed()
+{
+    seam_dialog->show();
 }

@@ -1,6 +1,10 @@
 #include "dxf/patternarea.h"
+#include "dxf/diagonalexport.h"
 #include "dxf/miniribexport.h"
+#include "dxf/modelexport.h"
+#include "dxf/panelexport.h"
 #include "dxf/ribexport.h"
+#include "dxf/strapexport.h"
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
 #include "shell/appstate.h"
@@ -36,6 +40,26 @@ PatternWork &PatternArea::Work()
     return work;
 }
 
+bool PatternArea::Export_Panels_Dxf(QString *message)
+{
+    return ::Export_Panels_Dxf(Work(), message);
+}
+
+bool PatternArea::Export_Diagonals_Dxf(QString *message)
+{
+    return ::Export_Diagonals_Dxf(Work(), message);
+}
+
+bool PatternArea::Export_Straps_Dxf(QString *message)
+{
+    return ::Export_Straps_Dxf(Work(), message);
+}
+
+bool PatternArea::Export_3D_Dxf(QString *message)
+{
+    return ::Export_3D_Dxf(Work(), message);
+}
+
 bool PatternArea::Export_Ribs_Dxf(QString *message)
 {
     return ::Export_Ribs_Dxf(Work(), message);
@@ -64,14 +88,23 @@ bool PatternArea::Show_Pattern_Preview(int family, QString *message)
 
     bool ok = true;
     switch (family) {
+    case 0:
+        ok = Export_Panels_Dxf(message);
+        break;
     case 1:
         ok = Export_Ribs_Dxf(message);
+        break;
+    case 2:
+        ok = Export_Diagonals_Dxf(message);
         break;
     case 3:
         ok = Export_Rear_Mini_Ribs_Dxf(message);
         break;
     case 4:
         ok = Export_Front_Mini_Ribs_Dxf(message);
+        break;
+    case 5:
+        ok = Export_Straps_Dxf(message);
         break;
     default:
         break;

@@ -33,9 +33,14 @@ public:
 
     // The family exporters, laid out by the area's current size; they write or
     // preview as the application state's dxfMode says.
+    bool Export_Panels_Dxf(QString *message = nullptr);
     bool Export_Ribs_Dxf(QString *message = nullptr);
-    bool Export_Front_Mini_Ribs_Dxf(QString *message = nullptr);
+    bool Export_Diagonals_Dxf(QString *message = nullptr);
     bool Export_Rear_Mini_Ribs_Dxf(QString *message = nullptr);
+    bool Export_Front_Mini_Ribs_Dxf(QString *message = nullptr);
+    bool Export_Straps_Dxf(QString *message = nullptr);
+    // The 3D model; "Export all" only.
+    bool Export_3D_Dxf(QString *message = nullptr);
 
     // The working geometry of the last export, with the area's size and font.
     PatternWork &Work();

@@ -10,6 +10,7 @@
 #include "shell/recompute.h"
 #include "shell/ribairfoils.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -188,6 +189,27 @@ private slots:
         QCOMPARE(a.scale, 1.5);
         QCOMPARE(a.zoom_centre, QPointF(12, 13));
         QVERIFY(std::isfinite(a.scale));
+    }
+
+    // Every family previews the template into the area, in preview mode, and
+    // writes no file.
+    void everyFamilyPreviews()
+    {
+        PatternArea a;
+        a.resize(800, 500);
+        const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR", QDir::tempPath()) + QStringLiteral("/families");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        App_State()->outputFolder = dir;
+        for (int family = 0; family <= 5; ++family) {
+            QString message;
+            QVERIFY2(a.Show_Pattern_Preview(family, &message), qPrintable(message));
+            // Every design has panels and ribs; the other parts are the design's choice.
+            QVERIFY2(!a.preview_path.isEmpty() || family > 1,
+                     qPrintable(QStringLiteral("family %1").arg(family)));
+            QVERIFY(App_State()->previewPath.isEmpty());
+        }
+        QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
     }
 
     // Previewing the rear mini ribs and then the ribs shows only the ribs, exactly
