@@ -9,6 +9,7 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
 #include "dxf/panelexport.h"
+#include "dxf/patternwork.h"
 #include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
@@ -593,6 +594,58 @@ private slots:
         QCOMPARE(Mirror_Centre_Piece(d, starts), starts);
         d->cellPanelOutlines[0].clear();
         QCOMPARE(Mirror_Centre_Piece(d, half), half);
+    }
+
+    // The rear mini-rib line reads only what the cell's own rear build refreshed:
+    // with no fresh piece the record's stale stations give no marks and no line,
+    // and the middle line starts near the trailing edge.
+    void rearMiniRibLine_data()
+    {
+        QTest::addColumn<int>("fresh");
+        QTest::addColumn<int>("marks");       // lines of colour 4 on the piece's layer
+        QTest::addColumn<int>("rearLines");   // lines of colour 3 on the piece's layer
+        QTest::newRow("stale stations") << 0 << 0 << 0;
+        // Stations 2, 50, 100: three 12-segment marks, the line over 2..100 and 999.
+        QTest::newRow("three fresh") << 3 << 3 * 13 << 99;
+    }
+    void rearMiniRibLine()
+    {
+        QFETCH(int, fresh);
+        QFETCH(int, marks);
+        QFETCH(int, rearLines);
+        DesignPtr d = fixture::Arched(10);
+        Recalculate_Design(d.get());
+        d->rearMiniRibFlags[2] = true;
+        const int stations[6] = {2, 50, 100, 700, 800, 900};
+        for (int k = 0; k < 6; ++k)
+            d->rearMiniRibMarkStations[k] = stations[k];
+        QPolygonF line;
+        for (int i = 0; i < 1000; ++i)
+            line << QPointF(i, 1);
+        const QPolygonF clip({{-10, -10}, {2000, -10}, {2000, 10}, {-10, 10}});
+        PatternWork w;
+        w.design = d.get();
+        w.appState = App_State();
+        App_State()->dxfMode = true;
+        Dxf_Begin();
+        Export_Rear_Mini_Rib_Line(w, 2, QPointF(0, 0), "P", line, clip, fresh);
+        const QStringList e = Dxf_Entity_Lines();
+        int colour4 = 0, colour3 = 0, midline = 0;
+        for (int i = 4; i + 5 < e.size(); i += 2) {
+            if (e[i] != "0" || e[i + 1] != "LINE")
+                continue;
+            const QString layer = e[i + 3], colour = e[i + 5];
+            if (layer == "P.midline")
+                ++midline;
+            else if (layer == "P" && colour == "4")
+                ++colour4;
+            else if (layer == "P" && colour == "3")
+                ++colour3;
+        }
+        QCOMPARE(colour4, marks);
+        QCOMPARE(colour3, rearLines);
+        QCOMPARE(midline, 69);
+        QCOMPARE(w.rearMarkerPoints[0], fresh ? line[2] : line[0]);
     }
 
     // The drawing is written in blocks and its lines are kept once: the file
