@@ -28,9 +28,9 @@
 
 #include <memory>
 
-// The families the pattern area draws so far: the ribs and the two mini ribs.
-// The panels (0), diagonal ribs (2) and straps (5) join with their exporters.
-const QList<int> PREVIEWED_FAMILIES{1, 3, 4};
+// The families with pieces in the template: the panels, the ribs and the two
+// mini ribs; it plans no diagonal ribs (2) and no straps (5).
+const QList<int> PREVIEWED_FAMILIES{0, 1, 3, 4};
 
 class TestDxfPreviewDialog : public QObject {
     Q_OBJECT
