@@ -1,7 +1,11 @@
 #include "dxf/dxfpreviewdialog.h"
 #include "ui_dxfpreviewdialog.h"
 
+#include "dxf/diagonalexport.h"
+#include "dxf/modelexport.h"
 #include "dxf/oversewdatadialog.h"
+#include "dxf/panelexport.h"
+#include "dxf/strapexport.h"
 #include "dxf/patternarea.h"
 #include "geometry/ribs3d.h"
 #include "shell/appstate.h"
@@ -32,13 +36,13 @@ struct ExportStep {
 std::vector<ExportStep> Export_Steps()
 {
     return {
-        // GAP: "diagon.dxf" (progress 0) joins here with the diagonal-rib exporter.
+        {0, "diagon.dxf", [](PatternArea *a, QString *m) { return ::Export_Diagonals_Dxf(a->Work(), m); }},
         {10, "rearmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Rear_Mini_Ribs_Dxf(m); }},
         {20, "frontmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Front_Mini_Ribs_Dxf(m); }},
-        // GAP: "straps.dxf" (progress 30) joins here with the strap exporter.
+        {30, "straps.dxf", [](PatternArea *a, QString *m) { return ::Export_Straps_Dxf(a->Work(), m); }},
         {40, "ribs.dxf", [](PatternArea *a, QString *m) { return a->Export_Ribs_Dxf(m); }},
-        // GAP: "longpatt.dxf" (progress 50) joins here with the panel exporter.
-        // GAP: "Kv5_3D.dxf" (progress 60, 70, 80) joins here with the 3D model exporter.
+        {50, "longpatt.dxf", [](PatternArea *a, QString *m) { return ::Export_Panels_Dxf(a->Work(), m); }},
+        {80, "Kv5_3D.dxf", [](PatternArea *a, QString *m) { return ::Export_3D_Dxf(a->Work(), m); }},
     };
 }
 

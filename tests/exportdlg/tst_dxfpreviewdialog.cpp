@@ -193,17 +193,22 @@ private slots:
         QVERIFY(!Child<QLabel>("exportStatus")->text().contains(QStringLiteral("NOT")));
 
         const QStringList files = DxfPreviewDialog::Export_File_Names();
-        QCOMPARE(QDir(folder).entryList(QDir::Files), [&] {
-            QStringList sorted = files;
-            sorted.sort();
-            return sorted;
-        }());
+        QCOMPARE(files, (QStringList{"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
+                                     "longpatt.dxf", "Kv5_3D.dxf"}));
+        QStringList written = QDir(folder).entryList(QDir::Files);
+        QStringList expected = files;
+        written.sort();
+        expected.sort();
+        QCOMPARE(written, expected);
         const QJsonObject read = Read_Back(folder, files);
         for (const QString &f : files) {
             const QJsonObject r = read.value(folder + QLatin1Char('/') + f).toObject();
             QVERIFY2(!r.isEmpty() && !r.contains(QStringLiteral("error")), qPrintable(f));
             QVERIFY2(r.value(QStringLiteral("errors")).toInt() == 0, qPrintable(f));
-            QVERIFY2(r.value(QStringLiteral("lines")).toInt() > 0, qPrintable(f));
+            // The template plans no diagonal ribs and no straps: those drawings are
+            // empty but whole.
+            if (f != QStringLiteral("diagon.dxf") && f != QStringLiteral("straps.dxf"))
+                QVERIFY2(r.value(QStringLiteral("lines")).toInt() > 0, qPrintable(f));
             QVERIFY2(r.value(QStringLiteral("other")).toInt() == 0, qPrintable(f));
             QVERIFY2(r.value(QStringLiteral("finite")).toBool(), qPrintable(f));
         }
