@@ -18,29 +18,10 @@
 
 namespace {
 
-double X_Extent(const QPolygonF &p)
-{
-    if (p.isEmpty())
-        return 0;
-    double lo = p[0].x(), hi = p[0].x();
-    for (const QPointF &q : p) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
-    return hi - lo;
-}
-
 void Build_Rib_Members(PatternWork &w, int rib)
 {
     // Emptied first: a rib without profile leaves the lists as they were.
-    w.ribOutline.clear();
-    w.ribMarkedPoints.clear();
-    w.ribMarkedFlags.clear();
-    w.ribMylar.clear();
-    w.frontZone.clear();
-    w.frontZoneMarks.clear();
-    w.rearZone.clear();
-    w.rearZoneMarks.clear();
+    Clear_Rib_Members(w);
     Build_Rib_Pattern(w.design, rib, w.ribOutline, w.ribMarkedPoints, w.ribMarkedFlags, w.ribMylar, w.frontZone,
                       w.frontZoneMarks, w.rearZone, w.rearZoneMarks);
 }

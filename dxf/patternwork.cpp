@@ -2,6 +2,8 @@
 #include "dxf/familydrawing.h"
 #include "shell/appstate.h"
 
+#include <algorithm>
+
 QFont Pattern_Label_Font(const PatternWork &w)
 {
     return Family_Label_Font(w.font);
@@ -19,4 +21,28 @@ bool Pattern_Work_Ready(const PatternWork &w, QString *message)
 bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *message)
 {
     return Finish_Family_Drawing(w.appState, fileName, message);
+}
+
+void Clear_Rib_Members(PatternWork &w)
+{
+    w.ribOutline.clear();
+    w.ribMarkedPoints.clear();
+    w.ribMarkedFlags.clear();
+    w.ribMylar.clear();
+    w.frontZone.clear();
+    w.frontZoneMarks.clear();
+    w.rearZone.clear();
+    w.rearZoneMarks.clear();
+}
+
+double X_Extent(const QPolygonF &p)
+{
+    if (p.isEmpty())
+        return 0;
+    double lo = p[0].x(), hi = p[0].x();
+    for (const QPointF &q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    return hi - lo;
 }

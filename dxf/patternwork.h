@@ -65,6 +65,11 @@ struct PatternWork {
 // The label font of the pattern files: the area's font in "Times", 5 pixels.
 QFont Pattern_Label_Font(const PatternWork &w);
 
+// Empties the rib pattern's working lists.
+void Clear_Rib_Members(PatternWork &w);
+// Width of a polyline along x; 0 for an empty one.
+double X_Extent(const QPolygonF &p);
+
 // False with a message when the work has no design or application state.
 bool Pattern_Work_Ready(const PatternWork &w, QString *message);
 // Closes the drawing begun by an exporter and writes it as fileName. In preview

@@ -30,18 +30,6 @@ double Chord_Ratio_Of(const DesignData *d, int a, int b)
     return std::isfinite(r) ? r : 1;
 }
 
-void Clear_Rib_Members(PatternWork &w)
-{
-    w.ribOutline.clear();
-    w.ribMarkedPoints.clear();
-    w.ribMarkedFlags.clear();
-    w.ribMylar.clear();
-    w.frontZone.clear();
-    w.frontZoneMarks.clear();
-    w.rearZone.clear();
-    w.rearZoneMarks.clear();
-}
-
 }  // namespace
 
 double Rib_Turn_Angle(const DesignData *d, int rib)

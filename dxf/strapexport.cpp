@@ -13,22 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-double X_Extent(const QPolygonF &p)
-{
-    if (p.isEmpty())
-        return 0;
-    double lo = p[0].x(), hi = p[0].x();
-    for (const QPointF &q : p) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
-    return hi - lo;
-}
-
-}  // namespace
-
 bool Flatten_Strap(StrapWork &w)
 {
     w.outline.clear();
