@@ -1,4 +1,5 @@
 #include "veltrane/airfoil_io.h"
+#include "airfoils/airfoilfile.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -27,7 +28,7 @@ int Separator_Count(const QString &line)
 
 float Field_Float(const QString &field)
 {
-    return Fix_Leading_Point(field).toFloat();
+    return veltrane::Fix_Leading_Point(field).toFloat();
 }
 
 // Calls lineFn with the fields of every numeric line of the file.
@@ -41,10 +42,10 @@ bool For_Each_Numeric_Line(const QString &path, const std::function<void(const Q
     QTextStream in(&file);
     in.setEncoding(QStringConverter::System);
     while (!in.atEnd()) {
-        const QString line = Clean_Airfoil_Line(in.readLine());
-        if (line.isEmpty() || Has_Letters(line))
+        const QString line = veltrane::Clean_Airfoil_Line(in.readLine());
+        if (line.isEmpty() || veltrane::Has_Letters(line))
             continue;
-        lineFn(Split_Number_Fields(line));
+        lineFn(veltrane::Split_Number_Fields(line));
     }
     return true;
 }
@@ -53,28 +54,12 @@ bool For_Each_Numeric_Line(const QString &path, const std::function<void(const Q
 
 QString Clean_Airfoil_Line(const QString &line)
 {
-    static const QString removed = QStringLiteral("?!'`_#$%^&*(){}[]|;:/><~=+@\u00ab\u00bb");
-    QString out;
-    out.reserve(line.size());
-    for (QChar c : line) {
-        if (c == QLatin1Char('\t'))
-            out.append(QLatin1Char(' '));
-        else if (c == QLatin1Char(','))
-            out.append(QLatin1Char('.'));
-        else if (!removed.contains(c))
-            out.append(c);
-    }
-    return out.trimmed();
+    return ::Clean_Airfoil_Line(line);
 }
 
 QString Fix_Leading_Point(const QString &text)
 {
-    QString out = text;
-    if (out.startsWith(QLatin1Char('.')))
-        out.replace(QLatin1String("."), QLatin1String("0."));
-    else
-        out.replace(QLatin1String("-."), QLatin1String("-0."));
-    return out;
+    return ::Fix_Leading_Point(text);
 }
 
 QStringList Split_Number_Fields(const QString &line)
@@ -97,10 +82,7 @@ QStringList Split_Number_Fields(const QString &line)
 
 bool Has_Letters(const QString &text)
 {
-    for (QChar c : text)
-        if (c.isLetter())
-            return true;
-    return false;
+    return ::Has_Letters(text);
 }
 
 QPolygonF Read_Airfoil_File(const QString &path)
@@ -119,14 +101,14 @@ QPolygonF Read_Airfoil_File(const QString &path)
     float offset = 0.0f;
     float kept[3] = {0.0f, 0.0f, 0.0f};
     while (!in.atEnd() && numeric < 3) {
-        const QString line = Clean_Airfoil_Line(in.readLine());
-        if (line.isEmpty() || Has_Letters(line)) {
+        const QString line = veltrane::Clean_Airfoil_Line(in.readLine());
+        if (line.isEmpty() || veltrane::Has_Letters(line)) {
             lastCount = 0;
             ++lineIndex;
             continue;
         }
         lastCount = Separator_Count(line);
-        const QStringList fields = Split_Number_Fields(line);
+        const QStringList fields = veltrane::Split_Number_Fields(line);
         const float first = Field_Float(fields[0]);
         if (lineIndex <= 3 && first < 0.0f)
             offset = -1.0f;
@@ -137,15 +119,15 @@ QPolygonF Read_Airfoil_File(const QString &path)
 
     switch (lastCount) {
     case 3:
-        return Read_Airfoil_Columns(path);
+        return veltrane::Read_Airfoil_Columns(path);
     case 1:
-        return Read_Airfoil_Half(path);
+        return veltrane::Read_Airfoil_Half(path);
     case 2:
         // With fewer than three numeric lines the half-profile test has nothing
         // to look at: such a short file is read as an x-y list.
         if (numeric == 3 && kept[0] >= 1.0f && kept[1] <= 0.0f && kept[2] > 0.0f)
-            return Read_Airfoil_Half(path);
-        return Read_Airfoil_Points(path);
+            return veltrane::Read_Airfoil_Half(path);
+        return veltrane::Read_Airfoil_Points(path);
     default:
         return {};
     }
