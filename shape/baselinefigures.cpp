@@ -1,6 +1,6 @@
 #include "shape/baselinefigures.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "shape/facewidget.h"
-#include "geometry/bspline.h"
-#include "geometry/numeric.h"
+#include "geometry/core/bspline.h"
+#include "geometry/core/numeric.h"
 #include "shape/baselinefigures.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>

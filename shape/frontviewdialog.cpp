@@ -1,8 +1,8 @@
 #include "shape/frontviewdialog.h"
 #include "shape/facewidget.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
 
 #include <QPushButton>
 #include <QShowEvent>

@@ -3,11 +3,11 @@
 // designs whose numbers would divide by zero or never end a loop.
 
 #include "korvane_test.h"
-#include "../recompute/designfixture.h"
+#include "designfixture.h"
 
 #include "shape/baselinefigures.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 

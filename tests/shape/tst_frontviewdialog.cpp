@@ -3,15 +3,15 @@
 // Escape or the window's close button.
 
 #include "korvane_test.h"
-#include "../recompute/designfixture.h"
+#include "designfixture.h"
 
 #include "shape/facewidget.h"
 #include "shape/frontviewdialog.h"
-#include "shell/designdata.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
