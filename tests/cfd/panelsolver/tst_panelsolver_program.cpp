@@ -334,9 +334,9 @@ void TestPanelSolverProgram::minimalBadInput_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("MACH value on the next line") << QByteArray("MACH\n1\n")
-        << "line 1: MACH 1: this solver computes incompressible flow only";
+        << "line 1: MACH 1: this solver computes incompressible flow only (MACH 0)";
     QTest::newRow("METHOD value on the next line") << QByteArray("METHOD\n1\n")
-        << "line 1: METHOD 1: this solver uses constant source/doublet panels only";
+        << "line 1: METHOD 1: this solver uses constant source/doublet panels only (METHOD 0)";
     QTest::newRow("case count whose angles overflow") << QByteArray("CASE_NUM 1073741824\n")
         << "line 1: CASE_NUM needs 2147483648 numbers, found 0";
     QTest::newRow("largest case count") << QByteArray("title\nCASE_NUM 2147483647 1 2\n3\n")
