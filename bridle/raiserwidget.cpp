@@ -1,11 +1,11 @@
 #include "bridle/raiserwidget.h"
 
 #include "bridle/bridledata.h"
-#include "geometry/numeric.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/inputhelpers.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "bridle/relaxbrakes.h"
 
 #include "geometry/billow.h"
-#include "geometry/numeric.h"
-#include "shell/globals.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QPainter>
 

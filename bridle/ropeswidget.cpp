@@ -1,9 +1,9 @@
 #include "bridle/ropeswidget.h"
 
 #include "bridle/bridledata.h"
-#include "geometry/numeric.h"
-#include "shell/globals.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>

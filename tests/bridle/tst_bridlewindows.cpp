@@ -6,11 +6,11 @@
 #include "bridle/bridledata.h"
 #include "bridle/relaxbrakes.h"
 #include "bridle/ropeswidget.h"
-#include "geometry/numeric.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -6,12 +6,12 @@
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
 #include "bridle/raiserwidget.h"
-#include "geometry/numeric.h"
-#include "shell/designfile.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designfile.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QDir>
 #include <QMouseEvent>
