@@ -236,7 +236,8 @@ void grafClass::Draw_Graph_Optimum(QPainter &p)
     p.resetTransform();
     p.setPen(QPen(Qt::red, 0));
     const double tw = QFontMetrics(p.font()).horizontalAdvance(text);
-    p.drawText(QPointF(std::clamp(at.x() - tw / 2, 2.0, std::max(2.0, plot_w - tw - 2)), at.y() + 2 * font_h), text);
+    const double y = std::clamp(at.y() + 2 * font_h, 2.0 * font_h, std::max(2.0 * font_h, plot_h - 2.0 * font_h - 8));
+    p.drawText(QPointF(std::clamp(at.x() - tw / 2, 2.0, std::max(2.0, plot_w - tw - 2)), y), text);
     Apply_Graph_Transform(p);
     result_text = QStringLiteral("%1").arg(V, 0, 'f', 2);
 }
