@@ -2,10 +2,10 @@
 
 #include "bridle/bridlecascade.h"
 #include "cfd/apameresults.h"
-#include "geometry/fits.h"
-#include "shell/designdata.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/fits.h"
+#include "shell/record/designdata.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

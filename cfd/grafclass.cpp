@@ -1,8 +1,8 @@
 #include "cfd/grafclass.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -2,12 +2,12 @@
 
 #include "cfd/apameresults.h"
 #include "geometry/shapes.h"
-#include "shell/designdata.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/inputhelpers.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>

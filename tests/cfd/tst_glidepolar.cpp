@@ -5,8 +5,8 @@
 #include "polartesthelpers.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 

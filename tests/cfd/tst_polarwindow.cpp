@@ -5,9 +5,9 @@
 
 #include "cfd/grafclass.h"
 #include "cfd/wpolar.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/recordhelpers.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QPrinter>
 #include <QProcess>
