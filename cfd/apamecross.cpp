@@ -1,8 +1,8 @@
 #include "cfd/apamecross.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -7,10 +7,10 @@
 #include "cfd/wpolar.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/inputhelpers.h"
-#include "shell/recompute.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/recompute/recompute.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

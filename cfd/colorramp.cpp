@@ -1,6 +1,6 @@
 #include "cfd/colorramp.h"
 
-#include "shell/designdata.h"
+#include "shell/record/designdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include "cfd/colorramp.h"
 #include "cfd/legendarea.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <algorithm>
 #include <cmath>
