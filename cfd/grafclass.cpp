@@ -194,11 +194,16 @@ void grafClass::Draw_Graph_Axes(QPainter &p)
     }
 
     const double ystep = y_range / y_ticks;
+    // Enough decimals for neighbouring labels to differ (small coefficients).
+    int decimals = y_decimals;
+    const double labelStep = std::fabs(ystep * y_factor);
+    while (decimals < 8 && labelStep > 0 && labelStep < 2 * std::pow(10.0, -decimals))
+        ++decimals;
     for (double q = y_min; q <= y_max + ystep / 2; q += ystep) {
         const double Y = plot_h * zoom * q / y_range + pan_y;
         p.setPen(white);
         p.drawLine(QPointF(0, Y), QPointF(plot_w, Y));
-        const QString text = QStringLiteral("%1").arg(q * y_factor, 0, 'f', y_decimals);
+        const QString text = QStringLiteral("%1").arg(q * y_factor, 0, 'f', decimals);
         tick_labels << text;
         p.setPen(blue);
         p.drawText(QPointF(1.2 * char_w + 2, Y + font_h / 2), text);

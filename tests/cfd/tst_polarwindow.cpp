@@ -140,6 +140,11 @@ private slots:
             const double c = d->flatArea / d->span;
             QVERIFY(std::fabs(g->Y_Factor() + 1 / (c * c)) < 1e-12);
         }
+        g->grab();
+        // Neighbouring value labels differ, however small the values.
+        const QStringList labels = g->Tick_Labels();
+        QVERIFY(labels.size() > 12);
+        QVERIFY(labels[labels.size() - 1] != labels[labels.size() - 2]);
         QVERIFY(g->X_Range() > 0 && g->Y_Range() > 0);
         const QImage shot = g->grab().toImage();
         QVERIFY(!shot.isNull());
