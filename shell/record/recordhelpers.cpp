@@ -158,5 +158,5 @@ void Set_Pilot_Displacement(DesignData *d, double percent)
 {
     if (d->firstRib < 0 || d->firstRib >= MAX_RIBS)
         return;
-    d->pilotDisplacement = To_Metres(d, d->ribChord[d->firstRib]) * percent / 100;
+    d->pilotDisplacement = To_Metres(d, d->ribChord[d->firstRib]) * percent / 100.0;
 }
