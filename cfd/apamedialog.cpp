@@ -27,6 +27,11 @@ ApameDialog::ApameDialog(QWidget *parent)
     result = Apame_Model();
 }
 
+WPolar *ApameDialog::Polar_Window() const
+{
+    return polarWindow;
+}
+
 void ApameDialog::Show_Model_Kind()
 {
     modelEdit->setText(design->cfdModelKind != 0 ? QStringLiteral("Smooth") : QStringLiteral("Inflated"));

@@ -21,7 +21,7 @@ public:
     explicit ApameDialog(QWidget *parent = nullptr);
 
     // The glide polar window opened by the last "Polar preview", while it is open.
-    WPolar *Polar_Window() const { return polarWindow; }
+    WPolar *Polar_Window() const;
     // Why the last run failed; empty after a run that worked.
     const QString &Run_Failure() const { return runFailure; }
 
