@@ -1,10 +1,10 @@
 #include "shape/linemorph.h"
-#include "geometry/bspline.h"
-#include "geometry/numeric.h"
+#include "geometry/core/bspline.h"
+#include "geometry/core/numeric.h"
 #include "shape/linerows.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

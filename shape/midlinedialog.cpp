@@ -1,6 +1,6 @@
 #include "shape/midlinedialog.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
 
 #include <QShowEvent>
 

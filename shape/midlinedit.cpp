@@ -1,10 +1,10 @@
 #include "shape/midlinedit.h"
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "shape/linerows.h"
-#include "shell/datapages.h"
-#include "shell/globals.h"
-#include "shell/ribairfoils.h"
+#include "shell/ui/datapages.h"
+#include "shell/record/globals.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

@@ -3,10 +3,10 @@
 
 #include "shape/linerows.h"
 #include "shape/linemorphdialog.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "korvane_test.h"
 #include "recordsnapshot.h"
 
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "shape/linerows.h"
 #include "shape/midlinedialog.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 
 #include <memory>
 
