@@ -118,22 +118,12 @@ int LineMorph::Cell_At(const QPoint &pos) const
 
 void LineMorph::Reset_View()
 {
-    // The whole planform in view (its Bezier edges lie inside their control points),
-    // with room for the row names on the left and the rib numbers below.
-    QPolygonF hull;
-    for (const QPointF &p : design->planformPoints)
-        hull << p;
-    const QRectF frame = hull.boundingRect();
-    const double w = width() - 90, h = height() - 110;
+    // The whole planform in view, with room for the row names and rib numbers.
     view_fitted = true;
-    if (frame.width() <= 0 || frame.height() <= 0 || w <= 0 || h <= 0 || !std::isfinite(frame.width())
-        || !std::isfinite(frame.height())) {
+    if (!Fit_Planform_View(design, width(), height(), 0.25, 2.0, &zoom, &offset)) {
         offset = QPointF(0.1 * width(), -0.5 * height());
         zoom = 1;
-        return;
     }
-    zoom = qBound(0.25, qMin(w / frame.width(), h / frame.height()), 2.0);
-    offset = QPointF(60 - zoom * frame.left(), 70 + (h - zoom * frame.height()) / 2 - zoom * frame.top());
 }
 
 void LineMorph::resizeEvent(QResizeEvent *event)

@@ -147,3 +147,19 @@ void Save_Row_Stations(DesignData *d, const qint32 (*stations)[MAX_RIBS], const 
         }
     }
 }
+
+bool Fit_Planform_View(const DesignData *d, int width, int height, double minZoom, double maxZoom, double *zoom,
+                       QPointF *offset)
+{
+    QPolygonF hull;
+    for (const QPointF &p : d->planformPoints)
+        hull << p;
+    const QRectF frame = hull.boundingRect();
+    const double w = width - 90, h = height - 110;
+    if (!(frame.width() > 0) || !(frame.height() > 0) || w <= 0 || h <= 0 || !std::isfinite(frame.width())
+        || !std::isfinite(frame.height()))
+        return false;
+    *zoom = qBound(minZoom, qMin(w / frame.width(), h / frame.height()), maxZoom);
+    *offset = QPointF(60 - *zoom * frame.left(), 70 + (h - *zoom * frame.height()) / 2 - *zoom * frame.top());
+    return true;
+}

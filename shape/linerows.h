@@ -69,3 +69,10 @@ bool Cell_Closed(const qint32 (*stations)[MAX_RIBS], int cell);
 // The editor's work into the record: the morph percentages, and for ribs 0..ribTo
 // the whole stations and the morphed stations cut to whole numbers as base stations.
 void Save_Row_Stations(DesignData *d, const qint32 (*stations)[MAX_RIBS], const double *morphPercent, int ribTo);
+
+// The view of the flat planform that fits a widget of `width` x `height` pixels,
+// zoom within [minZoom, maxZoom]: the planform's control points (which hold both
+// Bezier edges) with room for row names on the left and rib numbers below.
+// False (nothing written) when the planform or the widget has no extent.
+bool Fit_Planform_View(const DesignData *d, int width, int height, double minZoom, double maxZoom, double *zoom,
+                       QPointF *offset);
