@@ -1,5 +1,5 @@
 #include "bridle/attachgrid.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 
 #include <QtGlobal>
 

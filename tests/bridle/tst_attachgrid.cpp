@@ -6,9 +6,9 @@
 
 #include "bridle/attachgrid.h"
 #include "bridle/bridledata.h"
-#include "shell/designfile.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designfile.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QSet>
 
