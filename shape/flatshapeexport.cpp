@@ -2,10 +2,10 @@
 
 #include "dxf/dxfwriter.h"
 #include "geometry/designgrid.h"
-#include "geometry/numeric.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/recompute.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/recompute/recompute.h"
 
 #include <QPolygonF>
 

@@ -1,14 +1,14 @@
 #include "shape/flatwing.h"
 
-#include "geometry/bspline.h"
-#include "geometry/numeric.h"
+#include "geometry/core/bspline.h"
+#include "geometry/core/numeric.h"
 #include "shape/flatshapeexport.h"
-#include "shell/datapages.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
-#include "shell/ribairfoils.h"
+#include "shell/ui/datapages.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 #include "ui_flatwingdialog.h"
 
 #include "shape/flatwing.h"
-#include "shell/designdata.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/inputhelpers.h"
-#include "shell/printwidget.h"
-#include "shell/recompute.h"
+#include "shell/record/designdata.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/ui/printwidget.h"
+#include "shell/recompute/recompute.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -7,14 +7,14 @@
 #include "shape/flatshapeexport.h"
 #include "shape/flatwing.h"
 #include "shape/flatwingdialog.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/designfile.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/designfile.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
