@@ -72,13 +72,13 @@ void Set_Number_Input_Hook(NumberInputHook hook)
     g_numberHook = std::move(hook);
 }
 
-bool Ask_Double(QWidget *parent, const QString &title, const QString &label, double &value, double min,
-                double max, int decimals)
+bool Ask_Double(QWidget *parent, const QString &title, const QString &label, double &value, double minimum,
+                double maximum, int decimals)
 {
     if (g_numberHook)
-        return g_numberHook(title, label, value, min, max, decimals);
+        return g_numberHook({title, label, minimum, maximum, decimals}, value);
     bool ok = false;
-    const double answer = QInputDialog::getDouble(parent, title, label, value, min, max, decimals, &ok);
+    const double answer = QInputDialog::getDouble(parent, title, label, value, minimum, maximum, decimals, &ok);
     if (ok)
         value = answer;
     return ok;

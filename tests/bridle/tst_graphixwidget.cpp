@@ -316,7 +316,7 @@ void TstGraphixWidget::lengthCommands()
     double asked = -1;
     bool answer = true;
     double typed = 0;
-    Set_Number_Input_Hook([&](const QString &, const QString &, double &value, double, double, int) {
+    Set_Number_Input_Hook([&](const NumberInputRequest &, double &value) {
         asked = value;
         value = typed;
         return answer;
