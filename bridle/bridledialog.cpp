@@ -4,6 +4,9 @@
 #include "bridle/bridledata.h"
 #include "bridle/brwidget.h"
 #include "bridle/graphixwidget.h"
+#include "bridle/raiserwidget.h"
+#include "bridle/relaxbrakes.h"
+#include "bridle/ropeswidget.h"
 #include "geometry/billow.h"
 #include "shell/record/appstate.h"
 #include "shell/record/globals.h"
@@ -94,6 +97,10 @@ BridleDialog::BridleDialog(QWidget *parent)
     connect(this, &BridleDialog::to_save_bridle, g, &GraphixWidget::Update_CurrentGrupLine);
     paste_Button->setEnabled(false);
     paste_Button->hide();
+
+    Plug_Riser_Editor(new RaiserWidget);
+    Plug_Relaxation_Plot(new RelaxBrakes);
+    Set_Ropes_Window_Factory([](QWidget *parent) -> QWidget * { return new RopesWidget(parent); });
 }
 
 BridleDialog::~BridleDialog()
@@ -362,6 +369,14 @@ void Call(QObject *o, const char *name, const char *signature)
         QMetaObject::invokeMethod(o, name, Qt::DirectConnection);
 }
 
+void Refresh_Riser_Of(QObject *o)
+{
+    if (auto *r = qobject_cast<RaiserWidget *>(o))
+        r->Refresh_Riser();
+    else
+        Call(o, "Refresh_Riser", "Refresh_Riser()");
+}
+
 } // namespace
 
 void BridleDialog::Plug_Riser_Editor(QWidget *editor)
@@ -369,15 +384,15 @@ void BridleDialog::Plug_Riser_Editor(QWidget *editor)
     Replace_Placeholder(raiser_widget, editor);
     riserEditor = editor;
     if (Has_Slot(editor, "Reset_Raiser()"))
-        connect(this, SIGNAL(to_reset_raiser()), editor, SLOT(Reset_Raiser()));
+        connect(this, SIGNAL(to_reset_raiser()), editor, SLOT(Reset_Raiser()), Qt::UniqueConnection);
     if (Has_Slot(editor, "Select_Raiser()"))
-        connect(this, SIGNAL(to_select_raiser()), editor, SLOT(Select_Raiser()));
+        connect(this, SIGNAL(to_select_raiser()), editor, SLOT(Select_Raiser()), Qt::UniqueConnection);
     if (Has_Slot(editor, "Recalculate_Raiser()"))
-        connect(this, SIGNAL(to_recalc_raiser()), editor, SLOT(Recalculate_Raiser()));
+        connect(this, SIGNAL(to_recalc_raiser()), editor, SLOT(Recalculate_Raiser()), Qt::UniqueConnection);
     if (Has_Slot(editor, "Save_raiser_data()"))
-        connect(this, SIGNAL(to_save_raiser()), editor, SLOT(Save_raiser_data()));
+        connect(this, SIGNAL(to_save_raiser()), editor, SLOT(Save_raiser_data()), Qt::UniqueConnection);
     if (editor->metaObject()->indexOfSignal("do_refresh_ropes()") >= 0)
-        connect(editor, SIGNAL(do_refresh_ropes()), this, SLOT(Refresh_Ropes()));
+        connect(editor, SIGNAL(do_refresh_ropes()), this, SLOT(Refresh_Ropes()), Qt::UniqueConnection);
 }
 
 void BridleDialog::Plug_Tables_Page(QWidget *page)
@@ -385,7 +400,7 @@ void BridleDialog::Plug_Tables_Page(QWidget *page)
     Replace_Placeholder(br_table_widget, page);
     tablesPage = page;
     if (Has_Slot(page, "getLineGrupData()"))
-        connect(this, SIGNAL(to_bridle_view()), page, SLOT(getLineGrupData()));
+        connect(this, SIGNAL(to_bridle_view()), page, SLOT(getLineGrupData()), Qt::UniqueConnection);
 }
 
 void BridleDialog::Plug_Relaxation_Plot(QWidget *plot)
@@ -403,7 +418,10 @@ void BridleDialog::Set_Ropes_Window_Factory(QWidget *(*factory)(QWidget *))
 void BridleDialog::Update_Relaxation()
 {
     Compute_Brake_Relaxation(design);
-    Call(relaxPlot, "Update_Relaxation", "Update_Relaxation()");
+    if (auto *r = qobject_cast<RelaxBrakes *>(relaxPlot.data()))
+        r->Update_Relaxation();
+    else
+        Call(relaxPlot, "Update_Relaxation", "Update_Relaxation()");
 }
 
 // ---- Show, Ok, Cancel -----------------------------------------------------------
@@ -491,7 +509,7 @@ void BridleDialog::Show_Ropes_Totals()
 
 void BridleDialog::on_okButton_pressed()
 {
-    Call(riserEditor, "Refresh_Riser", "Refresh_Riser()");
+    Refresh_Riser_Of(riserEditor);
     for (int group = 2; group <= 7; ++group) {
         design->currentGroup = group;
         emit to_select_grupline();
@@ -533,7 +551,7 @@ void BridleDialog::Create_RopesWindow()
     ropesWindow->setMinimumSize(main.width() / 3, main.height() / 3);
     ropesWindow->setAttribute(Qt::WA_AlwaysShowToolTips);
     if (Has_Slot(ropesWindow, "refreshRopes()"))
-        connect(this, SIGNAL(to_ropes_refresh()), ropesWindow, SLOT(refreshRopes()));
+        connect(this, SIGNAL(to_ropes_refresh()), ropesWindow, SLOT(refreshRopes()), Qt::UniqueConnection);
 }
 
 void BridleDialog::Create_BrWindow()
@@ -773,7 +791,7 @@ void BridleDialog::on_tabWidget_currentChanged(int i)
         graphix_widget->Activate_Bridle_Model();
         break;
     case 2:
-        Call(riserEditor, "Refresh_Riser", "Refresh_Riser()");
+        Refresh_Riser_Of(riserEditor);
         emit to_select_raiser();
         break;
     case 3:
