@@ -57,6 +57,49 @@ QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p)
     return Step5(d, p, true);
 }
 
+QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner, double d, double limit)
+{
+    d = std::fabs(d);
+    QPointF x;
+    if (d <= 0 || in.length() <= 0 || out.length() <= 0 || in.intersects(out, &x) == QLineF::NoIntersection)
+        return {};
+    // Only a corner the two lines leave open is filled: the crossing lies ahead
+    // of the incoming line's end and behind the outgoing line's start.
+    const QPointF u = (in.p2() - in.p1()) / in.length();
+    const QPointF v = (out.p2() - out.p1()) / out.length();
+    const double ahead = QPointF::dotProduct(x - in.p2(), u);
+    const double behind = QPointF::dotProduct(out.p1() - x, v);
+    if (!(ahead > 0) || !(behind > 0))
+        return {};
+    const QPointF m = x - corner;
+    const double reach = std::hypot(m.x(), m.y());
+    if (!std::isfinite(reach))
+        return {};
+    if (reach <= limit * d)
+        return QPolygonF({x});
+    // Too sharp for a mitre: bevelled square to the mitre, limit x d out from the corner.
+    const QPointF w = m / reach;
+    const QPointF b = corner + w * (limit * d);
+    const QLineF bevel(b, b + QPointF(-w.y(), w.x()));
+    QPointF p, q;
+    if (bevel.intersects(in, &p) == QLineF::NoIntersection || bevel.intersects(out, &q) == QLineF::NoIntersection)
+        return {};
+    return QPolygonF({p, q});
+}
+
+QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p)
+{
+    QPolygonF out = Offset_Polyline_Step5(d, p);
+    const int n = p.size();
+    if (n < 5 || out.size() < 3)
+        return out;
+    // The last chord runs into the first point's corner, the first chord out of it.
+    const QLineF in(Offset_Start_Point(d, p[n - 3], p[n - 1]), out.last());
+    const QLineF next(out[0], out[1]);
+    out += Corner_Join(in, next, p[0], d, MITRE_LIMIT);
+    return out;
+}
+
 QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p)
 {
     if (p.size() < 3)
@@ -196,6 +239,43 @@ QPolygonF Offset_Strip(int count, double d, const QPointF &first, const QPointF 
     return out;
 }
 
+// The trailing-edge strip held at d from the net trailing edge itself (the chord
+// from a0 to a1), mitred onto the neighbouring cut lines (p, the line before,
+// ending at the trailing edge; q, the line after, starting there). Offset_Strip
+// offsets the chord between the two neighbours' cut ends instead, which tilts
+// away from the edge wherever the two ribs' allowances differ, and joins those
+// ends by short steps that cut into the corners.
+QPolygonF Trailing_Edge_Strip(int count, double d, const QPolygonF &p, const QPolygonF &q, const QPointF &a0,
+                              const QPointF &a1)
+{
+    const QPointF e = a1 - a0;
+    const double len = std::hypot(e.x(), e.y());
+    if (!(len > 0) || p.size() < 2 || q.size() < 2)
+        return Offset_Strip(count, d, p.last(), q.first());
+    const QPointF u = e / len;
+    const QPointF n(-u.y(), u.x());   // the left normal, as the offsets take it
+    const QLineF edge(a0 + n * d, a1 + n * d);
+    auto onEdge = [&](const QPointF &x) { return edge.p1() + u * QPointF::dotProduct(x - edge.p1(), u); };
+    // Where a neighbour's cut line meets the offset edge: its mitre, unless that
+    // lies farther than the mitre limit from the corner (then the foot of its end).
+    auto corner = [&](const QLineF &cut, const QPointF &end, const QPointF &netCorner) {
+        QPointF x;
+        const double reach = MITRE_LIMIT * std::max(std::fabs(d), QLineF(end, netCorner).length());
+        if (cut.length() > 0 && cut.intersects(edge, &x) != QLineF::NoIntersection && Finite(x)
+            && QLineF(x, netCorner).length() <= reach)
+            return x;
+        return onEdge(end);
+    };
+    const QPointF s = corner(QLineF(p[p.size() - 2], p.last()), p.last(), a0);
+    const QPointF t = corner(QLineF(q[0], q[1]), q.first(), a1);
+    QPolygonF out;
+    out.append(s);
+    for (int i = 0; i < count; ++i)
+        out.append(s + (t - s) * (double(i) / (count - 1)));
+    out.append(t);
+    return out;
+}
+
 struct JoinContext {
     DesignData *design = nullptr;
     int index = 0;
@@ -289,7 +369,7 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
             continue;
         }
         if (count > 3 && runs[r].te) {
-            pieces[r] = Offset_Strip(32, d, p.last(), nx.first());
+            pieces[r] = Trailing_Edge_Strip(32, d, p, nx, pts[runs[r].start].pos, pts[runs[r].end - 1].pos);
             continue;
         }
         // Three edges and more join each edge between its two neighbours; two
@@ -306,6 +386,7 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
                                      .arg(r + 1);
             if (!design->warnings.contains(text))
                 design->warnings.append(text);
+            out.lostEdges << r + 1;
         } else {
             out.cutOutline += pieces[r];
         }

@@ -1,5 +1,7 @@
 #include "patterns/outlineutils.h"
 
+#include <QPainterPath>
+
 #include "geometry/geom2d.h"
 #include "geometry/numeric.h"
 #include "shell/designdata.h"
@@ -154,4 +156,28 @@ void Store_Cell_Guide_Lines(DesignData *d, int c, const QList<OutlinePoint> &lef
     }
     d->cellPanelOutlines[c] = mid;
     d->cellPanelOutlines[66 + c] = tenth;
+}
+
+QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outline)
+{
+    if (polygon.size() < 3 || outline.size() < 3)
+        return {};
+    bool outside = false;
+    for (const QPointF &p : polygon)
+        if (!outline.containsPoint(p, Qt::OddEvenFill)) {
+            outside = true;
+            break;
+        }
+    if (!outside)
+        return {polygon};
+    QPainterPath a, b;
+    a.addPolygon(polygon);
+    a.closeSubpath();
+    b.addPolygon(outline);
+    b.closeSubpath();
+    QList<QPolygonF> parts;
+    for (const QPolygonF &part : a.intersected(b).toFillPolygons())
+        if (part.size() >= 3)
+            parts << part;
+    return parts;
 }
