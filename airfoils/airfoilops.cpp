@@ -1,6 +1,6 @@
 #include "airfoils/airfoilops.h"
-#include "geometry/fits.h"
-#include "geometry/numeric.h"
+#include "geometry/core/fits.h"
+#include "geometry/core/numeric.h"
 
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "airfoils/editairfoilarea.h"
 
 #include "airfoils/airfoilops.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "airfoils/editairfoildialog.h"
 
 #include "airfoils/fourier.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
 
 EditAirFoilDialog::EditAirFoilDialog(QWidget *parent)
     : QDialog(parent), design(Current_Design())

@@ -1,7 +1,7 @@
 #include "airfoils/fourier.h"
 
 #include "airfoils/airfoilops.h"
-#include "geometry/constants.h"
+#include "geometry/core/constants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The billow-compensation dialog.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class SkintDialog : public BackupDialog {
     Q_OBJECT

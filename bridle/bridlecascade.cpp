@@ -1,7 +1,7 @@
 #include "bridle/bridlecascade.h"
 
-#include "geometry/numeric.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QDebug>
 #include <QSet>

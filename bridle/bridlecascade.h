@@ -9,7 +9,7 @@
 // the canopy (the airfoil's upper side has the smaller z), so the carabiner
 // hangs at z = +hang height below the wing.
 
-#include "shell/designdata.h"
+#include "shell/record/designdata.h"
 #include "bridle/bridledata.h"
 
 #include <QList>

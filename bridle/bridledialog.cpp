@@ -1,6 +1,6 @@
 #include "bridle/bridledialog.h"
 #include "bridle/bridledata.h"
-#include "shell/globals.h"
+#include "shell/record/globals.h"
 
 #include <QShowEvent>
 

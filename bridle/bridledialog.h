@@ -1,7 +1,7 @@
 #pragma once
 // The bridle manager.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class BridleDialog : public BackupDialog {
     Q_OBJECT

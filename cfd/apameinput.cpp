@@ -1,8 +1,8 @@
 #include "cfd/apameinput.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
 
 #include <QCoreApplication>
 #include <QDir>

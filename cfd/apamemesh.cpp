@@ -1,8 +1,8 @@
 #include "cfd/apamemesh.h"
 
-#include "geometry/numeric.h"
-#include "shell/designdata.h"
-#include "shell/ribairfoils.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdata.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "dravimo/background.h"
 #include "dravimo/prompts.h"
 #include "dravimo/splinetable.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

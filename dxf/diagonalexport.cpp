@@ -4,13 +4,13 @@
 #include "dxf/familydrawing.h"
 #include "dxf/patternwork.h"
 #include "dxf/piecelayout.h"
-#include "geometry/constants.h"
+#include "geometry/core/constants.h"
 #include "patterns/allowances.h"
 #include "patterns/diagonals.h"
 #include "patterns/outlineutils.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 

@@ -9,12 +9,12 @@
 #include "dxf/strapexport.h"
 #include "dxf/patternarea.h"
 #include "geometry/ribs3d.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/inputhelpers.h"
-#include "shell/recompute.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/recompute/recompute.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "dxf/dxfwriter.h"
 
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,9 +8,9 @@
 #include "patterns/minirib.h"
 #include "patterns/outlineutils.h"
 #include "patterns/ribpattern.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QVector3D>
 

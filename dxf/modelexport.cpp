@@ -4,10 +4,10 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
 #include "dxf/patternwork.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "dxf/oversewdatadialog.h"
 #include "ui_oversewdatadialog.h"
 
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>

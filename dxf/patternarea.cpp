@@ -7,9 +7,9 @@
 #include "dxf/strapexport.h"
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

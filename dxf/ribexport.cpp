@@ -3,16 +3,16 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/patternwork.h"
 #include "dxf/piecelayout.h"
-#include "geometry/constants.h"
+#include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
 #include "geometry/ribs3d.h"
 #include "patterns/allowances.h"
 #include "patterns/crossports.h"
 #include "patterns/outlineutils.h"
 #include "patterns/ribpattern.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

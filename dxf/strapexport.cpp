@@ -5,12 +5,12 @@
 #include "dxf/patternwork.h"
 #include "dxf/piecelayout.h"
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "geometry/bilinear.h"
 
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "geometry/billow.h"
-#include "geometry/constants.h"
-#include "geometry/numeric.h"
+#include "geometry/core/constants.h"
+#include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/designdata.h"
+#include "shell/record/designdata.h"
 
 #include <cmath>
 

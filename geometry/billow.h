@@ -3,7 +3,7 @@
 // must be cut at each chord station, its zones, its fade toward the trailing edge,
 // its reduction along the span, and the brake relaxation profile.
 
-#include "geometry/numeric.h"   // Arc_Bulge_Height
+#include "geometry/core/numeric.h"   // Arc_Bulge_Height
 
 class DesignData;
 

@@ -1,9 +1,9 @@
 #include "geometry/designgrid.h"
 
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "geometry/bilinear.h"
 #include "geometry/geom2d.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QDebug>
 #include <QRectF>

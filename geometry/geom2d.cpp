@@ -1,10 +1,10 @@
 #include "geometry/geom2d.h"
 
-#include "geometry/constants.h"
-#include "geometry/fits.h"
-#include "geometry/numeric.h"
+#include "geometry/core/constants.h"
+#include "geometry/core/fits.h"
+#include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/designdata.h"
+#include "shell/record/designdata.h"
 
 #include <algorithm>
 #include <cmath>

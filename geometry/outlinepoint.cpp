@@ -1,7 +1,7 @@
 #include "geometry/outlinepoint.h"
 
-#include "geometry/numeric.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/recordhelpers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "geometry/ribs3d.h"
 #include "geometry/billow.h"
-#include "geometry/constants.h"
-#include "geometry/numeric.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/constants.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "geometry/shapes.h"
 #include "geometry/billow.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/designdata.h"
+#include "shell/record/designdata.h"
 
 #include <QPolygonF>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "patterns/allowances.h"
 
 #include "dxf/dxfwriter.h"
-#include "geometry/constants.h"
+#include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
-#include "shell/appstate.h"
-#include "shell/designdata.h"
-#include "shell/globals.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QLineF>
 #include <QRectF>

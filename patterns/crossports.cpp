@@ -1,8 +1,8 @@
 #include "patterns/crossports.h"
-#include "geometry/constants.h"
+#include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
-#include "shell/designdata.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdata.h"
 
 #include <QLineF>
 #include <algorithm>

@@ -2,13 +2,13 @@
 #include "geometry/bilinear.h"
 #include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/crossports.h"
 #include "patterns/outlineutils.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "patterns/minirib.h"
-#include "geometry/bspline.h"
+#include "geometry/core/bspline.h"
 #include "geometry/geom2d.h"
 #include "geometry/shapes.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QPolygonF>
 

@@ -3,9 +3,9 @@
 #include <QPainterPath>
 
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

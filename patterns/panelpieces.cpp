@@ -3,11 +3,11 @@
 #include "airfoils/airfoilops.h"
 #include "geometry/designseams.h"
 #include "geometry/geom2d.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QVector3D>
 

@@ -2,9 +2,9 @@
 
 #include "geometry/bilinear.h"
 #include "geometry/geom2d.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
+#include "shell/record/ribairfoils.h"
 #include "view3d/designcurve.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "patterns/straps.h"
-#include "geometry/numeric.h"
+#include "geometry/core/numeric.h"
 #include "patterns/outlineutils.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 namespace {
 int Station(int s)

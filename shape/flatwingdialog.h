@@ -1,7 +1,7 @@
 #pragma once
 // The flat-shape (planform) editor.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class FlatWingDialog : public BackupDialog {
     Q_OBJECT

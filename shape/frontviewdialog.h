@@ -1,7 +1,7 @@
 #pragma once
 // The base-line (front view) editor.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class FrontViewDialog : public BackupDialog {
     Q_OBJECT

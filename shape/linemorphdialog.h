@@ -1,7 +1,7 @@
 #pragma once
 // The line-morphing editor: line rows along the span, closed cells.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class LineMorphDialog : public BackupDialog {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of the default line-row positions and the cell opening.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class MidLineDialog : public BackupDialog {
     Q_OBJECT

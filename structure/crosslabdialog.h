@@ -1,7 +1,7 @@
 #pragma once
 // The cross-ports manager.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class CrossLabDialog : public BackupDialog {
     Q_OBJECT

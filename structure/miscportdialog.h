@@ -1,7 +1,7 @@
 #pragma once
 // The mini ribs and reinforcements dialog.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class MiscPortDialog : public BackupDialog {
     Q_OBJECT

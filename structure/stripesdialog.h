@@ -1,7 +1,7 @@
 #pragma once
 // The straps manager.
 
-#include "shell/backupdialog.h"
+#include "shell/ui/backupdialog.h"
 
 class StripesDialog : public BackupDialog {
     Q_OBJECT

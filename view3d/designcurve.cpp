@@ -1,10 +1,10 @@
 #include "view3d/designcurve.h"
 
-#include "geometry/bspline.h"
-#include "geometry/numeric.h"
+#include "geometry/core/bspline.h"
+#include "geometry/core/numeric.h"
 #include "geometry/surfacemap.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

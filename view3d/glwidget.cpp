@@ -1,7 +1,7 @@
 #include "view3d/glwidget.h"
 
-#include "shell/globals.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
 #include "geometry/billow.h"
 #include "view3d/colordialog.h"
 #include "view3d/displaycolors.h"

@@ -1,9 +1,9 @@
 // Curve tools on the paths that run while a designer drags a control point:
 // the base-line walk (one arc-length search per rib), the planform edge
 // polylines and the interpolating B-spline of a design curve.
-#include "geometry/bspline.h"
-#include "geometry/numeric.h"
-#include "geometry/planform.h"
+#include "geometry/core/bspline.h"
+#include "geometry/core/numeric.h"
+#include "geometry/core/planform.h"
 
 #include <QElapsedTimer>
 #include <QPointF>

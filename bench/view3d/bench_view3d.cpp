@@ -1,11 +1,11 @@
 // Frames per second of the main 3D view on the template at 1280 x 1024 (ghost
 // mode over the inflated canopy, the inflated and the smooth canopy), and the
 // time of a rebuild after a design change. Run under Xvfb (./dev bench).
-#include "shell/designfileservice.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/ui/designfileservice.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 #include "view3d/glwidget.h"
 
 #include <QApplication>

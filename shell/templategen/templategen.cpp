@@ -11,8 +11,8 @@
 // everything else after New); the per-rib tables are filled as the program
 // would lay them out, so the file is consistent on its own.
 
-#include "shell/designdata.h"
-#include "shell/designfile.h"
+#include "shell/record/designdata.h"
+#include "shell/record/designfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

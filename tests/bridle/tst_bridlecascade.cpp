@@ -7,11 +7,11 @@
 
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
-#include "geometry/numeric.h"
-#include "shell/designdefaults.h"
-#include "shell/designfile.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "geometry/core/numeric.h"
+#include "shell/record/designdefaults.h"
+#include "shell/record/designfile.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 #include <map>

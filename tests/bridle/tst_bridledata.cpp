@@ -4,8 +4,8 @@
 
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
-#include "shell/designdata.h"
-#include "shell/recordhelpers.h"
+#include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 class TstBridleData : public QObject {
     Q_OBJECT

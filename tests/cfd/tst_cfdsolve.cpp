@@ -6,8 +6,8 @@
 #include "cfd/apameinput.h"
 #include "cfd/apameresults.h"
 #include "cfd/apamerun.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
 
 using namespace cfdtest;
 

@@ -15,12 +15,12 @@
 #include "dxf/ribexport.h"
 #include "dxf/strapexport.h"
 #include "geometry/designgrid.h"
-#include "shell/appstate.h"
-#include "shell/designdefaults.h"
-#include "shell/designfile.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdefaults.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "korvane_test.h"
 #include "geometry/designgrid.h"
 
-#include "shell/designfileservice.h"
-#include "shell/dialogseam.h"
-#include "shell/globals.h"
-#include "shell/recompute.h"
-#include "shell/ribairfoils.h"
+#include "shell/ui/designfileservice.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
 #include "view3d/displaycolors.h"
 #include "view3d/glwidget.h"
 

@@ -2,10 +2,10 @@
 // rib patches and hole loops, bridle and riser lines.
 #include "korvane_test.h"
 
-#include "../recompute/designfixture.h"
+#include "designfixture.h"
 #include "geometry/geom2d.h"
-#include "shell/recompute.h"
-#include "shell/recordhelpers.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/recordhelpers.h"
 #include "view3d/scenelists.h"
 
 #include <cmath>

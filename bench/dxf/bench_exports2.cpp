@@ -1,0 +1,119 @@
+// Times the full DXF export of the shipped template and of a 120-cell design
+// (every pattern family and the 3D model) and measures the growth of the peak
+// resident memory during each export.
+
+#include "designfixture.h"
+#include "dxf/diagonalexport.h"
+#include "dxf/miniribexport.h"
+#include "dxf/modelexport.h"
+#include "dxf/patternwork.h"
+#include "dxf/ribexport.h"
+#include "dxf/panelexport.h"
+#include "dxf/strapexport.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designfile.h"
+#include "shell/record/globals.h"
+#include "shell/recompute/recompute.h"
+#include "shell/record/ribairfoils.h"
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <gsl/gsl_errno.h>
+
+namespace {
+
+// Resident memory in kB from /proc/self/status: the current one or the peak.
+long Status_Kb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Resets the peak resident size to the current one (Linux).
+void Reset_Peak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void Measure(const char *name, double targetMs, long targetMb, const std::function<bool()> &work)
+{
+    Reset_Peak();
+    const long before = Status_Kb("VmRSS:");
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = work();
+    const auto t1 = std::chrono::steady_clock::now();
+    const long peak = Status_Kb("VmHWM:");
+    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double growth = (peak - before) / 1024.0;
+    std::printf("%-40s %9.1f ms (target %6.0f)   peak growth %7.1f MB (target %4ld)   %s\n", name, ms, targetMs,
+                growth, targetMb, ok && ms <= targetMs && growth <= targetMb ? "ok" : ok ? "SLOW" : "FAILED");
+}
+
+bool Export_All(DesignData *d)
+{
+    AppState *s = App_State();
+    const QSize area(1500, 750);
+    const QFont font;
+    QString why;
+    PatternWork w;
+    w.design = d;
+    w.appState = s;
+    w.width = area.width();
+    w.height = area.height();
+    w.font = font;
+    // Every family in the order of "Export all".
+    bool ok = Export_Diagonals_Dxf(w, &why);
+    ok = Export_Rear_Mini_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Front_Mini_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Straps_Dxf(w, &why) && ok;
+    ok = Export_Ribs_Dxf(w, &why) && ok;
+    ok = Export_Panels_Dxf(w, &why) && ok;
+    ok = Export_3D_Dxf(w, &why) && ok;
+    if (!ok)
+        std::printf("  %s\n", qPrintable(why));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    gsl_set_error_handler_off();
+    QGuiApplication app(argc, argv);
+    QTemporaryDir out;
+    App_State()->outputFolder = out.path();
+    App_State()->dxfMode = true;
+
+    DesignPtr tpl = DesignData::Create();
+    QString why;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/template.ini");
+    if (Read_Design_File(path, tpl.get(), &why) != DesignReadStatus::Loaded) {
+        std::printf("cannot read %s: %s\n", qPrintable(path), qPrintable(why));
+        return 1;
+    }
+    Resample_Rib_Airfoils(tpl.get(), [](const QString &, const QString &) {});
+    Recalculate_Design(tpl.get());
+    DesignPtr wing120 = fixture::Arched(120);
+    Recalculate_Design(wing120.get());
+
+    Measure("export all, template", 2000, 300, [&] { return Export_All(tpl.get()); });
+    Measure("3D model, template", 2000, 300, [&] { return Export_3D_Dxf(tpl.get(), App_State(), &why); });
+    Measure("export all, 120 cells", 8000, 300, [&] { return Export_All(wing120.get()); });
+    Measure("3D model, 120 cells", 8000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });
+    std::printf("Kv5_3D.dxf of 120 cells: %lld bytes\n", QFileInfo(out.path() + "/Kv5_3D.dxf").size());
+    return 0;
+}

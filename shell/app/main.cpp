@@ -1,0 +1,28 @@
+#include "shell/ui/instanceguard.h"
+#include "shell/app/mainwindow.h"
+
+#include <QApplication>
+#include <gsl/gsl_errno.h>
+
+int main(int argc, char *argv[])
+{
+    // GSL's default handler aborts the process, and an unsaved design would go with it.
+    gsl_set_error_handler_off();
+
+    // Tests run side by side under a key of their own; a user's program always uses the fixed key.
+    const QByteArray testKey = qgetenv("KORVANE_INSTANCE_KEY");
+    const QString key = testKey.isEmpty() ? QString::fromLatin1(INSTANCE_KEY) : QString::fromLatin1(testKey);
+
+    InstanceGuard guard(key);
+    if (!guard.Try_To_Run())
+        return 0;
+
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        MainWindow window;
+        window.showMaximized();
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,299 @@
+// The preview and export window driven as a designer drives it: clicking the
+// family tabs, the options, "Export all" and exit, on the shipped template, with
+// every written drawing read back by an independent DXF reader.
+
+#include "korvane_test.h"
+
+#include "dxf/dxfpreviewdialog.h"
+#include "dxf/oversewdatadialog.h"
+#include "dxf/patternarea.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/designfile.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+// The families with pieces in the template: the panels, the ribs and the two
+// mini ribs; it plans no diagonal ribs (2) and no straps (5).
+const QList<int> PREVIEWED_FAMILIES{0, 1, 3, 4};
+
+class TestDxfPreviewDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DxfPreviewDialog> dialog;
+    QStringList boxTexts;
+
+    template <class T> T *Child(const char *name) { return dialog->findChild<T *>(QString::fromLatin1(name)); }
+    QTabWidget *Tabs() { return Child<QTabWidget>("dxf_tabWidget"); }
+    PatternArea *Area() { return Child<PatternArea>("pattwidget"); }
+    QProgressBar *Progress() { return Child<QProgressBar>("progressBar"); }
+
+    void Click_Tab(int index)
+    {
+        QTabBar *bar = Tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    }
+
+    QString Output_Folder(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("KORVANE_WORK_DIR") + QLatin1Char('/') + name;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    void Show_Dialog()
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+    // What the independent reader finds in each drawing of the folder.
+    QJsonObject Read_Back(const QString &folder, const QStringList &files)
+    {
+        QStringList paths;
+        for (const QString &f : files)
+            paths << folder + QLatin1Char('/') + f;
+        QProcess py;
+        py.start(qEnvironmentVariable("KORVANE_PYTHON"), QStringList{QStringLiteral(DXF_CHECK_SCRIPT)} + paths);
+        if (!py.waitForFinished(300000))
+            return {};
+        return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
+    }
+
+    void init()
+    {
+        DesignPtr d = DesignData::Create();
+        QString why;
+        QVERIFY2(Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"),
+                                  d.get(), &why) == DesignReadStatus::Loaded,
+                 qPrintable(why));
+        // Every rib carries both mini ribs, so that every family has pieces.
+        for (int k = 0; k < 66; ++k) {
+            d->rearMiniRibFlags[k] = true;
+            d->frontMiniRibFlags[k] = true;
+        }
+        d->rearMiniRibPercent = 30;
+        d->frontMiniRibBefore = 2;
+        d->frontMiniRibAfter = 2;
+        *Current_Design() = *d;
+        App_State()->outputFolder = Output_Folder(QStringLiteral("out"));
+        App_State()->dxfMode = false;
+        boxTexts.clear();
+        dialog = std::make_unique<DxfPreviewDialog>();
+        dialog->resize(1000, 700);
+    }
+    void cleanup() { dialog.reset(); }
+
+    // Building the window leaves "Export all" selected and exports nothing; every
+    // show selects "S", clears wide spacing and the progress, and draws nothing new.
+    void buildAndShow()
+    {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Preview and export"));
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(Tabs()->currentIndex(), 6);
+        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(QDir(App_State()->outputFolder).isEmpty());
+        QVERIFY(Current_Design()->dxfLineSegments);
+        QCOMPARE(dialog->Current_Family(), 0);
+        QVERIFY(dialog->Seam_Dialog() && !dialog->Seam_Dialog()->parent());
+
+        Current_Design()->dxfWideSpacing = true;
+        Child<QCheckBox>("wide_spacing_on")->setChecked(true);
+        Show_Dialog();
+        QCOMPARE(Tabs()->currentIndex(), 7);
+        QVERIFY(!Current_Design()->dxfWideSpacing);
+        QVERIFY(!Child<QCheckBox>("wide_spacing_on")->isChecked());
+        QCOMPARE(Progress()->value(), 0);
+        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(Area()->preview_path.isEmpty());
+        QVERIFY(Current_Design()->dxfScale > 0);
+    }
+
+    // Each family tab previews its family, writes no file, and the tab titles
+    // show which one is current.
+    void tabsPreviewEachFamily()
+    {
+        Show_Dialog();
+        const QStringList titles{"patterns", "ribs", "diagonals", "rear m. ribs", "front m. ribs", "straps",
+                                 "export all", "s"};
+        for (int family = 0; family <= 5; ++family) {
+            Click_Tab(family);
+            QCOMPARE(Tabs()->currentIndex(), family);
+            QCOMPARE(dialog->Current_Family(), family);
+            QVERIFY2(boxTexts.isEmpty(), qPrintable(boxTexts.join(QLatin1Char('|'))));
+            if (PREVIEWED_FAMILIES.contains(family))
+                QVERIFY2(!Area()->preview_path.isEmpty(), qPrintable(titles[family]));
+            QVERIFY(!App_State()->dxfMode);
+            for (int k = 0; k < Tabs()->count(); ++k)
+                QCOMPARE(Tabs()->tabText(k), k == family ? titles[k].toUpper() : titles[k]);
+        }
+        QVERIFY(QDir(App_State()->outputFolder).isEmpty());
+    }
+
+    // The options re-preview the family shown last, even before any tab was picked.
+    void optionsRepreviewCurrentFamily()
+    {
+        Show_Dialog();
+        QTest::mouseClick(Child<QCheckBox>("wide_spacing_on"), Qt::LeftButton);
+        QVERIFY(Current_Design()->dxfWideSpacing);
+        QCOMPARE(dialog->Current_Family(), 0);
+        QCOMPARE(Tabs()->currentIndex(), 7);
+
+        Click_Tab(1);
+        const QPainterPath lines = Area()->preview_path;
+        QTest::mouseClick(Child<QRadioButton>("radioSplineseg"), Qt::LeftButton);
+        QVERIFY(!Current_Design()->dxfLineSegments);
+        QTest::mouseClick(Child<QRadioButton>("radioLineseg"), Qt::LeftButton);
+        QVERIFY(Current_Design()->dxfLineSegments);
+        QCOMPARE(dialog->Current_Family(), 1);
+        QVERIFY(!Area()->preview_path.isEmpty());
+        QVERIFY(boxTexts.isEmpty());
+    }
+
+    // "Export all" writes every drawing, readable by an independent reader, and
+    // returns to the family previewed before.
+    void exportAllWritesEveryDrawing()
+    {
+        Show_Dialog();
+        Click_Tab(1);
+        Click_Tab(6);
+        QCOMPARE(boxTexts.size(), 1);
+        QVERIFY(boxTexts[0].startsWith(
+            QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ...")));
+        QCOMPARE(Progress()->value(), 100);
+        QCOMPARE(dialog->Current_Family(), 1);
+        QVERIFY(!App_State()->dxfMode);
+        const QString folder = App_State()->outputFolder;
+        QVERIFY(Child<QLabel>("exportStatus")->text().contains(QDir::toNativeSeparators(folder)));
+        QVERIFY(!Child<QLabel>("exportStatus")->text().contains(QStringLiteral("NOT")));
+        // Only the drawings with parts in them count as drawings; the empty ones are named.
+        const QString status = Child<QLabel>("exportStatus")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("5 of 7 drawings written with parts to ")), qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral("; no parts in this design: diagonal ribs (diagon.dxf), "
+                                                "straps (straps.dxf)")),
+                 qPrintable(status));
+
+        const QStringList files = DxfPreviewDialog::Export_File_Names();
+        QCOMPARE(files, (QStringList{"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
+                                     "longpatt.dxf", "Kv5_3D.dxf"}));
+        QStringList written = QDir(folder).entryList(QDir::Files);
+        QStringList expected = files;
+        written.sort();
+        expected.sort();
+        QCOMPARE(written, expected);
+        const QJsonObject read = Read_Back(folder, files);
+        for (const QString &f : files) {
+            const QJsonObject r = read.value(folder + QLatin1Char('/') + f).toObject();
+            QVERIFY2(!r.isEmpty() && !r.contains(QStringLiteral("error")), qPrintable(f));
+            QVERIFY2(r.value(QStringLiteral("errors")).toInt() == 0, qPrintable(f));
+            // The template plans no diagonal ribs and no straps: those drawings are
+            // empty but whole.
+            if (f != QStringLiteral("diagon.dxf") && f != QStringLiteral("straps.dxf"))
+                QVERIFY2(r.value(QStringLiteral("lines")).toInt() > 0, qPrintable(f));
+            QVERIFY2(r.value(QStringLiteral("other")).toInt() == 0, qPrintable(f));
+            QVERIFY2(r.value(QStringLiteral("finite")).toBool(), qPrintable(f));
+        }
+
+        // A second click on the current tab runs nothing; another tab and back runs it all again.
+        Click_Tab(6);
+        QCOMPARE(boxTexts.size(), 1);
+        for (const QString &f : files)
+            QVERIFY(QFile::remove(folder + QLatin1Char('/') + f));
+        Click_Tab(2);
+        Click_Tab(6);
+        QCOMPARE(boxTexts.size(), 2);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), files.size());
+
+        // The next show starts the progress afresh.
+        dialog->hide();
+        Show_Dialog();
+        QCOMPARE(Progress()->value(), 0);
+    }
+
+    // Drawings that cannot be written are named; nothing claims they were.
+    void exportAllNamesFilesNotWritten()
+    {
+        const QString folder = App_State()->outputFolder;
+        const QStringList files = DxfPreviewDialog::Export_File_Names();
+        QVERIFY(QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // An administrator writes into a read-only folder: a folder in the place of
+        // each drawing stops every user.
+        {
+            QFile probe(folder + QStringLiteral("/probe"));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.close();
+                probe.remove();
+                for (const QString &f : files)
+                    QVERIFY(QDir(folder).mkdir(f));
+            }
+        }
+        Show_Dialog();
+        Click_Tab(6);
+        QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QCOMPARE(boxTexts.size(), 2);
+        const QString report = boxTexts[1];
+        for (const QString &f : files)
+            QVERIFY2(report.contains(f), qPrintable(f));
+        QVERIFY(report.contains(QDir::toNativeSeparators(folder)));
+        const QString status = Child<QLabel>("exportStatus")->text();
+        QVERIFY2(status.contains(QStringLiteral("NOT written")), qPrintable(status));
+        for (const QString &f : files)
+            QVERIFY(!QFileInfo(folder + QLatin1Char('/') + f).isFile());
+        QVERIFY(!App_State()->dxfMode);
+    }
+
+    // Exit clears the preview and hides; the title bar's close keeps it.
+    void exitAndClose()
+    {
+        Show_Dialog();
+        Click_Tab(4);
+        QVERIFY(!Area()->preview_path.isEmpty());
+        dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!Area()->preview_path.isEmpty());
+
+        Show_Dialog();
+        QVERIFY(!Area()->preview_path.isEmpty());
+        QTest::mousePress(Child<QPushButton>("exitButton"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(Area()->preview_path.isEmpty());
+        QCOMPARE(dialog->Current_Family(), 4);
+    }
+
+    void dataButtonShowsSeamDialog()
+    {
+        Show_Dialog();
+        QTest::mousePress(Child<QToolButton>("dataButton"), Qt::LeftButton);
+        QVERIFY(dialog->Seam_Dialog()->isVisible());
+        dialog->Seam_Dialog()->hide();
+    }
+};
+
+KORVANE_TEST_MAIN(TestDxfPreviewDialog)
+#include "tst_dxfpreviewdialog.moc"

@@ -1,0 +1,361 @@
+// Seam allowances and marks: cut lines at the allowance distance on the side the
+// point order gives, the sampling rules of each builder, strap and panel-piece cut
+// outlines, and the mark circles in a drawing and in a preview.
+#include "korvane_test.h"
+
+#include "dxf/dxfwriter.h"
+#include "geometry/geom2d.h"
+#include "patterns/allowances.h"
+#include "shell/record/appstate.h"
+#include "shell/record/designdata.h"
+#include "shell/record/globals.h"
+#include "shell/record/recordhelpers.h"
+
+#include <cmath>
+
+namespace {
+
+const QRectF BOX(0, 0, 300, 100);
+
+// Distance from p to the boundary of the axis-aligned box, and whether p is inside.
+double Box_Distance(const QPointF &p, bool *inside)
+{
+    const double dx = std::max({BOX.left() - p.x(), 0.0, p.x() - BOX.right()});
+    const double dy = std::max({BOX.top() - p.y(), 0.0, p.y() - BOX.bottom()});
+    *inside = dx < 1e-9 && dy < 1e-9;   // on the boundary counts as inside
+    if (!*inside)
+        return std::hypot(dx, dy);
+    return std::min({p.x() - BOX.left(), BOX.right() - p.x(), p.y() - BOX.top(), BOX.bottom() - p.y()});
+}
+
+// The box boundary with its corners at indexes 0, 200, 500, 700 and 1000 (closed),
+// counter-clockwise in a y-up plane, or clockwise.
+QPolygonF Dense_Box(bool ccw)
+{
+    QPolygonF p;
+    auto side = [&p](QPointF a, QPointF b, int n) {
+        for (int k = 0; k < n; ++k)
+            p << a + (b - a) * (double(k) / n);
+    };
+    if (ccw) {
+        side(QPointF(0, 0), QPointF(300, 0), 200);
+        side(QPointF(300, 0), QPointF(300, 100), 300);
+        side(QPointF(300, 100), QPointF(0, 100), 200);
+        side(QPointF(0, 100), QPointF(0, 0), 300);
+    } else {
+        side(QPointF(0, 0), QPointF(0, 100), 200);
+        side(QPointF(0, 100), QPointF(300, 100), 300);
+        side(QPointF(300, 100), QPointF(300, 0), 200);
+        side(QPointF(300, 0), QPointF(0, 0), 300);
+    }
+    p << QPointF(0, 0);
+    return p;
+}
+
+QPolygonF Corner_Box(bool ccw)
+{
+    QPolygonF p({QPointF(0, 0), QPointF(300, 0), QPointF(300, 100), QPointF(0, 100), QPointF(0, 0)});
+    if (!ccw)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+OutlinePoint Point(const QPointF &pos, const QString &label, char tag, double allowance, bool marked = false,
+                   int te = 0)
+{
+    OutlinePoint p;
+    p.pos = pos;
+    p.label = label;
+    p.tag = tag;
+    p.allowance = allowance;
+    p.marked = marked;
+    p.teFlag = quint8(te);
+    return p;
+}
+
+// The edges of a polygon (given by its corners, counter-clockwise), each of n
+// points from its corner toward the next, with its own label and allowance.
+QList<OutlinePoint> Piece(const QPolygonF &corners, const QList<double> &allowances, int n, const QList<int> &te = {})
+{
+    QList<OutlinePoint> pts;
+    const int m = corners.size();
+    for (int e = 0; e < m; ++e) {
+        const QPointF a = corners[e], b = corners[(e + 1) % m];
+        for (int k = 0; k < n; ++k)
+            pts << Point(a + (b - a) * (double(k) / n), QStringLiteral("S %1 %1").arg(e), e % 2 ? 'L' : 'S',
+                         allowances[e], k == n / 2, te.value(e));
+    }
+    pts << Point(corners[0], QStringLiteral("S 0 0"), 'S', allowances[0]);
+    return pts;
+}
+
+}  // namespace
+
+class TestAllowances : public QObject {
+    Q_OBJECT
+    DesignPtr d;
+
+private slots:
+    void initTestCase()
+    {
+        d = DesignData::Create();
+        d->span = 10;   // 5 mm per model unit
+        d->dxfScale = 5;
+        d->controlPointDiameter = 6;
+        d->trailingEdgeSeamAllowance = 20;
+    }
+    void init()
+    {
+        d->warnings.clear();
+        App_State()->dxfMode = true;
+        App_State()->previewPath = QPainterPath();
+        Dxf_Begin();
+    }
+    void cleanupTestCase() { App_State()->dxfMode = false; }
+
+    // Every vertex of the cut line lies on the side the point order gives: a
+    // positive allowance is on the left, inside a counter-clockwise outline and
+    // outside a clockwise one. Outside, every vertex is at the allowance from the
+    // outline (a box grown by d); inside, none is farther.
+    void allowanceDistanceAndSide_data()
+    {
+        QTest::addColumn<int>("builder");
+        QTest::addColumn<bool>("ccw");
+        QTest::addColumn<double>("d");
+        for (double dist : {7.0, 0.5}) {
+            const QString s = QString::number(dist);
+            for (int b = 0; b < 5; ++b) {
+                const char *names[] = {"polyline", "segments", "step5", "untangled", "except range"};
+                QTest::newRow(qPrintable(QStringLiteral("%1 cw +%2").arg(names[b], s))) << b << false << dist;
+                QTest::newRow(qPrintable(QStringLiteral("%1 ccw -%2").arg(names[b], s))) << b << true << -dist;
+                if (b != 3)   // the untangled builder is for lines offset outward
+                    QTest::newRow(qPrintable(QStringLiteral("%1 ccw +%2").arg(names[b], s))) << b << true << dist;
+            }
+        }
+    }
+    void allowanceDistanceAndSide()
+    {
+        QFETCH(int, builder);
+        QFETCH(bool, ccw);
+        QFETCH(double, d);
+        QPolygonF cut;
+        switch (builder) {
+        case 0: cut = Offset_Polyline(d, Corner_Box(ccw)); break;
+        case 1: cut = Offset_Segments(d, Corner_Box(ccw)); break;
+        case 2: cut = Offset_Polyline_Step5(d, Dense_Box(ccw)); break;
+        case 3: cut = Offset_Polyline_Step5_Untangled(d, Dense_Box(ccw)); break;
+        case 4: {
+            this->d->rearMiniRibCount = 5000;   // no range: every segment offset
+            this->d->rearMiniRibEndStation = -5000;
+            cut = Offset_Polyline_Except_Range(this->d.get(), d, Dense_Box(ccw));
+            QCOMPARE(cut.first(), Dense_Box(ccw).last());
+            cut.removeFirst();
+            break;
+        }
+        }
+        QVERIFY(cut.size() >= 8);
+        const bool outside = (d > 0) != ccw;
+        for (const QPointF &p : cut) {
+            bool inside = false;
+            const double dist = Box_Distance(p, &inside);
+            QCOMPARE(inside, !outside);
+            if (outside)
+                QVERIFY2(std::abs(dist - std::abs(d)) < 1e-9,
+                         qPrintable(QStringLiteral("(%1, %2) at %3").arg(p.x()).arg(p.y()).arg(dist)));
+            else
+                QVERIFY(dist <= std::abs(d) + 1e-9);
+        }
+    }
+
+    void step5Sampling()
+    {
+        // Six points: one point, the end offset of P[3] -> P[5].
+        QPolygonF six;
+        for (int k = 0; k < 6; ++k)
+            six << QPointF(k, k * k);
+        const QPolygonF one = Offset_Polyline_Step5(2, six);
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one[0], Offset_End_Point(2, six[3], six[5]));
+        QVERIFY(Offset_Polyline_Step5(2, QPolygonF({QPointF(0, 0), QPointF(1, 1)})).isEmpty());
+        QVERIFY(Offset_Polyline_Step5_Untangled(2, QPolygonF({QPointF(0, 0), QPointF(1, 1)})).isEmpty());
+
+        // A rib of 1000 points gives at most 399 points.
+        QPolygonF rib;
+        for (int k = 0; k < 1000; ++k)
+            rib << QPointF(std::cos(k * 0.0062), 0.1 * std::sin(k * 0.0062));
+        QVERIFY(Offset_Polyline_Step5(0.01, rib).size() <= 399);
+        QCOMPARE(Offset_Polyline_Step5(0.01, rib).size(), 399);
+
+        // A chord with equal x at both ends is left out by the plain builder only.
+        const QPolygonF box = Dense_Box(true);
+        const QPolygonF plain = Offset_Polyline_Step5(3, box);
+        const QPolygonF all = Offset_Polyline_Step5_Untangled(3, box);
+        QCOMPARE(all.size(), 2 * 199 + 1);
+        QCOMPARE(plain.size(), 2 * (40 + 40) + 1);   // only the horizontal sides' chords
+    }
+
+    void exceptRangeKeepsCavity()
+    {
+        QPolygonF p;
+        for (int k = 0; k < 1000; ++k)
+            p << QPointF(k, std::sin(k * 0.01));
+        d->rearMiniRibCount = 1;
+        d->rearMiniRibEndStation = 600;
+        const QPolygonF out = Offset_Polyline_Except_Range(d.get(), 2, p);
+        QCOMPARE(out.size(), 1 + 601 + 2 * (999 - 601));
+        QCOMPARE(out[0], p[999]);
+        for (int i = 0; i <= 600; ++i)
+            QCOMPARE(out[1 + i], p[i]);
+        QCOMPARE(out[602], Offset_Start_Point(2, p[601], p[602]));
+        QVERIFY(Offset_Polyline_Except_Range(d.get(), 2, QPolygonF()).isEmpty());
+    }
+
+    void strapCutOutline()
+    {
+        const QPolygonF a({QPointF(0, 0), QPointF(50, 0), QPointF(100, 0)});
+        const QPolygonF b({QPointF(100, 20), QPointF(0, 20)});
+        const QPolygonF out = Strap_Cut_Outline(-5, a, b);
+        QCOMPARE(out, QPolygonF({QPointF(0, -5), QPointF(100, -5), QPointF(100, 25), QPointF(0, 25)}));
+        QVERIFY(Strap_Cut_Outline(5, QPolygonF(), b).isEmpty());
+    }
+
+    // Panel pieces: each edge's cut line at its own allowance, trimmed against its
+    // neighbours around the loop.
+    void pieceCutOutline_data()
+    {
+        QTest::addColumn<QPolygonF>("corners");
+        QTest::addColumn<QList<double>>("allowances");
+        QTest::newRow("four edges") << QPolygonF({QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(300, 0)})
+                                    << QList<double>{2, 4, 2, 4};
+        QTest::newRow("three edges") << QPolygonF({QPointF(0, 0), QPointF(150, 200), QPointF(300, 0)})
+                                     << QList<double>{3, 3, 5};
+        QTest::newRow("two edges") << QPolygonF({QPointF(0, 0), QPointF(300, 0)}) << QList<double>{3, 3};
+    }
+    void pieceCutOutline()
+    {
+        QFETCH(QPolygonF, corners);
+        QFETCH(QList<double>, allowances);
+        // Clockwise corners: the left normal points out of the piece.
+        const QList<OutlinePoint> pts = Piece(corners, allowances, 40);
+        PieceCutOutline out;
+        Piece_Cut_Outline(d.get(), 0, pts, out);
+        QVERIFY(d->warnings.isEmpty());
+        QVERIFY(out.cutOutline.size() > 20);
+        const int m = corners.size();
+        if (m == 2) {
+            // Two edges there and back on one line: both cut lines beside it.
+            for (const QPointF &p : out.cutOutline)
+                QVERIFY(std::abs(std::abs(p.y()) - 3) < 1e-9);
+        } else {
+            // Every cut point lies outside the piece on the cut line of an edge: at
+            // that edge's allowance from the edge's line, on its outer side.
+            const QPolygonF net = corners;
+            for (const QPointF &p : out.cutOutline) {
+                QVERIFY(!net.containsPoint(p, Qt::OddEvenFill));
+                bool onCutLine = false;
+                for (int e = 0; e < m; ++e) {
+                    const QPointF a = net[e], b = net[(e + 1) % m];
+                    const QPointF u = (b - a) / QLineF(a, b).length();
+                    const double left = -(p - a).x() * u.y() + (p - a).y() * u.x();   // signed, left positive
+                    onCutLine |= std::abs(left - allowances[e]) < 1e-9;
+                }
+                QVERIFY2(onCutLine, qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+            }
+        }
+        // The marked middle point of each edge: seam marks on 'S' edges, side marks on 'L'.
+        QCOMPARE(out.seamMarks.size() + out.sideMarks.size(), m);
+        QCOMPARE(out.sideMarks.size(), m / 2);
+    }
+
+    void pieceSingleEdgeAndTrailingEdge()
+    {
+        // One label: no cut piece, its marks still filed.
+        QList<OutlinePoint> one;
+        for (int k = 0; k < 30; ++k)
+            one << Point(QPointF(k, 0), QStringLiteral("S 1 1"), 'S', 2, k == 10);
+        PieceCutOutline out;
+        Piece_Cut_Outline(d.get(), 0, one, out);
+        QVERIFY(out.cutOutline.isEmpty());
+        QCOMPARE(out.seamMarks.size(), 1);
+
+        // Four edges, the third a trailing edge: its cut line is a strip at the
+        // trailing-edge allowance between the neighbours' ends.
+        const QPolygonF corners({QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(300, 0)});
+        PieceCutOutline te;
+        Piece_Cut_Outline(d.get(), 0, Piece(corners, {2, 2, 2, 2}, 40, {0, 0, 1, 0}), te);
+        QVERIFY(d->warnings.isEmpty());
+        const double dte = From_Metres(d.get(), 0.020);
+        QVERIFY(std::abs(dte - 4) < 1e-12);
+        // Beside the line from the top edge's cut line to the bottom edge's, outward.
+        const QPointF f(292.5, 102), s(300, -2);
+        const QPointF u = (s - f) / QLineF(f, s).length();
+        int strip = 0;
+        for (const QPointF &p : te.cutOutline) {
+            const double left = -(p - f).x() * u.y() + (p - f).y() * u.x();
+            if (std::abs(left - dte) < 1e-9)
+                ++strip;
+            // The trailing edge's own net points are not used.
+            QVERIFY(!(std::abs(p.x() - 300) < 1e-9 && p.y() > 1 && p.y() < 99));
+        }
+        QCOMPARE(strip, 32);
+    }
+
+    // A corner of two nearly parallel edges lies far off the part: that edge is
+    // left out with a warning instead of a spike across the part.
+    void unfoundCornerDropsEdge()
+    {
+        const QPolygonF corners({QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(600, 100.000001),
+                                 QPointF(600, 0)});
+        PieceCutOutline out;
+        Piece_Cut_Outline(d.get(), 7, Piece(corners, {2, 2, 6, 2, 2}, 40), out);
+        QCOMPARE(d->warnings.size(), 2);
+        QVERIFY(d->warnings[0].contains(QLatin1String("Panel piece 7")));
+        for (const QPointF &p : out.cutOutline)
+            QVERIFY(p.x() > -10 && p.x() < 610 && p.y() > -10 && p.y() < 110);
+        QVERIFY(!out.cutOutline.isEmpty());
+    }
+
+    void circlePolygon()
+    {
+        const QPolygonF t = Circle_Polygon(QPointF(1, 2), 3, 3);
+        QCOMPARE(t.size(), 5);
+        QCOMPARE(t[0], QPointF(4, 2));
+        QVERIFY(QLineF(t[3], t[0]).length() < 1e-8);
+        QCOMPARE(t[4], t[0]);
+        QVERIFY(std::abs(t[1].x() - (1 + 3 * std::cos(2 * 3.141592653 / 3))) < 1e-15);
+        QVERIFY(Circle_Polygon(QPointF(), 1, 0).isEmpty());
+    }
+
+    void marksInDrawingAndPreview()
+    {
+        const QPolygonF pts({QPointF(10, 10), QPointF(50, 20)});
+        const QPolygon flags({QPoint(100, 0), QPoint(600, 1)});
+        Dxf_Flagged_Marks(d.get(), pts, flags, QStringLiteral("M"));
+        QStringList e = Dxf_Entity_Lines().mid(4);
+        QCOMPARE(e.size(), (16 + 1 + 4) * 18);   // a 16-segment circle, a triangle
+        for (int k = 0; k < e.size(); k += 18)
+            QCOMPARE(e[k + 5], QStringLiteral("4"));
+        // Radius 0.6 x 6 mm = 3.6 mm: the first circle starts at x = (10 + 0.72) units.
+        const double r = 0.6 * From_Metres(d.get(), 0.006);
+        QCOMPARE(e[7], Dxf_Number(5 * (10 + r)));
+
+        Dxf_Begin();
+        Dxf_Mark(d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
+        e = Dxf_Entity_Lines().mid(4);
+        QCOMPARE(e.size(), 9 * 18);
+        QCOMPARE(e[7], Dxf_Number(5 * 0.65 * From_Metres(d.get(), 0.006)));
+
+        // In a preview the marks are six times larger; the single mark keeps its size.
+        App_State()->dxfMode = false;
+        Dxf_Begin();
+        Dxf_Marks(d.get(), QPolygonF({QPointF(0, 0)}), 16, QStringLiteral("M"));
+        QVERIFY(Dxf_Entity_Lines().size() == 4);
+        QVERIFY(std::abs(App_State()->previewPath.boundingRect().width() - 2 * 6 * r) < 1e-9);
+        App_State()->previewPath = QPainterPath();
+        Dxf_Mark(d.get(), QPointF(0, 0), 16, QStringLiteral("M"));
+        QVERIFY(std::abs(App_State()->previewPath.boundingRect().width() - 2 * 0.65 * From_Metres(d.get(), 0.006)) < 1e-9);
+    }
+};
+
+KORVANE_TEST_MAIN(TestAllowances)
+#include "tst_allowances.moc"
