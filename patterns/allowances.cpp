@@ -239,43 +239,6 @@ QPolygonF Offset_Strip(int count, double d, const QPointF &first, const QPointF 
     return out;
 }
 
-// The trailing-edge strip held at d from the net trailing edge itself (the chord
-// from a0 to a1), mitred onto the neighbouring cut lines (p, the line before,
-// ending at the trailing edge; q, the line after, starting there). Offset_Strip
-// offsets the chord between the two neighbours' cut ends instead, which tilts
-// away from the edge wherever the two ribs' allowances differ, and joins those
-// ends by short steps that cut into the corners.
-QPolygonF Trailing_Edge_Strip(int count, double d, const QPolygonF &p, const QPolygonF &q, const QPointF &a0,
-                              const QPointF &a1)
-{
-    const QPointF e = a1 - a0;
-    const double len = std::hypot(e.x(), e.y());
-    if (!(len > 0) || p.size() < 2 || q.size() < 2)
-        return Offset_Strip(count, d, p.last(), q.first());
-    const QPointF u = e / len;
-    const QPointF n(-u.y(), u.x());   // the left normal, as the offsets take it
-    const QLineF edge(a0 + n * d, a1 + n * d);
-    auto onEdge = [&](const QPointF &x) { return edge.p1() + u * QPointF::dotProduct(x - edge.p1(), u); };
-    // Where a neighbour's cut line meets the offset edge: its mitre, unless that
-    // lies farther than the mitre limit from the corner (then the foot of its end).
-    auto corner = [&](const QLineF &cut, const QPointF &end, const QPointF &netCorner) {
-        QPointF x;
-        const double reach = MITRE_LIMIT * std::max(std::fabs(d), QLineF(end, netCorner).length());
-        if (cut.length() > 0 && cut.intersects(edge, &x) != QLineF::NoIntersection && Finite(x)
-            && QLineF(x, netCorner).length() <= reach)
-            return x;
-        return onEdge(end);
-    };
-    const QPointF s = corner(QLineF(p[p.size() - 2], p.last()), p.last(), a0);
-    const QPointF t = corner(QLineF(q[0], q[1]), q.first(), a1);
-    QPolygonF out;
-    out.append(s);
-    for (int i = 0; i < count; ++i)
-        out.append(s + (t - s) * (double(i) / (count - 1)));
-    out.append(t);
-    return out;
-}
-
 struct JoinContext {
     DesignData *design = nullptr;
     int index = 0;
@@ -369,7 +332,7 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
             continue;
         }
         if (count > 3 && runs[r].te) {
-            pieces[r] = Trailing_Edge_Strip(32, d, p, nx, pts[runs[r].start].pos, pts[runs[r].end - 1].pos);
+            pieces[r] = Offset_Strip(32, d, p.last(), nx.first());
             continue;
         }
         // Three edges and more join each edge between its two neighbours; two

@@ -35,9 +35,10 @@ QPolygonF Offset_Segments(double d, const QPolygonF &p);
 // offsets of the chords P[i] -> P[i + 4] for i = 0, 5, 10 ... (chords with equal x
 // left out), then the end offset of P[n - 3] -> P[n - 1]. Empty for n <= 2.
 QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p);
-// The longest a mitred corner of a cut line may reach, in allowances from the
-// net corner; a sharper corner is bevelled there.
-constexpr double MITRE_LIMIT = 4.0;
+// The farthest a corner of a rib's cut line may reach, in allowances from the net
+// corner: the trailing edge is cut square one allowance behind its point, so the
+// rib keeps its allowance there and its cut outline its length.
+constexpr double MITRE_LIMIT = 1.0;
 // The points that close a cut line round a net corner: between the end of the
 // incoming offset line and the start of the outgoing one, the mitre point (the
 // two lines' crossing) when it lies within limit x d of the corner, else the two

@@ -1,6 +1,5 @@
 #include "patterns/outlineutils.h"
 
-#include <QPainterPath>
 
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
@@ -162,22 +161,27 @@ QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outli
 {
     if (polygon.size() < 3 || outline.size() < 3)
         return {};
-    bool outside = false;
-    for (const QPointF &p : polygon)
-        if (!outline.containsPoint(p, Qt::OddEvenFill)) {
-            outside = true;
-            break;
+    // Every vertex outside the outline is brought onto the nearest point of it.
+    QPolygonF out = polygon;
+    const int n = outline.size();
+    for (QPointF &p : out) {
+        if (outline.containsPoint(p, Qt::OddEvenFill))
+            continue;
+        double best = 1e300;
+        QPointF nearest = p;
+        for (int k = 0; k < n; ++k) {
+            const QPointF a = outline[k], b = outline[(k + 1) % n];
+            const QPointF e = b - a;
+            const double ll = QPointF::dotProduct(e, e);
+            const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - a, e) / ll, 0.0, 1.0) : 0.0;
+            const QPointF q = a + e * t;
+            const double dd = QPointF::dotProduct(p - q, p - q);
+            if (dd < best) {
+                best = dd;
+                nearest = q;
+            }
         }
-    if (!outside)
-        return {polygon};
-    QPainterPath a, b;
-    a.addPolygon(polygon);
-    a.closeSubpath();
-    b.addPolygon(outline);
-    b.closeSubpath();
-    QList<QPolygonF> parts;
-    for (const QPolygonF &part : a.intersected(b).toFillPolygons())
-        if (part.size() >= 3)
-            parts << part;
-    return parts;
+        p = nearest;
+    }
+    return {out};
 }

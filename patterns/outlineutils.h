@@ -50,7 +50,7 @@ bool Point_Within_Half_Width(const DesignData *d, const QPolygonF &polyline, con
 // and 66 + c of the cell guide lines.
 void Store_Cell_Guide_Lines(DesignData *d, int c, const QList<OutlinePoint> &left, const QList<OutlinePoint> &right);
 
-// The parts of a closed polygon that lie inside a closed outline. The polygon
-// itself when no vertex of it lies outside; empty when either has fewer than
+// A closed polygon kept within a closed outline: every vertex outside the
+// outline moved onto the nearest point of it. Empty when either has fewer than
 // three points.
 QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outline);

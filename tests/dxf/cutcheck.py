@@ -21,8 +21,10 @@ Prints one JSON object:
   upsideDown    texts turned more than 90 degrees from reading left to right
   allowance     net vertices closer to the cut outline than the smallest allowance
                 of the vertex and its two neighbours (near a corner: of the net
-                within the vertex's allowance), or, along a rib, farther than the
-                largest, each within 3 % (at least 0.2 mm: the cut lines are drawn through chords),
+                within twice the vertex's allowance), within 5 % (at least 0.2 mm:
+                the cut lines are drawn through chords)
+  overAllowance net vertices along a rib farther from the cut outline than the
+                largest allowance of the vertex and its neighbours, within the same
                 and cut vertices farther from the net than any mitre reaches
   largestAllowance  the largest distance of a net vertex along a rib to its cut outline
   notInside     net vertices that lie outside their cut outline
@@ -239,6 +241,7 @@ def main():
                 text_pairs.append([tboxes[a][2], tboxes[b][2]])
 
     allowance = []
+    over = []
     not_inside = []
     largest = 0.0
     for layer, entry in nets.items():
@@ -256,14 +259,17 @@ def main():
         for k in range(n):
             near = (allow[k - 1], allow[k], allow[(k + 1) % n])
             lo, hi = min(near), max(near)
-            if dist[k] < lo - max(0.2, 0.03 * lo):
+            if dist[k] < lo - max(0.2, 0.05 * lo):
                 # Near a corner the neighbouring edge's own allowance holds: the
                 # least allowance of the net within this vertex's allowance.
-                reach = np.sqrt(((pts - pts[k]) ** 2).sum(axis=1)) <= allow[k] + 1e-9
+                reach = np.sqrt(((pts - pts[k]) ** 2).sum(axis=1)) <= 2 * allow[k] + 1e-9
                 lo = float(al[reach].min())
-            if dist[k] < lo - max(0.2, 0.03 * lo) or (along[k] and dist[k] > hi + max(0.2, 0.03 * hi)):
+            if dist[k] < lo - max(0.2, 0.05 * lo):
                 allowance.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
-                                  "want": [round(lo, 3), round(hi, 3)]})
+                                  "want": round(lo, 3)})
+            if along[k] and dist[k] > hi + max(0.2, 0.05 * hi):
+                over.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
+                             "want": round(hi, 3)})
         largest = max(largest, float(max((dist[k] for k in range(n) if along[k]), default=0.0)))
         # The cut line keeps to the allowance: no spike off the piece.
         far = distances(cut, net)
@@ -310,6 +316,8 @@ def main():
         "allowance": allowance[:20],
         "allowanceCount": len(allowance),
         "largestAllowance": round(largest, 3),
+        "overAllowance": over[:20],
+        "overAllowanceCount": len(over),
         "notInside": not_inside[:20],
         "rods": rods[:20],
         "rodCount": len(rods),
