@@ -71,9 +71,11 @@ void Line_Direction(const LineProp &l, double out[3])
         out[k] = len > 0 && std::isfinite(len) ? v[k] / len : 0;
 }
 
+// x in the high half, y's bits in the low half. Multiplied, not shifted: a
+// negative x must not be shifted left.
 qint64 Point_Key(const QPoint &p)
 {
-    return (qint64(p.x()) << 32) ^ qint64(quint32(p.y()));
+    return qint64(p.x()) * (qint64(1) << 32) + qint64(quint32(p.y()));
 }
 
 // Leaves below p. `path` holds the points of the walk down to p (a point met

@@ -169,6 +169,14 @@ void Empty_Line_Group(LineGroup &g)
     std::fill(std::begin(g.drawItems), std::end(g.drawItems), GraphixItem());
 }
 
+void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int slot)
+{
+    copy = d->bridle;
+    if (slot >= 0 && slot <= 5)
+        Rebuild_Line_Group(copy.lineGroups[slot]);
+    Rebuild_Line_Group(copy.riserGroup);
+}
+
 bool Group_Has_Room(const LineGroup &g, int limit, int newNodes, int newLines, QString *message)
 {
     limit = std::min(limit, LINE_ENTRIES);

@@ -63,6 +63,12 @@ void Clear_Line_Group(LineGroup &g);
 // Lists, counts and the stored arrays all emptied: nothing of the group reaches the file.
 void Empty_Line_Group(LineGroup &g);
 
+// Copies the design's whole bridle into `copy` and rebuilds the working lists of
+// the riser group and of line group slot `slot` from their fixed arrays (a
+// stored count outside 0..1170 gives an empty list); a slot outside 0..5
+// rebuilds no line group. Every window that shows the bridle copies it this way.
+void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int slot);
+
 // Whether the group can take `newNodes` more nodes and `newLines` more lines
 // within `limit`; otherwise `message` gets the text to show and nothing is to be added.
 bool Group_Has_Room(const LineGroup &g, int limit, int newNodes, int newLines, QString *message = nullptr);

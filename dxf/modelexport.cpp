@@ -43,15 +43,6 @@ void Write_Cell_Mesh(const DesignData *d, int cell, int firstSection, const QStr
 
 }  // namespace
 
-void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int group)
-{
-    if (group < 0 || group > 5)
-        return;
-    copy = d->bridle;
-    Rebuild_Line_Group(copy.lineGroups[group]);
-    Rebuild_Line_Group(copy.riserGroup);
-}
-
 bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData *bridleCopy)
 {
     Dxf_Begin();

@@ -10,11 +10,6 @@ struct AppState;
 struct BridleData;
 struct PatternWork;
 
-// Copies the design's bridle into `copy` and rebuilds the working lists of line
-// group slot `group` and of the riser group from their fixed arrays (a stored
-// count outside 0..1170 gives an empty list). Nothing for a group outside 0..5.
-void Load_Bridle_Copy(const DesignData *d, BridleData &copy, int group);
-
 // Rebuilds the 3D ribs and writes the model in DXF mode. False, with the message,
 // when the file could not be written. `bridleCopy`, when given, keeps the last
 // copy of the bridle.

@@ -75,6 +75,14 @@ bool To_Int(const std::string &token, int &value)
     return result.ec == std::errc() && result.ptr == last;
 }
 
+// A number for a message, as short as it reads back.
+std::string Number_Text(double value)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
 bool Is_Number(const std::string &token)
 {
     double v;
@@ -109,11 +117,16 @@ private:
     }
     // Collects count numbers following the keyword: first from the rest of the
     // keyword's line (from token index first), then from the following lines.
-    bool Numbers(const std::string &keyword, std::size_t first, int count,
+    bool Numbers(const std::string &keyword, std::size_t first, std::size_t count,
                  std::vector<double> &values, bool skipStars = false);
     bool Scalar(const std::string &keyword, double &value);
     bool Node_Block(int count);
     bool Panel_Block(int count);
+    // Lines after the current one up to the next keyword (or the end).
+    std::size_t Data_Lines_Ahead() const;
+    // Numbers on the rest of the current line (from token first) and on the
+    // following lines up to the next keyword.
+    std::size_t Tokens_Ahead(std::size_t first) const;
 
     const std::vector<Line> &lines;
     PanelInput &in;
@@ -121,13 +134,13 @@ private:
     std::string err;
 };
 
-bool Parser::Numbers(const std::string &keyword, std::size_t first, int count,
+bool Parser::Numbers(const std::string &keyword, std::size_t first, std::size_t count,
                      std::vector<double> &values, bool skipStars)
 {
     const int keywordLine = lines[li].number;
     values.clear();
     std::size_t ti = first;
-    while (static_cast<int>(values.size()) < count) {
+    while (values.size() < count) {
         if (ti >= lines[li].tokens.size()) {
             // continue on the next line, unless it starts a new keyword
             if (li + 1 >= lines.size() || Keywords().count(lines[li + 1].tokens[0]))
@@ -150,6 +163,22 @@ bool Parser::Numbers(const std::string &keyword, std::size_t first, int count,
     return true;
 }
 
+std::size_t Parser::Data_Lines_Ahead() const
+{
+    std::size_t k = li + 1;
+    while (k < lines.size() && !Keywords().count(lines[k].tokens[0]))
+        ++k;
+    return k - li - 1;
+}
+
+std::size_t Parser::Tokens_Ahead(std::size_t first) const
+{
+    std::size_t count = lines[li].tokens.size() > first ? lines[li].tokens.size() - first : 0;
+    for (std::size_t k = li + 1; k < lines.size() && !Keywords().count(lines[k].tokens[0]); ++k)
+        count += lines[k].tokens.size();
+    return count;
+}
+
 bool Parser::Scalar(const std::string &keyword, double &value)
 {
     std::vector<double> v;
@@ -164,6 +193,11 @@ bool Parser::Node_Block(int count)
     const int keywordLine = lines[li].number;
     if (lines[li].tokens.size() > 2)
         return Fail(keywordLine, "unexpected '" + lines[li].tokens[2] + "' after NODES");
+    // Nothing is reserved for more nodes than the file has lines for.
+    const std::size_t ahead = Data_Lines_Ahead();
+    if (static_cast<std::size_t>(count) > ahead)
+        return Fail(keywordLine, "NODES announces " + std::to_string(count) + " nodes but only " +
+                                     std::to_string(ahead) + " node lines follow");
     in.nodes.clear();
     in.nodes.reserve(count);
     for (int k = 0; k < count; ++k) {
@@ -192,6 +226,10 @@ bool Parser::Panel_Block(int count)
     const int keywordLine = lines[li].number;
     if (lines[li].tokens.size() > 2)
         return Fail(keywordLine, "unexpected '" + lines[li].tokens[2] + "' after PANELS");
+    const std::size_t ahead = Data_Lines_Ahead();
+    if (static_cast<std::size_t>(count) > ahead)
+        return Fail(keywordLine, "PANELS announces " + std::to_string(count) + " panels but only " +
+                                     std::to_string(ahead) + " panel lines follow");
     in.panels.clear();
     in.panels.reserve(count);
     for (int k = 0; k < count; ++k) {
@@ -274,15 +312,17 @@ bool Parser::Run(std::string &error)
         } else if (key == "MACH") {
             const int at = line.number;
             ok = Scalar(key, value);
+            // the value may stand on the line after the keyword: name the number read
             if (ok && value != 0.0)
-                ok = Fail(at, "MACH " + line.tokens[1] +
+                ok = Fail(at, "MACH " + Number_Text(value) +
                                   ": this solver computes incompressible flow only (MACH 0)");
-            in.mach = value;
+            if (ok)
+                in.mach = value;
         } else if (key == "METHOD") {
             const int at = line.number;
             ok = Scalar(key, value);
             if (ok && value != 0.0)
-                ok = Fail(at, "METHOD " + line.tokens[1] +
+                ok = Fail(at, "METHOD " + Number_Text(value) +
                                   ": this solver uses constant source/doublet panels only (METHOD 0)");
             in.method = 0;
         } else if (key == "COLLCALC") {
@@ -290,13 +330,15 @@ bool Parser::Run(std::string &error)
             ok = Scalar(key, value);
             if (ok && value != 0.0 && value != 1.0)
                 ok = Fail(at, "COLLCALC must be 0 or 1");
-            in.collocation = static_cast<int>(value);
+            if (ok) // only a value that passed the check is converted
+                in.collocation = static_cast<int>(value);
         } else if (key == "VELORDER") {
             const int at = line.number;
             ok = Scalar(key, value);
             if (ok && value != 1.0 && value != 2.0)
                 ok = Fail(at, "VELORDER must be 1 (first order) or 2 (second order)");
-            in.velocityOrder = static_cast<int>(value);
+            if (ok)
+                in.velocityOrder = static_cast<int>(value);
         } else if (key == "ORIGIN") {
             ok = Numbers(key, 1, 3, values, true);
             if (ok)
@@ -324,7 +366,15 @@ bool Parser::Run(std::string &error)
             else if (count < 1)
                 ok = Fail(at, key + " " + line.tokens[1] + ": the count must be at least 1");
             else if (key == "CASE_NUM") {
-                ok = Numbers(key, 2, 2 * count, values);
+                // two angles per case; the count is checked against the numbers
+                // that follow before any is collected
+                const std::size_t wanted = 2 * static_cast<std::size_t>(count);
+                const std::size_t ahead = Tokens_Ahead(2);
+                if (wanted > ahead)
+                    ok = Fail(at, "CASE_NUM needs " + std::to_string(wanted) + " numbers, found " +
+                                      std::to_string(ahead));
+                else
+                    ok = Numbers(key, 2, wanted, values);
                 if (ok) {
                     in.alpha.assign(values.begin(), values.begin() + count);
                     in.beta.assign(values.begin() + count, values.end());

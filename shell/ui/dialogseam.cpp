@@ -9,6 +9,7 @@ namespace {
 MessageBoxHook g_messageHook;
 FileDialogHook g_fileHook;
 TextInputHook g_textHook;
+NumberInputHook g_numberHook;
 PrintDialogHook g_printHook;
 }
 
@@ -63,6 +64,23 @@ bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QStri
     const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
     if (ok)
         text = answer;
+    return ok;
+}
+
+void Set_Number_Input_Hook(NumberInputHook hook)
+{
+    g_numberHook = std::move(hook);
+}
+
+bool Ask_Double(QWidget *parent, const QString &title, const QString &label, double &value, double minimum,
+                double maximum, int decimals)
+{
+    if (g_numberHook)
+        return g_numberHook({title, label, minimum, maximum, decimals}, value);
+    bool ok = false;
+    const double answer = QInputDialog::getDouble(parent, title, label, value, minimum, maximum, decimals, &ok);
+    if (ok)
+        value = answer;
     return ok;
 }
 

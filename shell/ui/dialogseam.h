@@ -33,6 +33,20 @@ using TextInputHook = std::function<bool(const QString &title, const QString &la
 void Set_Text_Input_Hook(TextInputHook hook);
 bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QString &text);
 
+// Called instead of a number input box; returns false for Cancel. `value` holds
+// the shown value on entry and the answer on Ok.
+struct NumberInputRequest {
+    QString title;
+    QString label;
+    double minimum = 0;
+    double maximum = 0;
+    int decimals = 0;
+};
+using NumberInputHook = std::function<bool(const NumberInputRequest &request, double &value)>;
+void Set_Number_Input_Hook(NumberInputHook hook);
+bool Ask_Double(QWidget *parent, const QString &title, const QString &label, double &value, double minimum,
+                double maximum, int decimals);
+
 // A plain information box with one Ok button.
 void Show_Message(QWidget *parent, const QString &title, const QString &text);
 

@@ -108,7 +108,7 @@ void TestImport::badFiles_data()
     QTest::newRow("only header lines") << QByteArray("NACA 0012\nsome text\n");
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("no separators") << QByteArray("1 0\n0 0\n1 0\n");
-    QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe....\x00\x00", 12);
+    QTest::newRow("binary junk") << QByteArray("\x01\x02\xff\xfe....\x00\x00\x00", 11);
 }
 
 void TestImport::badFiles()

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 #include <cmath>
 
 using namespace panelsolver;
@@ -131,9 +133,15 @@ QString Program()
     return QDir(qEnvironmentVariable("KORVANE_BIN_DIR")).absoluteFilePath("panelsolver");
 }
 
-int Run_Solver(const QStringList &args, QString *errors = nullptr)
+// addressSpace > 0 caps the solver's address space at that many bytes.
+int Run_Solver(const QStringList &args, QString *errors = nullptr, rlim_t addressSpace = 0)
 {
     QProcess process;
+    if (addressSpace > 0)
+        process.setChildProcessModifier([addressSpace] {
+            const struct rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        });
     process.start(Program(), args);
     if (!process.waitForFinished(120000))
         return -1000;
@@ -163,6 +171,8 @@ private slots:
     void validFixture();
     void badInput_data();
     void badInput();
+    void minimalBadInput_data();
+    void minimalBadInput();
     void usage_data();
     void usage();
 };
@@ -315,6 +325,58 @@ void TestPanelSolverProgram::badInput()
     QVERIFY(!QFile::exists(base + ".res"));
     const QStringList left = QDir(folder).entryList(QDir::Files);
     QVERIFY2(left == (fixture.isEmpty() ? QStringList() : QStringList({"wings.inp"})), qPrintable(left.join(' ')));
+}
+
+void TestPanelSolverProgram::minimalBadInput_data()
+{
+    // Files of a line or two whose value or count, taken on trust, crashed the
+    // reader or reserved gigabytes.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("MACH value on the next line") << QByteArray("MACH\n1\n")
+        << "line 1: MACH 1: this solver computes incompressible flow only (MACH 0)";
+    QTest::newRow("METHOD value on the next line") << QByteArray("METHOD\n1\n")
+        << "line 1: METHOD 1: this solver uses constant source/doublet panels only (METHOD 0)";
+    QTest::newRow("case count whose angles overflow") << QByteArray("CASE_NUM 1073741824\n")
+        << "line 1: CASE_NUM needs 2147483648 numbers, found 0";
+    QTest::newRow("largest case count") << QByteArray("title\nCASE_NUM 2147483647 1 2\n3\n")
+        << "line 2: CASE_NUM needs 4294967294 numbers, found 3";
+    QTest::newRow("node count beyond the file") << QByteArray("NODES 200000000\n")
+        << "line 1: NODES announces 200000000 nodes but only 0 node lines follow";
+    QTest::newRow("panel count beyond the file") << QByteArray("PANELS 2000000000\n")
+        << "line 1: PANELS announces 2000000000 panels but only 0 panel lines follow";
+    QTest::newRow("node count beyond its lines") << QByteArray("title\n\nNODES 200000000\n 0 0 0\nPANELS 1\n")
+        << "line 3: NODES announces 200000000 nodes but only 1 node lines follow";
+    QTest::newRow("COLLCALC beyond int") << QByteArray("COLLCALC 1e10\n") << "line 1: COLLCALC must be 0 or 1";
+    QTest::newRow("VELORDER beyond int") << QByteArray("VELORDER 3e9\n")
+        << "line 1: VELORDER must be 1 (first order) or 2 (second order)";
+    QTest::newRow("VELORDER below int") << QByteArray("x\nVELORDER\n-3e9\n")
+        << "line 2: VELORDER must be 1 (first order) or 2 (second order)";
+}
+
+void TestPanelSolverProgram::minimalBadInput()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    const QString folder = Work_Folder("minimal");
+    const QString base = folder + "/wings";
+    {
+        QFile file(base + ".inp");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    // The reader's own refusal, not a crash and not an allocation failure:
+    // the solver runs with 1 GB of address space.
+    QString errors;
+    QCOMPARE(Run_Solver({base}, &errors, rlim_t(1) << 30), 1);
+    QVERIFY2(errors == "panelsolver: " + base + ".inp: " + message + "\n", qPrintable(errors));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"wings.inp"}));
+
+    // the same message from the reader in this process
+    PanelInput input;
+    std::string error;
+    QVERIFY(!Parse_Panel_Input(text.toStdString(), input, error));
+    QCOMPARE(QString::fromStdString(error), message);
 }
 
 void TestPanelSolverProgram::usage_data()
