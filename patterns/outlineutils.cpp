@@ -1,5 +1,7 @@
 #include "patterns/outlineutils.h"
 
+#include <QLineF>
+
 
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
@@ -183,5 +185,15 @@ QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outli
         }
         p = nearest;
     }
-    return {out};
+    // Points moved onto one spot are kept once; the line never returns to its start
+    // before its end.
+    QPolygonF kept;
+    for (int k = 0; k < out.size(); ++k) {
+        const QPointF &p = out[k];
+        const bool again = !kept.isEmpty() && (QLineF(p, kept.last()).length() < 1e-6
+                                               || (k + 1 < out.size() && QLineF(p, kept.first()).length() < 1e-6));
+        if (!again)
+            kept << p;
+    }
+    return kept.size() >= 3 ? QList<QPolygonF>{kept} : QList<QPolygonF>{};
 }
