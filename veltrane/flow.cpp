@@ -36,42 +36,82 @@ double Grid_Velocity(const AnalysisData &data, int i, double alpha)
     return Velocity_Ratio(data, kSeriesTerms, 1.0, kTwoPi * i / (kGridSize - 1), alpha);
 }
 
-// Integral over one period of the circle angle t of ordinates at the nodes
-// t_i = i h of the target contour (xr, yr):
-//   lift:   f_i = Cp_i (dx/dt cos alpha + dy/dt sin alpha), the pressure force
-//           across the free stream (the lift proper, not the force normal to
-//           the chord, which falls short by cos alpha);
-//   moment: f_i = Cp_i (x_i - xRef) dx/dt.
-// The slopes are central differences over the closed contour (nodes 0 and 255
-// are the same trailing-edge point).
-double Pressure_Integral(const AnalysisData &data, double alpha, double xRef, bool moment)
+// The target contour (xr, yr) turned back into the file's frame, where the
+// chord lies along the x axis from (0, 0) to the trailing edge (1, 0).
+void Chord_Frame_Target(const AnalysisData &data, double *x, double *y)
+{
+    const double c = std::cos(-data.chord_rotation), s = std::sin(-data.chord_rotation);
+    for (int i = 0; i < kGridSize; ++i) {
+        const double dx = data.xr[i] - 1.0, dy = data.yr[i];
+        x[i] = 1.0 + c * dx - s * dy;
+        y[i] = s * dx + c * dy;
+    }
+}
+
+// Slopes dx/dt, dy/dt of a closed grid contour by central differences (nodes
+// 0 and 255 are the same trailing-edge point).
+void Grid_Slopes(const double *x, const double *y, double *dxdt, double *dydt)
 {
     const double h = kTwoPi / (kGridSize - 1);
-    const double vinf = Far_Field_Velocity(data);
     const int last = kGridSize - 1;
-    double f[kGridSize];
     for (int i = 0; i < kGridSize; ++i) {
         const int prev = i == 0 ? last - 1 : i - 1;
         const int next = i == last ? 1 : i + 1;
-        const double dxdt = (data.xr[next] - data.xr[prev]) / (2.0 * h);
-        const double dydt = (data.yr[next] - data.yr[prev]) / (2.0 * h);
-        const double cp = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
-        if (moment)
-            f[i] = cp * (data.xr[i] - xRef) * dxdt;
-        else
-            f[i] = cp * (dxdt * std::cos(alpha) + dydt * std::sin(alpha));
+        dxdt[i] = (x[next] - x[prev]) / (2.0 * h);
+        dydt[i] = (y[next] - y[prev]) / (2.0 * h);
     }
-    // The integrand is periodic in t: the sum over one period (the trapezoid
-    // rule) converges faster than any fixed-order rule, and treats both
-    // surfaces alike. (Simpson's weights over the odd count of 255 steps do
-    // not, and gave a symmetric section lift at zero incidence.)
+}
+
+// The integrand is periodic in t: the sum over one period (the trapezoid
+// rule) converges faster than any fixed-order rule, and treats both surfaces
+// alike. (Simpson's weights over the odd count of 255 steps do not, and gave
+// a symmetric section lift at zero incidence.)
+double Period_Sum(const double *f)
+{
     double sum = 0.0;
-    for (int i = 0; i < last; ++i)
+    for (int i = 0; i < kGridSize - 1; ++i)
         sum += f[i];
-    return sum * h;
+    return sum * kTwoPi / (kGridSize - 1);
+}
+
+// Lift: the pressure force across the free stream, Cp (dx/dt cos alpha +
+// dy/dt sin alpha) integrated along the target contour (the lift proper, not
+// the force normal to the chord, which falls short by cos alpha).
+double Lift_Integral(const AnalysisData &data, double alpha)
+{
+    double cp[kGridSize], dxdt[kGridSize], dydt[kGridSize], f[kGridSize];
+    Grid_Cp(data, alpha, cp);
+    Grid_Slopes(data.xr, data.yr, dxdt, dydt);
+    for (int i = 0; i < kGridSize; ++i)
+        f[i] = cp[i] * (dxdt[i] * std::cos(alpha) + dydt[i] * std::sin(alpha));
+    return Period_Sum(f);
 }
 
 } // namespace
+
+void Grid_Cp(const AnalysisData &data, double alpha, double *cp)
+{
+    const double vinf = Far_Field_Velocity(data);
+    for (int i = 0; i < kGridSize; ++i)
+        cp[i] = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
+}
+
+PressureMoments Pressure_Moments(const AnalysisData &data, const double *cp, double lo, double hi)
+{
+    double x[kGridSize], y[kGridSize], dxdt[kGridSize], dydt[kGridSize];
+    Chord_Frame_Target(data, x, y);
+    Grid_Slopes(x, y, dxdt, dydt);
+    double fn[kGridSize], fm[kGridSize];
+    for (int i = 0; i < kGridSize; ++i) {
+        const bool inside = x[i] >= lo && x[i] <= hi;
+        fn[i] = inside ? cp[i] * dxdt[i] : 0.0;
+        fm[i] = inside ? cp[i] * (x[i] * dxdt[i] + y[i] * dydt[i]) : 0.0;
+    }
+    PressureMoments m;
+    m.normal = Period_Sum(fn);
+    m.moment = Period_Sum(fm);
+    return m;
+}
 
 QPointF Map_Point(const AnalysisData &data, int n, double r, double t, double x0, double y0, double s,
                   const double *A, const double *B)
@@ -196,21 +236,22 @@ void Cp_Distribution(const AnalysisData &data, double alpha, double *xUpper, dou
 
 void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, double *cp)
 {
-    const double vinf = Far_Field_Velocity(data);
-    for (int i = 0; i < kGridSize; ++i) {
+    for (int i = 0; i < kGridSize; ++i)
         angles[i] = kTwoPi * i / (kGridSize - 1);
-        cp[i] = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
-    }
+    Grid_Cp(data, alpha, cp);
 }
 
 double Lift_Coefficient(const AnalysisData &data, double alphaDeg)
 {
-    return Pressure_Integral(data, alphaDeg * M_PI / 180.0, 0.0, false);
+    return Lift_Integral(data, alphaDeg * M_PI / 180.0);
 }
 
 double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef)
 {
-    return -Pressure_Integral(data, alpha, xRef, true);
+    double cp[kGridSize];
+    Grid_Cp(data, alpha, cp);
+    const PressureMoments m = Pressure_Moments(data, cp, -1e300, 1e300);
+    return -(m.moment - xRef * m.normal);
 }
 
 double Zero_Lift_Angle(const QPolygonF &points)

@@ -53,8 +53,27 @@ void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, doubl
 // Lift coefficient: the pressure force across the free stream, integrated
 // along the target contour (alpha in degrees).
 double Lift_Coefficient(const AnalysisData &data, double alphaDeg);
-// Minus the integral of Cp (x - xRef) dx, positive nose-up (alpha in radians).
+// Pitching moment of the whole pressure force about the chord point xRef
+// (chord fraction from the nose; the chord is the file frame's x axis, from
+// (0, 0) to the trailing edge (1, 0)), positive nose-up (alpha in radians):
+//   Cm = -integral of Cp ((x - xRef) dx + y dy) along the contour.
 double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef);
+
+// Pressure coefficient at the kGridSize grid angles (1 where the surface
+// speed is cut off near the trailing edge).
+void Grid_Cp(const AnalysisData &data, double alpha, double *cp);
+
+// Pressure force on the part of the target contour whose chord-frame x lies
+// in [lo, hi], for the grid Cp values cp:
+//   normal = integral of Cp dx (the force normal to the chord),
+//   moment = integral of Cp (x dx + y dy) (its moment about the nose,
+//            nose-down positive: Cm about xRef is -(moment - xRef normal)).
+struct PressureMoments
+{
+    double normal = 0.0;
+    double moment = 0.0;
+};
+PressureMoments Pressure_Moments(const AnalysisData &data, const double *cp, double lo, double hi);
 
 // Zero-lift angle (radians) by thin-airfoil theory from the mean line, the
 // cosine part of the contour's y series over its parameter; 0 for fewer than

@@ -80,6 +80,33 @@ struct Joukowski
         const double q = qCircle / dz * 1.0;
         return 1.0 - q * q;
     }
+    // Exact pitching moment coefficient about the chord point xRef at
+    // incidence alpha (radians), positive nose-up, by Blasius' theorem:
+    // M = Re(-1/2 closed integral of (z - z0) (dF/dz)^2 dz), taken in the
+    // circle plane on a circle well outside the body (the integrand is
+    // analytic there, so the trapezoid sum converges at once).
+    double Cm(double alpha, double xRef) const
+    {
+        const double az = alpha + gamma;
+        const double circulation = 4.0 * M_PI * R * std::sin(az + beta);
+        const cplx z0 = zLE + chord * xRef * std::exp(cplx(0, gamma));
+        const double rho = 3.0 * R;
+        const int n = 8192;
+        cplx sum = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const cplx e = std::exp(cplx(0, 2 * M_PI * k / n));
+            const cplx s = rho * e;            // zeta - mu
+            const cplx zeta = mu + s;
+            const cplx w = std::exp(cplx(0, -az)) - R * R * std::exp(cplx(0, az)) / (s * s)
+                + cplx(0, circulation / (2 * M_PI)) / s;
+            const cplx dz = 1.0 - 1.0 / (zeta * zeta);
+            const cplx z = zeta + 1.0 / zeta;
+            sum += (z - z0) * w * w / dz * (cplx(0, 1) * s); // d zeta = i s d phi
+        }
+        sum *= 2 * M_PI / n;
+        const double M = (-0.5 * sum).real(); // counter-clockwise
+        return -M / (0.5 * chord * chord);
+    }
     // Circle angle of the surface point nearest to p (chord frame).
     double NearestPhi(const QPointF &p) const
     {

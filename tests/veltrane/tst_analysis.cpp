@@ -66,6 +66,8 @@ private slots:
 
     void joukowski_data();
     void joukowski();
+    void joukowskiMoment_data();
+    void joukowskiMoment();
     void symmetricNaca_data();
     void symmetricNaca();
     void flowIdentities();
@@ -254,12 +256,15 @@ void TestAnalysis::joukowski_data()
     QTest::addColumn<double>("delta");
     QTest::addColumn<double>("clTolerance");
     QTest::addColumn<double>("cpTolerance");
+    QTest::addColumn<double>("cmTolerance");
     // eps sets the thickness, delta the camber (zero-lift angles 0, -1.09,
     // -2.10 and -4.09 degrees).
-    QTest::newRow("12% symmetric") << 0.1 << 0.0 << 0.01 << 0.005;
-    QTest::newRow("6% cambered") << 0.05 << 0.02 << 0.01 << 0.01;
-    QTest::newRow("10% cambered") << 0.08 << 0.04 << 0.01 << 0.03;
-    QTest::newRow("12% strongly cambered") << 0.1 << 0.08 << 0.015 << 0.05;
+    // The strongly cambered row's map is the least exact (its lift is 0.6 %
+    // off at 10 degrees), and so is its moment.
+    QTest::newRow("12% symmetric") << 0.1 << 0.0 << 0.01 << 0.005 << 1e-3;
+    QTest::newRow("6% cambered") << 0.05 << 0.02 << 0.01 << 0.01 << 1e-3;
+    QTest::newRow("10% cambered") << 0.08 << 0.04 << 0.01 << 0.03 << 1e-3;
+    QTest::newRow("12% strongly cambered") << 0.1 << 0.08 << 0.015 << 0.05 << 2.5e-3;
 }
 
 void TestAnalysis::joukowski()
@@ -317,6 +322,49 @@ void TestAnalysis::joukowski()
     }
 }
 
+// The pitching moment of the whole pressure force (both arms, x dx and y dy)
+// about the quarter chord, against Blasius' theorem for the exact Joukowski
+// flow. The fixture's exact moment is first checked against a dense
+// integration of the exact surface pressure.
+void TestAnalysis::joukowskiMoment_data()
+{
+    joukowski_data();
+}
+
+void TestAnalysis::joukowskiMoment()
+{
+    QFETCH(double, eps);
+    QFETCH(double, delta);
+    QFETCH(double, cmTolerance);
+    const testfoils::Joukowski J(eps, delta);
+    auto d = Analysed(J.Contour(201));
+    QVERIFY(d);
+    for (double inc : {0.0, 2.0, 5.0, 10.0}) {
+        double yArm = 0.0;
+        const double alpha = inc * kDeg;
+        // Independent route: -sum Cp ((x - 0.25) dx + y dy) over 20000 steps.
+        double dense = 0.0;
+        const int n = 20000;
+        for (int k = 0; k < n; ++k) {
+            const double p0 = 2 * M_PI * k / n, p1 = 2 * M_PI * (k + 1) / n;
+            const QPointF a = J.Point(p0), b = J.Point(p1);
+            const QPointF m = (a + b) / 2;
+            const double cp = J.Cp((p0 + p1) / 2, alpha);
+            dense -= cp * ((m.x() - 0.25) * (b.x() - a.x()) + m.y() * (b.y() - a.y()));
+            yArm -= cp * m.y() * (b.y() - a.y());
+        }
+        // The test tells the whole force from its x arm alone.
+        if (inc == 10.0 && delta > 0.0)
+            QVERIFY2(std::fabs(yArm) > cmTolerance, qPrintable(QString::number(yArm)));
+        const double exact = J.Cm(alpha, 0.25);
+        QVERIFY2(std::fabs(dense - exact) < 1e-5, qPrintable(QString("fixture %1 %2").arg(dense).arg(exact)));
+
+        const double cm = Moment_Coefficient(*d, alpha - d->zero_lift_angle, 0.25);
+        QVERIFY2(std::fabs(cm - exact) < cmTolerance,
+                 qPrintable(QString("incidence %1: Cm %2 exact %3").arg(inc).arg(cm, 0, 'f', 5).arg(exact, 0, 'f', 5)));
+    }
+}
+
 // Symmetric NACA sections: no zero-lift angle, and the lift slope of thickness
 // theory, 2 pi (1 + 0.77 t/c) per radian.
 void TestAnalysis::symmetricNaca_data()
@@ -355,9 +403,11 @@ void TestAnalysis::flowIdentities()
     // Far field: 1 / map_scale.
     QVERIFY(std::fabs(Far_Field_Velocity(*d) * d->map_scale - 1.0) < 1e-6);
     // Moment about the leading and the trailing edge differ by the force
-    // normal to the x axis: the lift when the stream runs along that axis.
-    const double cl = Lift_Coefficient(*d, 0.0);
-    QVERIFY(std::fabs(Moment_Coefficient(*d, 0.0, 0.0) - Moment_Coefficient(*d, 0.0, 1.0) + cl) < 1e-12);
+    // normal to the chord: the lift when the stream runs along the chord
+    // (incidence 0, a flow angle of chord_rotation in the map's frame).
+    const double along = d->chord_rotation;
+    const double cl = Lift_Coefficient(*d, along / kDeg);
+    QVERIFY(std::fabs(Moment_Coefficient(*d, along, 0.0) - Moment_Coefficient(*d, along, 1.0) + cl) < 1e-12);
     // Camber up: negative zero-lift angle; the mirrored section: positive.
     QVERIFY(d->zero_lift_angle < -1.0 * kDeg);
     QPolygonF mirrored = d->work_contour;
