@@ -454,7 +454,8 @@ bool Contour_Crosses_Itself(const QPolygonF &contour)
     return false;
 }
 
-bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName, QString *why)
+bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName, QString *why,
+                     double *lastChange)
 {
     auto refuse = [&](const QString &reason) {
         if (why)
@@ -502,6 +503,8 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
                           .arg(lift, 0, 'f', 3)
                           .arg(thinLift, 0, 'f', 3));
     data = *next;
+    if (lastChange)
+        *lastChange = change;
     return true;
 }
 

@@ -93,8 +93,9 @@ bool Contour_Crosses_Itself(const QPolygonF &contour);
 // the result is no solution: a contour that crosses itself, a map that does
 // not settle, values that are not finite, a zero-lift angle beyond 20 degrees,
 // or a lift at zero incidence far from the thin-airfoil estimate of its
-// camber line. Then *why (when given) says why.
+// camber line. Then *why (when given) says why. On success *lastChange (when
+// given) receives the change of the last conformal-map pass.
 bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName,
-                     QString *why = nullptr);
+                     QString *why = nullptr, double *lastChange = nullptr);
 
 } // namespace veltrane

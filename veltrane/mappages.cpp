@@ -164,6 +164,7 @@ void xxtWidget::paintEvent(QPaintEvent *)
     painter.drawText(X2, Y0 + 20, QStringLiteral("2Pi"));
     painter.setPen(QPen(Qt::gray, 0, Qt::DotLine));
     painter.drawLine(Xm, 0, Xm, int(H));
+    painter.setPen(QPen(Qt::darkGray, 0, Qt::SolidLine)); // readable on the gradient
     painter.drawText(Xm, Y0 + 20, QStringLiteral("Pi"));
     painter.setPen(solid);
     painter.drawText(X0 - 20, Y1, QStringLiteral("1.0"));
