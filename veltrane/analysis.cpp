@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <gsl/gsl_errno.h>
@@ -154,6 +155,7 @@ public:
     bool valid() const { return ok; }
     double x(double s) const { return gsl_interp_eval(ix, S.data(), X.data(), Clamp(s), acc); }
     double y(double s) const { return gsl_interp_eval(iy, S.data(), Y.data(), Clamp(s), acc); }
+    double dx(double s) const { return gsl_interp_eval_deriv(ix, S.data(), X.data(), Clamp(s), acc); }
 
     double lengthAtAngle(double t) const
     {
@@ -171,15 +173,27 @@ public:
             return b;
         if (fa * fb > 0.0)
             return std::fabs(fa) < std::fabs(fb) ? a : b;
+        // Newton steps on the cubic pieces, kept inside the bracket (a
+        // halving where a step would leave it): a few evaluations per point
+        // instead of fifty halvings.
+        double c = a + (b - a) * fa / (fa - fb);
         for (int it = 0; it < 80 && b - a > 1e-15; ++it) {
-            const double c = (a + b) / 2.0;
             const double fc = x(c) - target;
+            if (fc == 0.0)
+                return c;
             if ((fc > 0.0) == (fa > 0.0))
                 a = c;
             else
                 b = c;
+            const double slope = dx(c);
+            double next = slope != 0.0 ? c - fc / slope : a - 1.0;
+            if (!(next > a && next < b))
+                next = (a + b) / 2.0;
+            if (std::fabs(next - c) <= 1e-15 * std::max(1.0, std::fabs(c)))
+                return next;
+            c = next;
         }
-        return (a + b) / 2.0;
+        return c;
     }
 
 private:
@@ -403,10 +417,26 @@ double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &contour)
     const double c = x1 - x0;
     if (!(c > 0.0))
         return 0.0;
-    // y of one surface at x, by straight lines between its points.
+    // y of one surface at x, by straight lines between its points: the first
+    // segment from the leading edge that spans x. Every segment before the
+    // first one reaching x lies wholly below it (the leading edge has the least
+    // x), so that segment is found by halving over the running largest x.
+    auto runningMax = [&](int from, int to) {
+        const int step = from <= to ? 1 : -1;
+        std::vector<double> m;
+        double largest = -std::numeric_limits<double>::infinity();
+        for (int i = from; i != to; i += step) {
+            largest = std::max({largest, contour[i].x(), contour[i + step].x()});
+            m.push_back(largest);
+        }
+        return m;
+    };
+    const std::vector<double> upperMax = runningMax(le, 0), lowerMax = runningMax(le, n - 1);
     auto surfaceY = [&](int from, int to, double x) {
         const int step = from <= to ? 1 : -1;
-        for (int i = from; i != to; i += step) {
+        const std::vector<double> &m = step < 0 ? upperMax : lowerMax;
+        const int first = int(std::lower_bound(m.begin(), m.end(), x) - m.begin());
+        for (int i = from + step * first; i != to; i += step) {
             const double xa = contour[i].x(), xb = contour[i + step].x();
             if ((x - xa) * (x - xb) <= 0.0 && xa != xb)
                 return contour[i].y() + (contour[i + step].y() - contour[i].y()) * (x - xa) / (xb - xa);

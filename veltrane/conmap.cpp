@@ -234,8 +234,7 @@ bool Conmap_Series(AnalysisData &data, int N, double *yr)
     double a[kSeriesTerms], b[kSeriesTerms];
     if (!Fourier_Coefficients_Mixed(N - 1, yr, n, a, b))
         return false;
-    for (int j = 0; j < N; ++j)
-        yr[j] = Fourier_Series_Value(N, n, a, b, j);
+    Fourier_Series_Grid(N, n, a, b, yr);
     const double tLE = Solve_Theta(n, a, b);
     const double s = Scale_For_Leading_Edge(n, a, b, tLE);
     const double x0 = 1.0 - 2.0 * s + Sum_B(n, b);
@@ -253,10 +252,27 @@ bool Conmap_Series(AnalysisData &data, int N, double *yr)
     data.map_scale = s;
     data.map_x0 = x0;
     data.map_y0 = y0;
+    // The image of the unit circle on the grid: on r = 1, Map_X and Map_Y are
+    // trigonometric series in t, summed for the whole grid at once.
+    double ca[kSeriesTerms], cb[kSeriesTerms];
+    ca[0] = cb[0] = 0.0;
+    ca[1] = 1.0 + A[1];
+    cb[1] = B[1];
+    for (int k = 2; k < n; ++k) {
+        ca[k] = A[k];
+        cb[k] = B[k];
+    }
+    Fourier_Series_Grid(N, n, ca, cb, data.xm);
+    ca[1] = B[1];
+    cb[1] = 1.0 - A[1];
+    for (int k = 2; k < n; ++k) {
+        ca[k] = B[k];
+        cb[k] = -A[k];
+    }
+    Fourier_Series_Grid(N, n, ca, cb, data.ym);
     for (int i = 0; i < N; ++i) {
-        const double t = kTwoPi * i / (N - 1);
-        data.xm[i] = Map_X(n, 1.0, t, s, x0, A, B);
-        data.ym[i] = Map_Y(n, 1.0, t, s, y0, A, B);
+        data.xm[i] = x0 + s * data.xm[i];
+        data.ym[i] = y0 + s * data.ym[i];
     }
     Normalise_Range(N, data.xm);
     const bool okX = Poly_Fit_Smooth(N, 64, data.theta, data.xm);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace veltrane {
@@ -28,12 +29,85 @@ Complex Unrotate(const AnalysisData &data, const Complex &z)
     return Complex_Mul(Complex_Polar(1.0, -data.chord_rotation), z);
 }
 
-// Surface velocity ratio at grid index i, 0 near the trailing edge.
-double Grid_Velocity(const AnalysisData &data, int i, double alpha)
+// |dz/dzeta| on the unit circle at the kGridSize grid angles. There
+// dz/dzeta = s (1 - sum_k k (A_k + i B_k) e^(-i (k+1) t)): two trigonometric
+// series in t, summed for the whole grid at once.
+void Grid_Map_Derivative_Abs(const AnalysisData &data, double *out)
 {
-    if (Silent_Index(i))
-        return 0.0;
-    return Velocity_Ratio(data, kSeriesTerms, 1.0, kTwoPi * i / (kGridSize - 1), alpha);
+    // The derivative depends on the map only, not on the incidence: the last
+    // map's values are kept (compared bit for bit) for the next call.
+    struct Kept
+    {
+        bool valid = false;
+        double scale = 0.0;
+        double a[kSeriesTerms], b[kSeriesTerms];
+        double dz[kGridSize];
+    };
+    thread_local Kept kept;
+    if (kept.valid && std::memcmp(&kept.scale, &data.map_scale, sizeof(double)) == 0
+        && std::memcmp(kept.a, data.coef_a, sizeof(kept.a)) == 0
+        && std::memcmp(kept.b, data.coef_b, sizeof(kept.b)) == 0) {
+        std::copy(kept.dz, kept.dz + kGridSize, out);
+        return;
+    }
+    const int terms = kSeriesTerms + 1; // harmonics up to k + 1 = 128
+    double ca[kSeriesTerms + 1] = {}, cb[kSeriesTerms + 1] = {}, re[kGridSize], im[kGridSize];
+    // Real part: 1 - sum k (A_k cos (k+1)t + B_k sin (k+1)t).
+    ca[0] = 2.0;
+    for (int k = 1; k < kSeriesTerms; ++k) {
+        ca[k + 1] = -k * data.coef_a[k];
+        cb[k + 1] = -k * data.coef_b[k];
+    }
+    Fourier_Series_Grid(kGridSize, terms, ca, cb, re);
+    // Imaginary part: -sum k (B_k cos (k+1)t - A_k sin (k+1)t).
+    ca[0] = 0.0;
+    for (int k = 1; k < kSeriesTerms; ++k) {
+        ca[k + 1] = -k * data.coef_b[k];
+        cb[k + 1] = k * data.coef_a[k];
+    }
+    Fourier_Series_Grid(kGridSize, terms, ca, cb, im);
+    const double s = std::fabs(data.map_scale);
+    for (int i = 0; i < kGridSize; ++i)
+        out[i] = s * std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    kept.scale = data.map_scale;
+    std::copy(data.coef_a, data.coef_a + kSeriesTerms, kept.a);
+    std::copy(data.coef_b, data.coef_b + kSeriesTerms, kept.b);
+    std::copy(out, out + kGridSize, kept.dz);
+    kept.valid = true;
+}
+
+// Map_X on the unit circle at the grid angles (de-rotated frame).
+void Grid_Map_X(const AnalysisData &data, double *x)
+{
+    double ca[kSeriesTerms] = {}, cb[kSeriesTerms] = {};
+    ca[1] = 1.0 + data.coef_a[1];
+    cb[1] = data.coef_b[1];
+    for (int k = 2; k < kSeriesTerms; ++k) {
+        ca[k] = data.coef_a[k];
+        cb[k] = data.coef_b[k];
+    }
+    Fourier_Series_Grid(kGridSize, kSeriesTerms, ca, cb, x);
+    for (int i = 0; i < kGridSize; ++i)
+        x[i] = data.map_x0 + data.map_scale * x[i];
+}
+
+// Surface velocity ratios at the grid angles, 0 near the trailing edge: the
+// circle flow's speed over Grid_Map_Derivative_Abs (as Velocity_Ratio).
+void Grid_Velocities(const AnalysisData &data, double alpha, double *v)
+{
+    double dz[kGridSize];
+    Grid_Map_Derivative_Abs(data, dz);
+    for (int i = 0; i < kGridSize; ++i) {
+        if (Silent_Index(i) || !(dz[i] > 0.0)) {
+            v[i] = 0.0;
+            continue;
+        }
+        const Complex zeta = Complex_Polar(1.0, kTwoPi * i / (kGridSize - 1));
+        const Complex u = Complex_Inverse(zeta.re, zeta.im);
+        const Complex first = Complex_Add(Complex_Polar(1.0, -alpha), Complex_Mul(Complex_Polar(1.0, alpha), u));
+        const Complex w = Complex_Mul(Complex_Mul(first, u), Complex_Make(zeta.re - 1.0, zeta.im));
+        v[i] = Complex_Abs(w.re, w.im) / dz[i];
+    }
 }
 
 // The target contour (xr, yr) turned back into the file's frame, where the
@@ -92,8 +166,10 @@ double Lift_Integral(const AnalysisData &data, double alpha)
 void Grid_Cp(const AnalysisData &data, double alpha, double *cp)
 {
     const double vinf = Far_Field_Velocity(data);
+    double v[kGridSize];
+    Grid_Velocities(data, alpha, v);
     for (int i = 0; i < kGridSize; ++i)
-        cp[i] = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
+        cp[i] = Cp_From_Velocity(v[i], vinf);
 }
 
 PressureMoments Pressure_Moments(const AnalysisData &data, const double *cp, double lo, double hi)
@@ -217,19 +293,18 @@ void Cp_Distribution(const AnalysisData &data, double alpha, double *xUpper, dou
     std::fill(xLower, xLower + kGridSize, 0.0);
     std::fill(cpUpper, cpUpper + kGridSize, 0.0);
     std::fill(cpLower, cpLower + kGridSize, 0.0);
-    const double vinf = Far_Field_Velocity(data);
+    double cp[kGridSize], x[kGridSize];
+    Grid_Cp(data, alpha, cp);
+    Grid_Map_X(data, x);
     const int mid = kSeriesTerms;
     for (int i = 0; i < kGridSize; ++i) {
-        const double t = kTwoPi * i / (kGridSize - 1);
-        const double x = Map_X(kSeriesTerms, 1.0, t, data.map_scale, data.map_x0, data.coef_a, data.coef_b);
-        const double cp = Cp_From_Velocity(Grid_Velocity(data, i, alpha), vinf);
         if (i <= mid) {
-            xUpper[i] = x;
-            cpUpper[i] = cp;
+            xUpper[i] = x[i];
+            cpUpper[i] = cp[i];
         }
         if (i >= mid) {
-            xLower[i] = x;
-            cpLower[i] = cp;
+            xLower[i] = x[i];
+            cpLower[i] = cp[i];
         }
     }
 }

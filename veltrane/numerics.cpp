@@ -183,6 +183,38 @@ double Fourier_Series_Value(int N, int n, const double *a, const double *b, int 
     return s;
 }
 
+void Fourier_Series_Grid(int N, int n, const double *a, const double *b, double *out)
+{
+    if (N < 1)
+        return;
+    if (n < 1 || N < 2) {
+        for (int j = 0; j < N; ++j)
+            out[j] = Fourier_Series_Value(N, n, a, b, j);
+        return;
+    }
+    // k t_j = 2 pi (k j mod (N - 1)) / (N - 1): one table of N - 1 angles
+    // serves every term, and the N sums run side by side.
+    const int P = N - 1;
+    std::vector<double> c(static_cast<size_t>(P)), sn(static_cast<size_t>(P));
+    for (int m = 0; m < P; ++m) {
+        c[size_t(m)] = std::cos(kTwoPi * m / P);
+        sn[size_t(m)] = std::sin(kTwoPi * m / P);
+    }
+    for (int j = 0; j < N; ++j)
+        out[j] = a[0] / 2.0;
+    for (int k = 1; k < n; ++k) {
+        const double ak = a[k], bk = b[k];
+        const int step = k % P;
+        int m = 0; // k j mod P
+        for (int j = 0; j < N; ++j) {
+            out[j] += ak * c[size_t(m)] + bk * sn[size_t(m)];
+            m += step;
+            if (m >= P)
+                m -= P;
+        }
+    }
+}
+
 bool Fourier_Resample(int N, int n, const double *src, double *out, double *a, double *b)
 {
     if (N < 1 || n < 1 || !Is_Power_Of_Two(2 * n))
@@ -191,8 +223,7 @@ bool Fourier_Resample(int N, int n, const double *src, double *out, double *a, d
     std::fill(b, b + n, 0.0);
     if (!Fourier_Coefficients(2 * n, src, a, b))
         return false;
-    for (int j = 0; j < N; ++j)
-        out[j] = Fourier_Series_Value(N, n, a, b, j);
+    Fourier_Series_Grid(N, n, a, b, out);
     return true;
 }
 

@@ -50,6 +50,9 @@ void Fourier_Coefficients_Direct(int n, double *a, double *b, const double *angl
 
 // a_0 / 2 + sum_{k=1}^{n-1} (a_k cos kt + b_k sin kt) at t = 2 pi j / (N - 1).
 double Fourier_Series_Value(int N, int n, const double *a, const double *b, int j);
+// Fourier_Series_Value for every j = 0 .. N - 1 into out (the same sums, with
+// cos k t and sin k t from one table of the grid angles).
+void Fourier_Series_Grid(int N, int n, const double *a, const double *b, double *out);
 
 // Fourier series of the 2n samples src (n terms) evaluated at 2 pi j / (N - 1),
 // j = 0 .. N-1, into out (which may be src). a and b (n values) receive the
