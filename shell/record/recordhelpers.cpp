@@ -153,3 +153,10 @@ double Pilot_Displacement_Percent(const DesignData *d)
         return std::nan("");
     return 100.0 * d->pilotDisplacement / To_Metres(d, d->ribChord[d->firstRib]);
 }
+
+void Set_Pilot_Displacement(DesignData *d, double percent)
+{
+    if (d->firstRib < 0 || d->firstRib >= MAX_RIBS)
+        return;
+    d->pilotDisplacement = To_Metres(d, d->ribChord[d->firstRib]) * percent / 100.0;
+}

@@ -38,3 +38,6 @@ void Points_At_Length(const DesignData *d, const QVector<QVector3D> &points, con
 // firstRib (metres over metres). A zero chord gives an infinite or undefined value;
 // a firstRib outside the rib slots gives NaN.
 double Pilot_Displacement_Percent(const DesignData *d);
+// The pilot's displacement from the leading edge set to `percent` of the chord of
+// rib firstRib, in metres. A firstRib outside the rib slots leaves it as it was.
+void Set_Pilot_Displacement(DesignData *d, double percent);

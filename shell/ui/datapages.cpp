@@ -187,9 +187,11 @@ void Paint_Aerodynamic_Center(const DesignData *d, QPainter *painter)
     painter->setBrush(Qt::NoBrush);
 
     painter->drawText(QPoint(Whole(x3), 0), QStringLiteral("Aerodynamic center: %1 %").arg(L * 100, 4, 'f', 2));
+    // A first rib without a chord has no percentage: the value is left out, never "inf".
+    const double percent = Pilot_Displacement_Percent(d);
     painter->drawText(QPoint(0, Whole(2 * h / 3)),
                       QStringLiteral("  Calage-pilot's displacement from LE: %1 [%]")
-                          .arg(Pilot_Displacement_Percent(d), 4, 'f', 2));
+                          .arg(std::isfinite(percent) ? QStringLiteral("%1").arg(percent, 4, 'f', 2) : QString()));
 }
 
 void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, bool dimensions, bool rows)
