@@ -3,6 +3,7 @@
 #include "airfoils/airfoilops.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -346,22 +347,22 @@ bool Write_Airfoil_Table(const QString &path, const QPolygonF &airfoil)
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    // Not in text mode: every line ends in a bare line feed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole or not at all: the old file stays until the new one is
+    // complete. Not in text mode: every line ends in a bare line feed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     {
         QTextStream out(&file);
         for (const QString &line : Airfoil_Table_Lines(path, airfoil))
             out << line;
         out.flush();
-        if (out.status() != QTextStream::Ok)
+        if (out.status() != QTextStream::Ok) {
+            file.cancelWriting();
             return false;
+        }
     }
-    if (!file.flush())
-        return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    return file.commit();
 }
 
 QPolygonF Import_Airfoil_File(const QString &path, QString *message)

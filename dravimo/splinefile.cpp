@@ -1,6 +1,7 @@
 #include "dravimo/splinefile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 
 namespace dravimo {
@@ -46,15 +47,18 @@ bool Save_Spline_File(const QString &path, const SplineData &record)
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole or not at all: the old file stays until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QDataStream stream(&file);
     Set_Stream_Layout(stream);
     Write_Spline_Stream(stream, record);
-    const bool ok = stream.status() == QDataStream::Ok;
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    if (stream.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 SplineReadResult Read_Spline_File(const QString &path, SplineData &block, QString *reason)

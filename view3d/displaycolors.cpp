@@ -4,23 +4,29 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QSaveFile>
 
 QString Colors_Path()
 {
     return App_State()->programFolder + QStringLiteral("/colors.ini");
 }
 
-void Save_Colors()
+bool Save_Colors()
 {
-    QFile file(Colors_Path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+    // Written whole or not at all: the old file stays until the new one is complete.
+    QSaveFile file(Colors_Path());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_4_2);
     out.setByteOrder(QDataStream::BigEndian);
     const DisplayColors *colors = Display_Colors();
     out << colors->canopy << colors->background;
-    file.close();
+    if (out.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QColor Color_From_Record(const QByteArray &record)

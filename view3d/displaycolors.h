@@ -8,8 +8,9 @@
 // program folder + "/colors.ini"
 QString Colors_Path();
 
-// Writes the global display colours; a file that cannot be opened is left alone.
-void Save_Colors();
+// Writes the global display colours, whole or not at all: on failure (false)
+// the old file is left as it was.
+bool Save_Colors();
 
 // Reads the file into the global display colours. Without the file nothing
 // changes; a file that exists but cannot be opened leaves both colours invalid.

@@ -32,11 +32,19 @@ std::string Panel_Name(const InputPanel &p, int index)
     return "panel " + std::to_string(index + 1) + " (line " + std::to_string(p.line) + ")";
 }
 
+bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error);
+
+std::pair<int, int> Edge_Key(int a, int b)
+{
+    return {std::min(a, b), std::max(a, b)};
+}
+
 struct Wake
 {
     Vec3 corner[4];  // trailing edge first, continued far downstream
     int positive;    // surface unknown on the side of the wake normal
     int negative;    // surface unknown on the other side
+    int nodeA, nodeB; // input node ids of the trailing edge corners 0 and 1
 };
 
 // Gradient of the doublet strength of one panel: sum over the stencil of
@@ -44,6 +52,14 @@ struct Wake
 struct Stencil
 {
     std::vector<std::pair<int, Vec3>> terms;
+};
+
+// A derivative along one mesh direction: weights of mu[k] - mu[self].
+struct Derivative
+{
+    Vec3 e; // unit direction in the tangent plane
+    std::vector<int> points;
+    std::vector<double> weights;
 };
 
 // Weighted least-squares fit of mu[k] - mu[self] over the points of the
@@ -122,9 +138,293 @@ bool Fit_Stencil(const PanelShape &self, const std::vector<int> &points,
     return true;
 }
 
+// The wake's trailing edge seen as chains of strips joined at shared nodes,
+// for the Trefftz plane: each chain runs from a free end (a wing tip) to the
+// other, or round a loop. Empty when a node joins more than two strips.
+struct WakeChain
+{
+    std::vector<int> strips;   // wake indices in chain order
+    std::vector<bool> forward; // the strip runs from its corner 0 to 1 along the chain
+    bool loop = false;
+};
+
+std::vector<WakeChain> Wake_Chains(const std::vector<Wake> &wakes)
+{
+    std::map<int, std::vector<int>> atNode;
+    for (int w = 0; w < static_cast<int>(wakes.size()); ++w) {
+        atNode[wakes[w].nodeA].push_back(w);
+        atNode[wakes[w].nodeB].push_back(w);
+    }
+    for (const auto &entry : atNode)
+        if (entry.second.size() > 2)
+            return {};
+    std::vector<bool> used(wakes.size(), false);
+    std::vector<WakeChain> chains;
+    auto walk = [&](int first, int startNode, bool loop) {
+        WakeChain chain;
+        chain.loop = loop;
+        int w = first, node = startNode;
+        while (w >= 0 && !used[w]) {
+            used[w] = true;
+            const bool forward = wakes[w].nodeA == node;
+            chain.strips.push_back(w);
+            chain.forward.push_back(forward);
+            node = forward ? wakes[w].nodeB : wakes[w].nodeA;
+            int next = -1;
+            for (int v : atNode[node])
+                if (v != w)
+                    next = v;
+            w = next;
+        }
+        chains.push_back(chain);
+    };
+    // chains from free ends first, then whatever is left forms loops
+    for (const auto &entry : atNode)
+        if (entry.second.size() == 1 && !used[entry.second[0]])
+            walk(entry.second[0], entry.first, false);
+    for (int w = 0; w < static_cast<int>(wakes.size()); ++w)
+        if (!used[w])
+            walk(w, wakes[w].nodeA, true);
+    return chains;
+}
+
+// Induced drag and lift of the wake far downstream. The wake leaves the
+// trailing edge along the free stream; in the plane normal to the free stream
+// (the Trefftz plane) it is a sheet across which the potential jumps by the
+// wake's doublet strength mu. Along each chain of strips the jump runs
+// linearly from 0 at a free end through each strip's value at its middle to 0
+// at the other end; the sheet's vorticity is -dmu/ds, constant on each piece.
+// With the sheet's normal n = e x t (e along the stream, t along the chain)
+// and the velocity w it induces per unit airspeed,
+//   CDi = -1/S * integral of mu (w . n) ds,   CL = 2/S * integral of mu (n . lift axis) ds.
+// The drag integral is taken by Gauss-Legendre quadrature on each piece (the
+// normal velocity is only logarithmically singular at the piece ends).
+void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> &chains,
+                   const double *mu, Vec3 stream, Vec3 liftAxis, double area, double &drag,
+                   double &lift)
+{
+    const Vec3 e = (1.0 / Norm(stream)) * stream;
+    auto plane = [&](Vec3 p) { return p - Dot(p, e) * e; };
+    // the jump towards the normal e x (corner 1 - corner 0) of the strip's trace
+    auto strength = [&](const Wake &w) {
+        const Vec3 traceNormal = Cross(e, plane(w.corner[1]) - plane(w.corner[0]));
+        const Vec3 wakeNormal = Cross(w.corner[1] - w.corner[0], w.corner[3] - w.corner[0]);
+        const double jump = mu[w.positive] - mu[w.negative];
+        return Dot(wakeNormal, traceNormal) < 0 ? -jump : jump;
+    };
+    struct Piece
+    {
+        Vec3 a, t, n;    // start, unit tangent, unit normal e x t
+        double length;
+        double ga, gb;   // jump at the start and at the end
+    };
+    std::vector<Piece> pieces;
+    for (const WakeChain &chain : chains) {
+        std::vector<Vec3> points;
+        std::vector<double> jumps;
+        const std::size_t m = chain.strips.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const Wake &w = wakes[chain.strips[i]];
+            const Vec3 a = plane(w.corner[0]), b = plane(w.corner[1]);
+            const double g = chain.forward[i] ? strength(w) : -strength(w);
+            if (i == 0 && !chain.loop) {
+                points.push_back(chain.forward[i] ? a : b);
+                jumps.push_back(0.0);
+            }
+            points.push_back(0.5 * (a + b));
+            jumps.push_back(g);
+            if (i + 1 == m && !chain.loop) {
+                points.push_back(chain.forward[i] ? b : a);
+                jumps.push_back(0.0);
+            }
+        }
+        if (chain.loop) {
+            points.push_back(points.front());
+            jumps.push_back(jumps.front());
+        }
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            Piece p;
+            p.a = points[k];
+            const Vec3 d = points[k + 1] - points[k];
+            p.length = Norm(d);
+            if (!(p.length > 0))
+                continue;
+            p.t = (1.0 / p.length) * d;
+            p.n = Cross(e, p.t);
+            p.ga = jumps[k];
+            p.gb = jumps[k + 1];
+            pieces.push_back(p);
+        }
+    }
+    static const double gx[12] = {-0.9815606342467192, -0.9041172563704749, -0.7699026741943047,
+                                  -0.5873179542866175, -0.3678314989981802, -0.1252334085114689,
+                                  0.1252334085114689,  0.3678314989981802,  0.5873179542866175,
+                                  0.7699026741943047,  0.9041172563704749,  0.9815606342467192};
+    static const double gw[12] = {0.0471753363865118, 0.1069393259953184, 0.1600783285433462,
+                                  0.2031674267230659, 0.2334925365383548, 0.2491470458134028,
+                                  0.2491470458134028, 0.2334925365383548, 0.2031674267230659,
+                                  0.1600783285433462, 0.1069393259953184, 0.0471753363865118};
+    constexpr double kTwoPi = 2.0 * kPi;
+    drag = lift = 0;
+    if (chains.empty()) {
+        // Strips that do not form chains (a node shared by three or more): each
+        // strip a pair of point vortices -mu, +mu at its ends, the normal
+        // velocity taken at its middle.
+        for (const Wake &s : wakes) {
+            const Vec3 a = plane(s.corner[0]), b = plane(s.corner[1]);
+            const double length = Norm(b - a);
+            if (!(length > 0))
+                continue;
+            const Vec3 n = (1.0 / length) * Cross(e, b - a), mid = 0.5 * (a + b);
+            double wn = 0;
+            for (const Wake &t : wakes) {
+                const Vec3 rb = mid - plane(t.corner[1]), ra = mid - plane(t.corner[0]);
+                if (!(Dot(rb, rb) > 0) || !(Dot(ra, ra) > 0))
+                    continue;
+                wn += strength(t) / kTwoPi * Dot(n, (1.0 / Dot(rb, rb)) * Cross(e, rb) - (1.0 / Dot(ra, ra)) * Cross(e, ra));
+            }
+            drag -= strength(s) * wn * length;
+            lift += 2.0 * strength(s) * length * Dot(n, liftAxis);
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece &p = pieces[i];
+        lift += (p.ga + p.gb) * p.length * Dot(p.n, liftAxis);
+        for (int q = 0; q < 12; ++q) {
+            const double f = 0.5 * (1.0 + gx[q]);
+            const Vec3 x = p.a + (f * p.length) * p.t;
+            const double g = p.ga + f * (p.gb - p.ga);
+            double wn = 0;
+            for (std::size_t j = 0; j < pieces.size(); ++j) {
+                const Piece &o = pieces[j];
+                const double gamma = -(o.gb - o.ga) / o.length;
+                if (gamma == 0.0)
+                    continue;
+                const Vec3 r = x - o.a;
+                const double xi = Dot(r, o.t), eta = Dot(r, o.n);
+                const double r1 = xi * xi + eta * eta;
+                const double r2 = (xi - o.length) * (xi - o.length) + eta * eta;
+                // velocity of the piece: gamma / (2 pi) (ln(r1 / r2) n - theta t), r1, r2 the
+                // distances to its ends and theta the angle it subtends
+                Vec3 v = (0.5 * std::log(r1 / r2)) * o.n;
+                if (j != i)
+                    v = v - (std::atan2(eta, xi - o.length) - std::atan2(eta, xi)) * o.t;
+                wn += gamma / kTwoPi * Dot(v, p.n);
+            }
+            drag -= 0.5 * gw[q] * p.length * g * wn;
+        }
+    }
+    drag /= area;
+    lift /= area;
+}
+
+// Closes each open end of the surface (a loop of edges that only one surface
+// panel uses, such as a wing tip) with a fan of triangles about the loop's
+// mean point, appended to a copy of the input after its own panels. An open
+// end would let the flow through the body's inside. Nothing is added where
+// the edges do not form clean loops or a fan would have no area (a tip drawn
+// to a point): the solver's own checks report a broken mesh.
+PanelInput Close_Open_Ends(const PanelInput &in)
+{
+    PanelInput out = in;
+    const int nodeCount = static_cast<int>(in.nodes.size());
+    std::map<std::pair<int, int>, int> directed; // edge a -> b, its panel
+    for (int i = 0; i < static_cast<int>(in.panels.size()); ++i) {
+        const InputPanel &p = in.panels[i];
+        for (int nb : p.neighbours)
+            if (nb < 0 || nb > static_cast<int>(in.panels.size()))
+                return out;
+        if (p.type != SurfaceQuad && p.type != SurfaceTriangle)
+            continue;
+        const int count = p.type == SurfaceTriangle ? 3 : 4;
+        for (int k = 0; k < count; ++k) {
+            const int a = p.nodes[k], b = p.nodes[(k + 1) % count];
+            if (a < 1 || a > nodeCount || b < 1 || b > nodeCount || a == b)
+                return out;
+            if (!directed.emplace(std::make_pair(a, b), i).second)
+                return out; // wound against a neighbour
+        }
+    }
+    std::map<int, int> next; // boundary edges a -> b, by a
+    for (const auto &e : directed) {
+        if (directed.count({e.first.second, e.first.first}))
+            continue;
+        if (!next.emplace(e.first.first, e.first.second).second)
+            return out; // two open edges leave one node
+    }
+    auto point = [&](int id) {
+        const auto &q = out.nodes[id - 1];
+        return Vec3{q[0], q[1], q[2]};
+    };
+    std::set<int> done;
+    for (const auto &start : next) {
+        if (done.count(start.first))
+            continue;
+        std::vector<int> loop;
+        int node = start.first;
+        while (!done.count(node)) {
+            done.insert(node);
+            loop.push_back(node);
+            const auto it = next.find(node);
+            if (it == next.end())
+                break;
+            node = it->second;
+        }
+        if (node != start.first || loop.size() < 3)
+            continue; // not a closed loop
+        Vec3 centre;
+        for (int id : loop)
+            centre = centre + point(id);
+        centre = (1.0 / loop.size()) * centre;
+        bool flat = false;
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const Vec3 a = point(loop[k]), b = point(loop[(k + 1) % loop.size()]);
+            const double edge = std::max({Norm(b - a), Norm(a - centre), Norm(b - centre)});
+            if (!(0.5 * Norm(Cross(a - b, centre - b)) > 1e-10 * edge * edge))
+                flat = true;
+        }
+        if (flat)
+            continue;
+        out.nodes.push_back({centre.x, centre.y, centre.z});
+        const int c = static_cast<int>(out.nodes.size());
+        const int first = static_cast<int>(out.panels.size());
+        const int m = static_cast<int>(loop.size());
+        for (int k = 0; k < m; ++k) {
+            const int a = loop[k], b = loop[(k + 1) % m];
+            InputPanel t;
+            t.type = SurfaceTriangle;
+            t.nodes = {b, a, c, 0}; // against the open edge a -> b
+            // neighbours: the panel across the edge, the fan's triangles on either side
+            t.neighbours = {directed[{a, b}] + 1, first + (k + m - 1) % m + 1, first + (k + 1) % m + 1, 0};
+            out.panels.push_back(t);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
+bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &error)
+{
+    const PanelInput closed = Close_Open_Ends(input);
+    if (!Solve_Mesh(closed, sol, error))
+        return false;
+    // the results of the input's own panels: the fans come last
+    std::size_t own = 0;
+    for (const InputPanel &p : input.panels)
+        own += p.type != WakeQuad;
+    sol.surface.resize(own);
+    sol.cp.resize(own);
+    sol.mu.resize(own);
+    sol.normals.resize(input.panels.size());
+    sol.centres.resize(input.panels.size());
+    sol.areas.resize(input.panels.size());
+    return true;
+}
+
+namespace {
+
+bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
 {
     sol = PanelSolution();
     const int nodeCount = static_cast<int>(in.nodes.size());
@@ -285,6 +585,7 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
     // ---- Wake panels: trailing edge, the two surface panels that meet there,
     // and the wake continued downstream.
     std::vector<Wake> wakeList;
+    std::set<std::pair<int, int>> trailingEdges; // node pairs, the smaller id first
     for (int w : wakes) {
         const InputPanel &p = in.panels[w];
         int te = -1;
@@ -324,7 +625,10 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
                                        "trailing edge as neighbours";
             return false;
         }
+        trailingEdges.insert(Edge_Key(teA, teB));
         Wake wk;
+        wk.nodeA = teA;
+        wk.nodeB = teB;
         const Vec3 a = allShapes[w].corner[te], b = allShapes[w].corner[(te + 1) % 4];
         const Vec3 farB = allShapes[w].corner[(te + 2) % 4], farA = allShapes[w].corner[(te + 3) % 4];
         const Vec3 da = farA - a, db = farB - b;
@@ -370,27 +674,38 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
                q.nodes.begin() + shapes[v].count;
     };
     for (int u = 0; u < n; ++u) {
-        if (shapes[u].count != 4)
-            continue;
+        const int count = shapes[u].count;
         const InputPanel &p = in.panels[sol.surface[u]];
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < count; ++k)
             for (int v : ring[u])
-                if (hasNode(v, p.nodes[k]) && hasNode(v, p.nodes[(k + 1) % 4]))
+                if (hasNode(v, p.nodes[k]) && hasNode(v, p.nodes[(k + 1) % count]))
                     across[u][k] = v;
     }
+    // Midpoint of edge k (from node k to node k + 1 in the input's order) of panel v.
+    auto edgeMid = [&](int v, int k) {
+        const InputPanel &q = in.panels[sol.surface[v]];
+        const int count = shapes[v].count;
+        const auto &a = in.nodes[q.nodes[k % count] - 1], &b = in.nodes[q.nodes[(k + 1) % count] - 1];
+        return Vec3{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+    };
     // Derivative of the doublet strength along one mesh direction of panel u
     // (across its edges k and k + 2): a parabola through the panel and two more
     // along that direction (both neighbours, or at a boundary the neighbour and
     // the next one beyond it), or a straight line where the order asks for it
-    // or only one neighbour exists. Fills the unit direction in the tangent
-    // plane and the weights of mu[v] - mu[u].
-    auto direction = [&](int u, int k, Vec3 &e, std::vector<std::pair<int, double>> &w) {
+    // or only one neighbour exists. Distances run along the surface, from
+    // centre to the shared edge's midpoint and on to the next centre: across a
+    // leading edge the straight distance between two centres is a fraction of
+    // the way round the nose. Fills the unit direction in the tangent plane and
+    // the weights of mu[v] - mu[u].
+    auto direction = [&](int u, int k, Derivative &out) {
         const PanelShape &s = shapes[u];
         auto tangent = [&](Vec3 d) {
             d = d - Dot(d, s.normal) * s.normal;
             const double l = Norm(d);
             return l > 0 ? (1.0 / l) * d : Vec3{};
         };
+        const Vec3 mk = edgeMid(u, k), mk2 = edgeMid(u, k + 2);
+        Vec3 e; // along the line of centres
         int a = across[u][k], b = across[u][(k + 2) % 4];
         double sa = 0, sb = 0;
         if (a >= 0 && b >= 0) {
@@ -399,17 +714,19 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
             // plane, which is allowed)
             if (Dot(tangent(shapes[a].centre - s.centre), tangent(shapes[b].centre - s.centre)) > -kStraight)
                 return false;
-            sa = -Norm(shapes[a].centre - s.centre);
-            sb = Norm(shapes[b].centre - s.centre);
+            sa = -(Norm(mk - s.centre) + Norm(shapes[a].centre - mk));
+            sb = Norm(mk2 - s.centre) + Norm(shapes[b].centre - mk2);
             e = tangent(shapes[b].centre - shapes[a].centre);
         } else {
             const int q = a >= 0 ? a : b;
             if (q < 0)
                 return false;
+            const Vec3 mq = a >= 0 ? mk : mk2;
             e = tangent(shapes[q].centre - s.centre);
-            sa = Norm(shapes[q].centre - s.centre);
+            sa = Norm(mq - s.centre) + Norm(shapes[q].centre - mq);
             // the panel beyond q, across q's edge opposite to the one it shares with u
             int beyond = -1;
+            Vec3 mBeyond;
             if (shapes[q].count == 4) {
                 const InputPanel &pu = in.panels[sol.surface[u]];
                 const int na = pu.nodes[a >= 0 ? k : (k + 2) % 4];
@@ -417,47 +734,195 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
                 const InputPanel &pq = in.panels[sol.surface[q]];
                 for (int m = 0; m < 4; ++m) {
                     const int x = pq.nodes[m], y = pq.nodes[(m + 1) % 4];
-                    if ((x == na && y == nb) || (x == nb && y == na))
+                    if ((x == na && y == nb) || (x == nb && y == na)) {
                         beyond = across[q][(m + 2) % 4];
+                        mBeyond = edgeMid(q, m + 2);
+                    }
                 }
             }
             if (beyond == u || (beyond >= 0 && Dot(tangent(shapes[beyond].centre - shapes[q].centre), e) < kStraight))
                 beyond = -1;
-            if (beyond < 0 || in.velocityOrder < 2) {
-                w = {{q, 1.0 / sa}};
+            // Towards a free edge (a wing tip, not a trailing edge) the flow
+            // turns round the edge and the strength varies like a square
+            // root: a parabola extrapolated into the last strip overshoots,
+            // the secant to the neighbour does not.
+            const InputPanel &pu = in.panels[sol.surface[u]];
+            const int freeEdge = a >= 0 ? (k + 2) % 4 : k;
+            const bool free = !trailingEdges.count(Edge_Key(pu.nodes[freeEdge], pu.nodes[(freeEdge + 1) % 4]));
+            if (beyond < 0 || in.velocityOrder < 2 || free) {
+                if (!(sa > 0))
+                    return false;
+                out.e = e;
+                out.points = {q};
+                out.weights = {1.0 / sa};
                 return e.x != 0 || e.y != 0 || e.z != 0;
             }
             a = q;
             b = beyond;
-            sb = sa + Norm(shapes[beyond].centre - shapes[q].centre);
+            sb = sa + Norm(mBeyond - shapes[q].centre) + Norm(shapes[beyond].centre - mBeyond);
         }
         if (!(std::fabs(sa) > 0) || !(std::fabs(sb) > 0) || !(std::fabs(sb - sa) > 0))
             return false;
+        out.e = e;
+        out.points = {a, b};
         if (in.velocityOrder < 2)
-            w = {{a, -1.0 / (sb - sa)}, {b, 1.0 / (sb - sa)}}; // secant; mu[u] drops out
-        else
-            w = {{a, -sb / (sa * (sa - sb))}, {b, -sa / (sb * (sb - sa))}};
+            out.weights = {-1.0 / (sb - sa), 1.0 / (sb - sa)}; // secant; mu[u] drops out
+        else // the parabola through (sa, a), (0, u), (sb, b)
+            out.weights = {-sb / (sa * (sa - sb)), -sa / (sb * (sb - sa))};
         return e.x != 0 || e.y != 0 || e.z != 0;
     };
+
+    // The surface panels at each node.
+    std::map<int, std::vector<int>> panelsAt;
+    for (int u = 0; u < n; ++u)
+        for (int k = 0; k < shapes[u].count; ++k)
+            panelsAt[in.panels[sol.surface[u]].nodes[k]].push_back(u);
+    // The panel across the edge of quadrilateral q that is opposite to its edge
+    // from node na to node nb (either way round), or -1; its edge's midpoint.
+    auto beyondOf = [&](int q, int na, int nb, Vec3 &mid, int &edge) {
+        if (shapes[q].count != 4)
+            return -1;
+        const InputPanel &pq = in.panels[sol.surface[q]];
+        for (int m = 0; m < 4; ++m) {
+            const int x = pq.nodes[m], y = pq.nodes[(m + 1) % 4];
+            if ((x == na && y == nb) || (x == nb && y == na)) {
+                mid = edgeMid(q, m + 2);
+                edge = m;
+                return across[q][(m + 2) % 4];
+            }
+        }
+        return -1;
+    };
+    // A triangle of a fan about a pole (a node of five or more triangles and
+    // no other panels). The constant-strength solution on such thin triangles
+    // about a point is less accurate than on the quadrilaterals beside them,
+    // so neither derivative uses the triangle's own strength: away from the
+    // pole, a parabola through the fan's mean (placed on the axis through the
+    // pole), the quadrilateral across the base and the one beyond it; round the pole,
+    // the derivative of that quadrilateral's ring (the same at every distance
+    // from the pole for a flow that is uniform there).
+    auto fanDirections = [&](int u, Derivative &round, Derivative &away) {
+        const InputPanel &p = in.panels[sol.surface[u]];
+        int apex = -1;
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<int> &at = panelsAt[p.nodes[k]];
+            if (at.size() >= 5 && std::all_of(at.begin(), at.end(), [&](int v) { return shapes[v].count == 3; }))
+                apex = k;
+        }
+        if (apex < 0)
+            return false;
+        const int base = (apex + 1) % 3; // the edge opposite the apex
+        const int q = across[u][base];
+        if (q < 0 || shapes[q].count != 4)
+            return false;
+        const PanelShape &s = shapes[u];
+        auto tangent = [&](Vec3 d) {
+            d = d - Dot(d, s.normal) * s.normal;
+            const double l = Norm(d);
+            return l > 0 ? (1.0 / l) * d : Vec3{};
+        };
+        const auto &pn = in.nodes[p.nodes[apex] - 1];
+        const Vec3 pole{pn[0], pn[1], pn[2]};
+        // the fan's mean strength, placed at the mean of its centres (on the
+        // axis through the pole)
+        const std::vector<int> &fan = panelsAt[p.nodes[apex]];
+        Vec3 axis;
+        for (int v : fan)
+            axis = axis + shapes[v].centre;
+        axis = (1.0 / fan.size()) * axis;
+        Vec3 mBeyond;
+        int m = -1;
+        const int na = p.nodes[base], nb = p.nodes[(base + 1) % 3];
+        const int beyond = beyondOf(q, na, nb, mBeyond, m);
+        if (beyond < 0 || beyond == u)
+            return false;
+        const Vec3 mq = edgeMid(u, base);
+        const double x1 = -Norm(axis - s.centre);
+        const double x2 = Norm(mq - s.centre) + Norm(shapes[q].centre - mq);
+        const double x3 = x2 + Norm(mBeyond - shapes[q].centre) + Norm(shapes[beyond].centre - mBeyond);
+        away.e = tangent(mq - pole);
+        away.points = {q, beyond};
+        away.weights = {-(x1 + x3) / ((x2 - x1) * (x2 - x3)), -(x1 + x2) / ((x3 - x1) * (x3 - x2))};
+        const double w1 = -(x2 + x3) / ((x1 - x2) * (x1 - x3));
+        for (int v : fan) {
+            away.points.push_back(v);
+            away.weights.push_back(w1 / fan.size());
+        }
+        // round the pole: q's neighbours across its two other edges
+        const int left = across[q][(m + 1) % 4], right = across[q][(m + 3) % 4];
+        if (left < 0 || right < 0 || left == right)
+            return false;
+        round.e = tangent(edgeMid(u, (apex + 2) % 3) - edgeMid(u, apex));
+        int l = left, r = right;
+        if (Dot(shapes[r].centre - shapes[l].centre, round.e) < 0)
+            std::swap(l, r);
+        const double sa = -Norm(shapes[l].centre - shapes[q].centre);
+        const double sb = Norm(shapes[r].centre - shapes[q].centre);
+        const double wa = -sb / (sa * (sa - sb)), wb = -sa / (sb * (sb - sa));
+        round.points = {l, r, q};
+        round.weights = {wa, wb, -(wa + wb)};
+        return x1 < 0 && x2 > 0 && x3 > x2 && sa < 0 && sb > 0 && Norm(round.e) > 0 && Norm(away.e) > 0;
+    };
+
+    // Kutta condition: the wake's strength is the jump of the doublet strength
+    // at the trailing edge, each side's value extrapolated linearly to the edge
+    // from the panel there and the next one upstream (where there is one).
+    struct KuttaTerm
+    {
+        int unknown;
+        double weight;
+    };
+    std::vector<std::vector<KuttaTerm>> kutta(wakeList.size());
+    for (std::size_t w = 0; w < wakeList.size(); ++w) {
+        const Wake &wk = wakeList[w];
+        for (int side = 0; side < 2; ++side) {
+            const int u = side == 0 ? wk.positive : wk.negative;
+            const double sign = side == 0 ? 1.0 : -1.0;
+            int second = -1;
+            double d1 = 0, d2 = 0;
+            if (shapes[u].count == 4) {
+                const InputPanel &p = in.panels[sol.surface[u]];
+                for (int k = 0; k < 4; ++k) {
+                    const int a = p.nodes[k], b = p.nodes[(k + 1) % 4];
+                    if ((a == wk.nodeA && b == wk.nodeB) || (a == wk.nodeB && b == wk.nodeA)) {
+                        second = across[u][(k + 2) % 4];
+                        const Vec3 te = edgeMid(u, k), up = edgeMid(u, k + 2);
+                        d1 = Norm(te - shapes[u].centre);
+                        d2 = Norm(up - shapes[u].centre) + (second >= 0 ? Norm(shapes[second].centre - up) : 0);
+                    }
+                }
+            }
+            if (second >= 0 && d2 > 0) {
+                const double r = d1 / d2;
+                kutta[w].push_back({u, sign * (1.0 + r)});
+                kutta[w].push_back({second, -sign * r});
+            } else {
+                kutta[w].push_back({u, sign});
+            }
+        }
+    }
 
     std::vector<Stencil> stencils(n);
     for (int u = 0; u < n; ++u) {
         bool ok = false;
-        Vec3 e0, e1;
-        std::vector<std::pair<int, double>> w0, w1;
-        if (shapes[u].count == 4 && direction(u, 0, e0, w0) && direction(u, 1, e1, w1)) {
+        Derivative d[2];
+        if ((shapes[u].count == 4 && direction(u, 0, d[0]) && direction(u, 1, d[1])) ||
+            (shapes[u].count == 3 && fanDirections(u, d[0], d[1]))) {
             // gradient g in the tangent plane with g.e0 = d0 and g.e1 = d1
             const Vec3 t1 = shapes[u].t1, t2 = shapes[u].t2;
+            const Vec3 e0 = d[0].e, e1 = d[1].e;
             const double m00 = Dot(e0, t1), m01 = Dot(e0, t2), m10 = Dot(e1, t1), m11 = Dot(e1, t2);
             const double det = m00 * m11 - m01 * m10;
             if (std::fabs(det) > 0.05) { // the two directions are not nearly parallel
-                const Vec3 g0 = (1.0 / det) * (m11 * t1 - m10 * t2); // gradient per unit d0
-                const Vec3 g1 = (1.0 / det) * (m00 * t2 - m01 * t1); // gradient per unit d1
-                stencils[u].terms.clear();
-                for (const auto &t : w0)
-                    stencils[u].terms.push_back({t.first, t.second * g0});
-                for (const auto &t : w1)
-                    stencils[u].terms.push_back({t.first, t.second * g1});
+                const Vec3 g[2] = {(1.0 / det) * (m11 * t1 - m10 * t2),  // gradient per unit d0
+                                   (1.0 / det) * (m00 * t2 - m01 * t1)}; // gradient per unit d1
+                Stencil &st = stencils[u];
+                st.terms.clear();
+                for (int dir = 0; dir < 2; ++dir)
+                    for (std::size_t p = 0; p < d[dir].points.size(); ++p) {
+                        const int v = d[dir].points[p];
+                        st.terms.push_back({v, d[dir].weights[p] * g[dir]});
+                    }
                 ok = true;
             }
         }
@@ -506,8 +971,8 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
         }
         for (int w = 0; w < wakeCount; ++w) {
             const double pot = Loop_Doublet_Potential(wakeList[w].corner, 4, p);
-            row[wakeList[w].positive] += pot;
-            row[wakeList[w].negative] -= pot;
+            for (const KuttaTerm &t : kutta[w])
+                row[t.unknown] += t.weight * pot;
         }
         sourceSum[i] = acc;
     }
@@ -563,6 +1028,7 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
     sol.cp.assign(n, std::vector<double>(caseCount));
     sol.mu.assign(n, std::vector<double>(caseCount));
     sol.cases.resize(caseCount);
+    const std::vector<WakeChain> chains = Wake_Chains(wakeList);
     const Vec3 origin{in.origin[0], in.origin[1], in.origin[2]};
     for (int c = 0; c < caseCount; ++c) {
         const double *mu = rhs.data() + static_cast<std::size_t>(c) * n;
@@ -593,10 +1059,14 @@ bool Solve_Panels(const PanelInput &in, PanelSolution &sol, std::string &error)
         k.cm = moment.y / (in.area * in.chord);
         k.cn = moment.z / (in.area * in.span);
         const double a = in.alpha[c] * kDegToRad;
-        k.cdrag = Dot(force, v) / in.area;
-        k.clift = (-std::sin(a) * force.x + std::cos(a) * force.z) / in.area;
+        const Vec3 liftAxis{-std::sin(a), 0.0, std::cos(a)};
+        k.cdPressure = Dot(force, v) / in.area;
+        k.clift = Dot(force, liftAxis) / in.area;
+        Trefftz_Plane(wakeList, chains, mu, v, liftAxis, in.area, k.cdrag, k.cliftWake);
     }
     return true;
 }
+
+} // namespace
 
 } // namespace panelsolver

@@ -20,9 +20,13 @@ namespace panelsolver {
 
 struct CaseCoefficients
 {
-    double cx = 0, cy = 0, cz = 0; // force along the mesh axes
+    double cx = 0, cy = 0, cz = 0; // pressure force along the mesh axes
     double cl = 0, cm = 0, cn = 0; // moment about x, y, z
-    double cdrag = 0, clift = 0;   // force along and across the free stream
+    double clift = 0;              // pressure force across the free stream
+    // Induced drag from the wake in the Trefftz plane (the written drag).
+    double cdrag = 0;
+    double cdPressure = 0;  // pressure force along the free stream
+    double cliftWake = 0;   // lift of the wake's circulation (Kutta-Joukowski)
 };
 
 struct PanelSolution

@@ -129,6 +129,49 @@ PanelInput Sphere(int m, double r, bool triangles)
     return in;
 }
 
+PanelInput Spheroid(double a, double b, int rings, int around)
+{
+    PanelInput in;
+    in.alpha = {90.0};
+    in.beta = {0.0};
+    in.span = 2 * b;
+    in.chord = 2 * a;
+    in.area = kPi * a * b;
+    // node 1 the front pole, then the rings, then the rear pole
+    in.nodes.push_back({-a, 0.0, 0.0});
+    for (int i = 1; i < rings; ++i) {
+        const double t = kPi * i / rings;
+        for (int k = 0; k < around; ++k) {
+            const double phi = 2 * kPi * k / around;
+            in.nodes.push_back({-a * std::cos(t), b * std::sin(t) * std::cos(phi), b * std::sin(t) * std::sin(phi)});
+        }
+    }
+    in.nodes.push_back({a, 0.0, 0.0});
+    const int last = static_cast<int>(in.nodes.size());
+    auto ring = [around](int i, int k) { return 2 + (i - 1) * around + (k % around); };
+    for (int k = 0; k < around; ++k) {
+        InputPanel p;
+        p.type = 2;
+        p.nodes = {1, ring(1, k + 1), ring(1, k), 0};
+        in.panels.push_back(p);
+    }
+    for (int i = 1; i + 1 < rings; ++i)
+        for (int k = 0; k < around; ++k) {
+            InputPanel p;
+            p.type = 1;
+            p.nodes = {ring(i, k), ring(i, k + 1), ring(i + 1, k + 1), ring(i + 1, k)};
+            in.panels.push_back(p);
+        }
+    for (int k = 0; k < around; ++k) {
+        InputPanel p;
+        p.type = 2;
+        p.nodes = {last, ring(rings - 1, k), ring(rings - 1, k + 1), 0};
+        in.panels.push_back(p);
+    }
+    Edge_Neighbours(in);
+    return in;
+}
+
 std::vector<int> Canopy_Stations()
 {
     const int le = 500;
@@ -187,7 +230,8 @@ PanelInput Wing(const WingSpec &spec)
         for (int l = 0; l <= n; ++l) {
             const auto s = Section_Point(w, l);
             const double zl = c * s[1] * bulge;
-            in.nodes.push_back({c * s[0], py - zl * std::sin(phi), pz + zl * std::cos(phi)});
+            const double sweep = std::fabs(y) * std::tan(w.sweepDegrees * kPi / 180.0);
+            in.nodes.push_back({sweep + c * s[0], py - zl * std::sin(phi), pz + zl * std::cos(phi)});
         }
         te[j] = in.nodes[static_cast<std::size_t>(j) * (n + 1)];
         // along the chord line

@@ -16,6 +16,11 @@ namespace meshgen {
 // at angle of attack 0.
 panelsolver::PanelInput Sphere(int m, double r, bool triangles = false);
 
+// A spheroid with semi-axis a along x and b across, meshed along meridians
+// and parallels (x cosine-spaced over the rings), closed at both poles by fans
+// of triangles. One case at angle of attack 90 degrees (cross flow).
+panelsolver::PanelInput Spheroid(double a, double b, int rings, int around);
+
 struct WingSpec
 {
     double span = 8.0;
@@ -30,6 +35,7 @@ struct WingSpec
     int sectionCount = 33;       // S + 1 sections
     bool cosineSpan = true;      // sections closer together toward the tips
     double arcDegrees = 0.0;     // the tips bend down by this angle along a circular arc
+    double sweepDegrees = 0.0;   // the leading edge runs back by this angle towards the tips
     int bulges = 0;              // an inflated-like bulge of the skin between every 4 sections
     double wakeChords = 3.0;     // wake length in mean chords
     std::vector<double> alpha{0, 2, 4};

@@ -66,6 +66,10 @@ private slots:
     void rectangularWing();
     void canopyStations();
     void wakeContinuedDownstream();
+    void ellipticWing_data();
+    void ellipticWing();
+    void tipStrips();
+    void spheroidCrossFlow();
 };
 
 void TestPanelSolverFlow::panelPotentials_data()
@@ -261,6 +265,146 @@ void TestPanelSolverFlow::wakeContinuedDownstream()
     QVERIFY2(Solve_Panels(meshgen::Wing(spec), longWake, error), error.c_str());
     const double a = shortWake.cases[0].clift, b = longWake.cases[0].clift;
     QVERIFY2(std::fabs(a / b - 1) < 1e-4, qPrintable(QString("%1 %2").arg(a).arg(b)));
+}
+
+namespace {
+
+// An elliptic planform of aspect ratio ar (span ar, area pi), symmetric
+// four-digit section, `chordwise` panels round each section, 40 strips.
+PanelInput Elliptic_Wing(double ar, double thickness, int chordwise)
+{
+    meshgen::WingSpec spec;
+    spec.span = ar;
+    const double root = 4.0 / kPi;
+    spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
+    spec.thickness = thickness;
+    spec.stationCount = chordwise - 1;
+    spec.sectionCount = 41;
+    spec.alpha = {0.0, 4.0};
+    return meshgen::Wing(spec);
+}
+
+} // namespace
+
+void TestPanelSolverFlow::ellipticWing_data()
+{
+    QTest::addColumn<double>("ar");
+    QTest::newRow("aspect ratio 6") << 6.0;
+    QTest::newRow("aspect ratio 10") << 10.0;
+}
+
+void TestPanelSolverFlow::ellipticWing()
+{
+    // Lift slope at korvane's 40 chordwise panels against the same wing's
+    // mesh-converged slope (Richardson from 40 and 80, second order) and
+    // against Helmbold's slope with the section's thickness; induced drag
+    // from the wake against the elliptic loading's span efficiency of 1.
+    QFETCH(double, ar);
+    PanelSolution coarse, fine;
+    std::string error;
+    const PanelInput in = Elliptic_Wing(ar, 0.06, 40);
+    QVERIFY2(Solve_Panels(in, coarse, error), error.c_str());
+    QVERIFY2(Solve_Panels(Elliptic_Wing(ar, 0.06, 80), fine, error), error.c_str());
+    const double aspect = in.span * in.span / in.area; // of the panelled planform
+    const double s40 = Lift_Slope(coarse, in, 0, 1), s80 = Lift_Slope(fine, in, 0, 1);
+    const double converged = s80 + (s80 - s40) / 3.0;
+    const double a0 = 2 * kPi * (1 + 0.77 * 0.06); // section slope with thickness
+    const double k = a0 / (kPi * aspect);
+    const double helmbold = a0 / (std::sqrt(1 + k * k) + k);
+    const CaseCoefficients &c = coarse.cases[1];
+    const double eWake = c.cliftWake * c.cliftWake / (kPi * aspect * c.cdrag);
+    const double eLift = c.clift * c.clift / (kPi * aspect * c.cdrag);
+    qInfo("AR %.3f: slope %.4f (80: %.4f, converged %.4f, Helmbold %.4f); CDi %.6f (80: %.6f); "
+          "e %.4f with the wake's lift, %.4f with CLIFT", aspect, s40, s80, converged, helmbold, c.cdrag,
+          fine.cases[1].cdrag, eWake, eLift);
+    QVERIFY2(std::fabs(s40 / converged - 1) < 0.02, qPrintable(QString::number(s40 / converged)));
+    QVERIFY2(std::fabs(s40 / helmbold - 1) < 0.03, qPrintable(QString::number(s40 / helmbold)));
+    // the induced drag: elliptic loading, positive, converging, none without lift
+    QVERIFY2(std::fabs(eWake - 1) < 0.03, qPrintable(QString::number(eWake)));
+    QVERIFY(c.cdrag > 0);
+    QVERIFY(std::fabs(fine.cases[1].cdrag / c.cdrag - 1) < 0.03);
+    QVERIFY2(std::fabs(coarse.cases[0].cdrag) < 1e-6, qPrintable(QString::number(coarse.cases[0].cdrag)));
+    QVERIFY(std::fabs(coarse.cases[0].clift) < 1e-6);
+    // the wake's lift and the pressures' lift agree
+    QVERIFY(std::fabs(c.cliftWake / c.clift - 1) < 0.03);
+}
+
+void TestPanelSolverFlow::tipStrips()
+{
+    // A swept, tapered wing meshed finely towards the tips: every strip lifts,
+    // and the load per width falls towards the tips without jumps.
+    meshgen::WingSpec spec;
+    spec.chord = [](double y) { return 1.5 - 0.25 * std::fabs(y); };
+    spec.sweepDegrees = 30;
+    spec.thickness = 0.10;
+    spec.sectionCount = 81;
+    spec.alpha = {5.0};
+    const PanelInput in = meshgen::Wing(spec);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    const int n = spec.stationCount + 1, strips = spec.sectionCount - 1;
+    QCOMPARE(int(sol.surface.size()), n * strips);
+    std::vector<double> load(strips);
+    double top = 0;
+    for (int j = 0; j < strips; ++j) {
+        double fz = 0;
+        for (int l = 0; l < n; ++l) {
+            const int i = sol.surface[j * n + l];
+            fz -= sol.cp[j * n + l][0] * sol.areas[i] * sol.normals[i].z;
+        }
+        load[j] = fz / (in.nodes[(j + 1) * n][1] - in.nodes[j * n][1]);
+        top = std::max(top, load[j]);
+    }
+    qInfo("load per width at the tip strips: %.4f %.4f %.4f %.4f (largest %.4f)", load[strips - 4],
+          load[strips - 3], load[strips - 2], load[strips - 1], top);
+    for (int j = 0; j < strips; ++j) {
+        QVERIFY2(load[j] > 0.05 * top, qPrintable(QString("strip %1: %2").arg(j).arg(load[j])));
+        QVERIFY(std::fabs(load[j] - load[strips - 1 - j]) < 1e-6 * top);
+    }
+    for (int j = strips / 2; j + 1 < strips; ++j)
+        QVERIFY2(load[j + 1] < load[j] + 0.02 * top, qPrintable(QString("strip %1").arg(j)));
+}
+
+void TestPanelSolverFlow::spheroidCrossFlow()
+{
+    // A 1:4 prolate spheroid closed by triangle fans at its poles, in cross
+    // flow and in axial flow: the surface speed of an ellipsoid is a constant
+    // factor times the free stream's tangential part, 2 / (2 - A) with Lamb's
+    // coefficient A of the flow's axis.
+    const double a = 2.0, b = 0.5;
+    PanelInput in = meshgen::Spheroid(a, b, 60, 48);
+    in.alpha = {90.0, 0.0};
+    in.beta = {0.0, 0.0};
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    const double e = std::sqrt(1 - b * b / (a * a)), l = std::log((1 + e) / (1 - e));
+    const double axial = 2 * (1 - e * e) / (e * e * e) * (0.5 * l - e);
+    const double cross = 1 / (e * e) - (1 - e * e) / (2 * e * e * e) * l;
+    const Vec3 speed[2] = {{0, 0, 2 / (2 - cross)}, {2 / (2 - axial), 0, 0}};
+    for (int c = 0; c < 2; ++c) {
+        double sum = 0, poles = 0;
+        int poleCount = 0;
+        for (std::size_t u = 0; u < sol.surface.size(); ++u) {
+            const Vec3 p = sol.centres[sol.surface[u]];
+            Vec3 normal{p.x / (a * a), p.y / (b * b), p.z / (b * b)};
+            normal = (1 / Norm(normal)) * normal;
+            const Vec3 vt = speed[c] - Dot(speed[c], normal) * normal;
+            const double err = sol.cp[u][c] - (1 - Dot(vt, vt));
+            sum += err * err;
+            if (in.panels[sol.surface[u]].type == SurfaceTriangle) {
+                poles += err * err;
+                ++poleCount;
+            }
+        }
+        const double rms = std::sqrt(sum / sol.surface.size()), poleRms = std::sqrt(poles / poleCount);
+        qInfo("%s flow: Cp rms error %.4f, on the %d pole triangles %.4f", c == 0 ? "cross" : "axial", rms,
+              poleCount, poleRms);
+        QCOMPARE(poleCount, 96);
+        QVERIFY2(rms < 0.01, qPrintable(QString::number(rms)));
+        QVERIFY2(poleRms < 0.02, qPrintable(QString::number(poleRms)));
+    }
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverFlow)
