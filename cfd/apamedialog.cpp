@@ -1,8 +1,162 @@
 #include "cfd/apamedialog.h"
 
+#include "cfd/apameinput.h"
+#include "cfd/apamemesh.h"
+#include "cfd/apameresults.h"
+#include "cfd/apamerun.h"
+#include "cfd/wpolar.h"
+#include "geometry/ribs3d.h"
+#include "geometry/shapes.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+#include "shell/ui/inputhelpers.h"
+#include "shell/recompute/recompute.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTime>
+
+#include <algorithm>
+
 ApameDialog::ApameDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ApameDialog"));
-    setWindowTitle(QStringLiteral("CFD analysis"));
+    setupUi(this);
+    design = Current_Design();
+    app = App_State();
+    result = Apame_Model();
+}
+
+WPolar *ApameDialog::Polar_Window() const
+{
+    return polarWindow;
+}
+
+void ApameDialog::Show_Model_Kind()
+{
+    modelEdit->setText(design->cfdModelKind != 0 ? QStringLiteral("Smooth") : QStringLiteral("Inflated"));
+}
+
+void ApameDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    design->cfdStationCount = Apame_Chord_Stations(design, design->cfdStations);
+    bridle_checkBox->setChecked(true);
+    design->cfdWithBridle = true;
+    filenamelabel->setText(app->designPath);
+    maxtwistangleEdit->setText(QStringLiteral("%1").arg(design->twistAt90, 0, 'f', 2));
+    profilealignmentEdit->setText(QStringLiteral("%1").arg(design->alignmentPercent, 0, 'f', 2));
+    // The polar inputs the designer set in the polar window are kept; only unset
+    // ones get their defaults (the pull's default is 0 anyway).
+    if (design->pilotArea == 0)
+        design->pilotArea = 0.45;
+    if (design->pilotDrag == 0)
+        design->pilotDrag = 0.78;
+    if (design->ropesDrag == 0)
+        design->ropesDrag = 1;
+    if (design->oswaldFactor == 0)
+        design->oswaldFactor = 1;
+    if (Read_Apame_Results(design, app, result))
+        Show_Model_Kind();
+    starttimeEdit->clear();
+    endtimeEdit->clear();
+    Recalculate_Design(design);
+    attackangleSlider->setValue(std::clamp(int(design->cfdCaseIndex), 0, 12));
+    update();
+}
+
+void ApameDialog::on_apameButton_pressed()
+{
+    Recalculate_Design(design);
+    apameButton->setText(QStringLiteral("...Calculating..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    runFailure.clear();
+
+    design->cfdModelKind = 1;
+    if (inflatedmodelRadio->isChecked())
+        design->cfdModelKind = 0;
+    Show_Model_Kind();
+    design->twistAt90 = std::min(Read_Edit_Double(maxtwistangleEdit), 12.0);
+    design->alignmentPercent = Read_Edit_Double(profilealignmentEdit);
+    Build_3D_Ribs(design);
+    Build_Smooth_Shape(design);
+    Build_Inflated_Shape(design);
+
+    starttimeEdit->setTime(QTime::currentTime());
+    endtimeEdit->setText(QStringLiteral(" started... "));
+    starttimeEdit->repaint();
+    QElapsedTimer watch;
+    watch.start();
+
+    QString why;
+    bool ok = Write_Apame_Input(design, app, 2, design->cfdModelKind, design->cfdStationCount, design->cfdStations, &why)
+              && Run_Apame(app->outputFolder + QStringLiteral("/wings"), design, &why);
+    if (ok) {
+        ok = Read_Apame_Results(design, app, result, &why);
+        // The view shows what the reader left: the new results, or none.
+        apamewidget->reinitialize();
+    }
+    if (ok) {
+        const double s = watch.elapsed() / 1000.0;
+        const int h = int(s / 3600);
+        const double r = s - 3600 * h;
+        const int m = int(r / 60);
+        const int sec = int(r - 60 * m);
+        endtimeEdit->setText(QStringLiteral(" %1 h  %2 m  %3 sec").arg(h).arg(m).arg(sec));
+        endtimeEdit->setToolTip(QString());
+    } else {
+        runFailure = why;
+        endtimeEdit->setText(QStringLiteral(" failed "));
+        endtimeEdit->setToolTip(why);
+    }
+    Finish_Run();
+    if (!ok)
+        Show_Message(this, QStringLiteral("CFD analysis"), QStringLiteral("The CFD analysis failed: %1").arg(why));
+}
+
+void ApameDialog::Finish_Run()
+{
+    apameButton->setText(QStringLiteral("RECALCULATE"));
+    QApplication::restoreOverrideCursor();
+    update();
+}
+
+void ApameDialog::on_exitButton_pressed()
+{
+    design->rebuild3D = true;
+    design->riserChanged = true;
+    Recalculate_Design(design);
+    hide();
+}
+
+void ApameDialog::on_attackangleSlider_valueChanged(int value)
+{
+    design->cfdCaseIndex = value;
+    attackanglelabel->setText(QStringLiteral("%1").arg(value));
+    apamewidget->reinitialize();
+}
+
+void ApameDialog::on_polarButton_pressed()
+{
+    auto *polar = new WPolar(this);
+    if (polar->Closed_At_Start()) {
+        delete polar;
+        return;
+    }
+    // A closed polar window is freed; the next press opens a fresh one.
+    polar->setAttribute(Qt::WA_DeleteOnClose);
+    polarWindow = polar;
+    polar->show();
+}
+
+void ApameDialog::on_maxtwistangleEdit_editingFinished()
+{
+    design->twistAt90 = std::min(Read_Edit_Double(maxtwistangleEdit), 12.0);
+    maxtwistangleEdit->setText(QStringLiteral("%1").arg(design->twistAt90, 0, 'f', 2));
+    maxtwistangleEdit->update();
+}
+
+void ApameDialog::on_bridle_checkBox_toggled(bool checked)
+{
+    design->cfdWithBridle = checked;
 }

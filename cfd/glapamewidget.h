@@ -1,0 +1,79 @@
+#pragma once
+// The pressure view of the CFD dialog: the surface panels of the last solver result,
+// each filled with the ramp colour of its own pressure coefficient in the case the
+// dialog's slider shows. Right button turns, middle button shifts vertically, the
+// wheel and the keys + and - scale, a left click resets.
+
+#include "cfd/apamemesh.h"
+
+#include <QOpenGLWidget>
+#include <QPoint>
+
+struct ApameModel;
+class DesignData;
+
+class GLApameWidget : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit GLApameWidget(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return QSize(1024, 768); }
+    QSize minimumSizeHint() const override { return QSize(512, 384); }
+
+    // Metres to view units at a zoom step: 0.0005 x 2^(step + 1).
+    static double Model_Scale_Of(int zoomStep);
+    // The ramp index a surface panel is drawn with for case c; -1 for a panel that
+    // is not drawn; 0 stands for the plain green marker strip.
+    static int Panel_Color_Index(const ApameModel &m, const ApamePanel &panel, int c, int stations);
+
+    int xRotation() const { return x_rot; }
+    int yRotation() const { return y_rot; }
+    int zRotation() const { return z_rot; }
+    double viewScale() const { return scale; }
+    double yTranslation() const { return y_translation; }
+    int zoomStep() const { return zoom_step; }
+    double modelScale() const { return model_scale; }
+    // Panels drawn by the last paint.
+    int Drawn_Panels() const { return drawnPanels; }
+
+public slots:
+    void setXRotation(int angle);
+    void setYRotation(int angle);
+    void setZRotation(int angle);
+    void setScale(qreal value);
+    void setXTranslation(GLfloat value);
+    void setYTranslation(GLfloat value);
+    void reinitialize();
+
+signals:
+    void xRotationChanged(int angle);
+    void yRotationChanged(int angle);
+    void zRotationChanged(int angle);
+    void ScaleChanged(qreal value);
+    void xTranslationChanged(GLfloat value);
+    void yTranslationChanged(GLfloat value);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    void Draw_Apame_Panels(const ApameModel &m);
+    void Draw_Apame_Panel(const float normal[3], const float corners[4][3], int cornerCount, const double color[3]);
+
+    float y_translation = 0;
+    float x_translation = 0;
+    int zoom_step = 7;
+    double model_scale = 0.128;
+    int x_rot = 0, y_rot = 0, z_rot = 0;
+    float scale = 0.45f;
+    QPoint last_pos;
+    bool ownCursor = false;
+    int drawnPanels = 0;
+};

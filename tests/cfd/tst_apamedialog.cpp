@@ -1,0 +1,345 @@
+// The CFD analysis dialog driven as a designer would: the template run through our
+// own panel solver, the pressure view and legend, the rib section, the edits, the
+// glide polar window, and a solver that fails.
+#include "korvane_test.h"
+#include "polartesthelpers.h"
+
+#include "cfd/apamecross.h"
+#include "cfd/apamedialog.h"
+#include "cfd/apamerun.h"
+#include "cfd/colorramp.h"
+#include "cfd/glapamewidget.h"
+#include "cfd/legendarea.h"
+#include "cfd/wpolar.h"
+#include "shell/ui/dialogseam.h"
+#include "shell/record/globals.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+
+#include <cmath>
+
+using namespace cfdtest;
+
+namespace {
+
+void Type_Into(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString Shot(const QString &name)
+{
+    static const QString folder = Fresh_Folder(QStringLiteral("shots"));
+    return folder + QLatin1Char('/') + name;
+}
+
+// Hue classes (twelve of 30 degrees) of the clearly coloured pixels of an image.
+QSet<int> Hue_Classes(const QImage &image)
+{
+    QSet<int> hues;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 100 && c.value() > 60 && c.hsvHue() >= 0)
+                hues.insert(c.hsvHue() / 30);
+        }
+    return hues;
+}
+
+} // namespace
+
+class TestApameDialog : public QObject {
+    Q_OBJECT
+    QStringList messages;
+    QString output;
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv(APAME_SOLVER_VARIABLE);
+        App_State()->programFolder = qEnvironmentVariable("KORVANE_BIN_DIR");
+        output = Fresh_Folder(QStringLiteral("output"));
+        *App_State() = Output_To(output);
+        App_State()->programFolder = qEnvironmentVariable("KORVANE_BIN_DIR");
+        QVERIFY(Load_Template(Current_Design()));
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            messages << box.text();
+            return int(QMessageBox::Ok);
+        });
+    }
+
+    void init() { messages.clear(); }
+
+    // The template's smooth model solved by our panelsolver through the dialog.
+    void runShowsThePressure()
+    {
+        DesignData *d = Current_Design();
+        d->pilotDrag = 0.6;   // set by the designer: kept
+        d->ropesDrag = 0;     // unset: gets its default
+        ApameDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(d->pilotDrag, 0.6);
+        QCOMPARE(d->ropesDrag, 1.0);
+        QVERIFY(d->cfdStationCount > 10);
+        QCOMPARE(d->cfdStations[d->cfdStationCount + 1], 0);
+        QVERIFY(d->cfdWithBridle);
+        QCOMPARE(dlg.filenamelabel->text(), App_State()->designPath);
+        // No result yet: the view draws nothing.
+        QCOMPARE(Apame_Model()->panels.size(), 0);
+
+        QTest::mousePress(dlg.apameButton, Qt::LeftButton);
+        QTest::mouseRelease(dlg.apameButton, Qt::LeftButton);
+        QVERIFY2(dlg.Run_Failure().isEmpty(), qPrintable(dlg.Run_Failure()));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(Apame_Model()->case_num, 13);
+        QCOMPARE(dlg.modelEdit->text(), QStringLiteral("Smooth"));
+        QCOMPARE(d->cfdModelKind, quint8(1));
+        QVERIFY(QRegularExpression(QStringLiteral("^ 0 h  0 m  \\d+ sec$")).match(dlg.endtimeEdit->text()).hasMatch());
+        QCOMPARE(dlg.apameButton->text(), QStringLiteral("RECALCULATE"));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // The pressure view: the panels in more than one ramp colour.
+        dlg.attackangleSlider->setValue(7);
+        QCOMPARE(d->cfdCaseIndex, 7);
+        QCOMPARE(dlg.attackanglelabel->text(), QStringLiteral("7"));
+        const QImage frame = dlg.apamewidget->grabFramebuffer();
+        QVERIFY(dlg.apamewidget->Drawn_Panels() > 1000);
+        const QSet<int> hues = Hue_Classes(frame);
+        QVERIFY2(hues.size() >= 3, qPrintable(QString::number(hues.size())));
+        frame.save(Shot(QStringLiteral("pressure.png")));
+        // The rib section shows every station and closes at the trailing edge.
+        dlg.midline_view->grab();
+        QCOMPARE(dlg.midline_view->Station_Points().size(), d->cfdStationCount + 2);
+        QCOMPARE(dlg.midline_view->Station_Points().first(), dlg.midline_view->Station_Points().last());
+        dlg.grab().save(Shot(QStringLiteral("dialog.png")));
+
+        // "Polar preview" opens the glide polar of this run; closing frees it.
+        QTest::mousePress(dlg.polarButton, Qt::LeftButton);
+        QTest::mouseRelease(dlg.polarButton, Qt::LeftButton);
+        QPointer<WPolar> polar = dlg.Polar_Window();
+        QVERIFY(polar);
+        QVERIFY(polar->isVisible());
+        QVERIFY(polar->windowModality() == Qt::WindowModal);
+        QVERIFY(polar->Rows().size() > 10);
+        QVERIFY(polar->baseTable->toPlainText().contains(QStringLiteral("P O L A R    T A B L E")));
+        polar->grab().save(Shot(QStringLiteral("polar.png")));
+        polar->exitButton->click();
+        QTRY_VERIFY(polar.isNull());
+        QTest::mousePress(dlg.polarButton, Qt::LeftButton);
+        QVERIFY(dlg.Polar_Window());
+        dlg.Polar_Window()->close();
+        QTRY_VERIFY(!dlg.Polar_Window());
+
+        // Shown again, the dialog reads the last result back.
+        dlg.hide();
+        Apame_Model()->panels.clear();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(Apame_Model()->panels.size() > 1000);
+        QCOMPARE(d->pilotDrag, 0.6);
+    }
+
+    void edits()
+    {
+        DesignData *d = Current_Design();
+        ApameDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        Type_Into(dlg.maxtwistangleEdit, QStringLiteral("15"));
+        QCOMPARE(d->twistAt90, 12.0);
+        QCOMPARE(dlg.maxtwistangleEdit->text(), QStringLiteral("12.00"));
+        Type_Into(dlg.maxtwistangleEdit, QStringLiteral("-3"));
+        QCOMPARE(d->twistAt90, -3.0);
+        QCOMPARE(dlg.maxtwistangleEdit->text(), QStringLiteral("-3.00"));
+        dlg.bridle_checkBox->click();
+        QVERIFY(!d->cfdWithBridle);
+        dlg.hide();
+        dlg.show();
+        QVERIFY(dlg.bridle_checkBox->isChecked());
+        QVERIFY(d->cfdWithBridle);
+        d->rebuild3D = d->riserChanged = false;
+        dlg.exitButton->click();
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(d->rebuild3D && d->riserChanged);
+        d->twistAt90 = 0;
+    }
+
+    // A solver that fails: its reason is shown, no elapsed time, the old result stays on disk unread.
+    void failingSolver()
+    {
+        const QString fake = output + QStringLiteral("/failing-solver.sh");
+        QVERIFY(Put_File(fake, "#!/bin/sh\necho 'mesh refused' >&2\nexit 3\n"));
+        QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+        qputenv(APAME_SOLVER_VARIABLE, fake.toLocal8Bit());
+        ApameDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::mousePress(dlg.apameButton, Qt::LeftButton);
+        qunsetenv(APAME_SOLVER_VARIABLE);
+        QVERIFY(!dlg.Run_Failure().isEmpty());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains(dlg.Run_Failure()));
+        QVERIFY(!dlg.endtimeEdit->text().contains(QStringLiteral("sec")));
+        QCOMPARE(dlg.endtimeEdit->toolTip(), dlg.Run_Failure());
+        QCOMPARE(dlg.apameButton->text(), QStringLiteral("RECALCULATE"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A design without flat area: the message, and no polar window.
+    void polarWithoutArea()
+    {
+        ApameDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        Current_Design()->flatArea = 0;
+        QTest::mousePress(dlg.polarButton, Qt::LeftButton);
+        QVERIFY(!dlg.Polar_Window());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(Load_Template(Current_Design()));
+    }
+};
+
+// The views on their own.
+class TestCfdViews : public QObject {
+    Q_OBJECT
+private slots:
+    void sectionView()
+    {
+        DesignData *d = Current_Design();
+        QVERIFY(Load_Template(d));
+        ApameCross view;
+        view.resize(550, 290);
+        d->cfdStationCount = 5;
+        const int stations[7] = {0, 200, 500, -4, 5000, 800, 0};
+        std::copy(stations, stations + 7, d->cfdStations);
+        view.grab();
+        // Negative and too large stations are left out.
+        QCOMPARE(view.Station_Points().size(), 5);
+        // Trailing edge (1, 0) at (300, 96) and leading edge (0, 0) at (20, 96) in the default view.
+        QPainter p;
+        QImage image(10, 10, QImage::Format_RGB32);
+        p.begin(&image);
+        view.Apply_Section_Transform(p);
+        QCOMPARE(p.worldTransform().map(QPointF(600, 0)), QPointF(300, 96));
+        QCOMPARE(p.worldTransform().map(QPointF(40, 0)), QPointF(20, 96));
+        p.end();
+        // A count that does not fit the list is held to it.
+        d->cfdStationCount = 100000;
+        view.grab();
+        QVERIFY(view.Station_Points().size() <= 70);
+        d->cfdStationCount = 0;
+        // The wheel scale stays within 0.25 .. 8.
+        for (int k = 0; k < 60; ++k) {
+            QWheelEvent e(QPointF(5, 5), view.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &e);
+        }
+        QCOMPARE(view.Zoom(), 8.0);
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCOMPARE(view.Zoom(), 0.5);
+        // Without an airfoil on rib 0 nothing is painted, not even the gradient.
+        d->ribAirfoils[0].clear();
+        QImage blank(550, 290, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        view.render(&blank, QPoint(), QRegion(), QWidget::RenderFlags());
+        QCOMPARE(blank.pixelColor(10, 10).alpha(), 0);
+        QVERIFY(Load_Template(d));
+    }
+
+    // Each surface panel takes its own pressure row; the third strip is the green marker.
+    void panelColours()
+    {
+        ApameModel m;
+        m.cp.resize(40);
+        for (int k = 0; k < 40; ++k) {
+            m.cp[k].fill(0);
+            m.cp[k][4] = -1.5 + 2.5 * (k % 30) / 29.0;
+        }
+        ApamePanel p;
+        p.type = 1;
+        for (int id : {2, 5, 17, 30, 40}) {
+            p.id = id;
+            QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 0), Color_Index_Of_Value(30, m.cp[id - 1][4]));
+        }
+        p.id = 1;
+        QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 0), -1);   // panel 1 is never drawn
+        p.id = 41;
+        QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 0), -1);   // no pressure row
+        p.id = 7;
+        p.type = 10;
+        QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 0), -1);   // wake
+        p.type = 1;
+        // Stations h = 5: strip 2 holds ids 12..17, its last (18) is not marked.
+        p.id = 13;
+        QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 5), 0);
+        p.id = 18;
+        QVERIFY(GLApameWidget::Panel_Color_Index(m, p, 4, 5) > 0);
+    }
+
+    void viewControls()
+    {
+        GLApameWidget w;
+        QCOMPARE(w.xRotation(), 4320);
+        QCOMPARE(w.zRotation(), 1440);
+        QCOMPARE(w.yRotation(), 2880);
+        w.setXRotation(5760);
+        QCOMPARE(w.xRotation(), 5760);
+        QVERIFY(std::fabs(GLApameWidget::Model_Scale_Of(7) - 0.128) < 1e-15);
+        QVERIFY(std::fabs(GLApameWidget::Model_Scale_Of(8) - 0.256) < 1e-15);
+        w.resize(920, 340);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Wheel: one notch up from 0.45 gives 0.5; the scale stays in [0.5, 2/3].
+        auto wheel = [&](int delta) {
+            QWheelEvent e(QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&w, &e);
+        };
+        wheel(120);
+        QCOMPARE(w.viewScale(), double(0.5f));
+        for (int k = 0; k < 10; ++k)
+            wheel(120);
+        QCOMPARE(w.viewScale(), double(float(0.6666666666666666)));
+        wheel(-120);
+        QVERIFY(std::fabs(w.viewScale() - 0.6113) < 1e-3);
+        QTest::keyClick(&w, Qt::Key_Plus);
+        QCOMPARE(w.zoomStep(), 8);
+        QVERIFY(std::fabs(w.modelScale() - 0.256) < 1e-15);
+        // Resizes set the vertical offset; they do not add to it.
+        const double y = w.yTranslation();
+        w.resize(900, 340);
+        w.resize(920, 340);
+        QTRY_COMPARE(w.yTranslation(), y);
+        // A release restores only a cursor the view set itself.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        QTest::mouseRelease(&w, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QApplication::restoreOverrideCursor();
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    gsl_set_error_handler_off();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int status = 0;
+    {
+        TestCfdViews views;
+        status |= QTest::qExec(&views, argc, argv);
+    }
+    {
+        TestApameDialog dialog;
+        status |= QTest::qExec(&dialog, argc, argv);
+    }
+    return status;
+}
+#include "tst_apamedialog.moc"
