@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,12 +79,12 @@ std::vector<NumericLine> Numeric_Lines(const QStringList &lines)
     std::vector<NumericLine> out;
     for (int j = 0; j < lines.size(); ++j) {
         const QString cleaned = Clean_Airfoil_Line(lines[j]);
-        if (cleaned.isEmpty() || Has_Letters(cleaned))
+        if (cleaned.isEmpty() || (Has_Letters(cleaned) && !Is_Number_Line(cleaned)))
             continue;
         NumericLine nl;
         nl.index = j;
         nl.cleaned = cleaned;
-        nl.fields = Split_Number_Fields(cleaned);
+        nl.fields = Coordinate_Fields(cleaned);
         out.push_back(nl);
     }
     return out;
@@ -116,12 +117,12 @@ AirfoilLayout Detect_Layout(const QStringList &lines)
     int count = 0;
     for (int j = 0; j < lines.size() && count < 3; ++j) {
         const QString cleaned = Clean_Airfoil_Line(lines[j]);
-        if (cleaned.isEmpty() || Has_Letters(cleaned)) {
+        if (cleaned.isEmpty() || (Has_Letters(cleaned) && !Is_Number_Line(cleaned))) {
             g = 0;
             continue;
         }
         g = Dot_Count(cleaned);
-        const auto fields = Split_Number_Fields(cleaned);
+        const auto fields = Coordinate_Fields(cleaned);
         f[count++] = Field_Single(fields[0]);
     }
     switch (g) {
@@ -170,7 +171,15 @@ QPolygonF Half_From(const std::vector<NumericLine> &rows)
     const float nu = x[0];
     const float nl = y[0];
     if (Is_Whole_Count(nu) && Is_Whole_Count(nl) && int(nu) + int(nl) == n - 1) {
-        const int upper = int(nu);
+        // The lower surface starts where x runs back to the leading edge. Files
+        // whose two counts are swapped are common, so that point decides and
+        // the count only when x never runs back.
+        int upper = int(nu);
+        for (int i = 2; i < n; ++i)
+            if (x[i] < x[i - 1]) {
+                upper = i - 1;
+                break;
+            }
         out.reserve(n);
         for (int i = upper; i >= 1; --i)
             out.append(QPointF(x[i], y[i]));
@@ -240,6 +249,31 @@ bool Has_Letters(const QString &text)
         if (c.isLetter())
             return true;
     return false;
+}
+
+bool Is_Number_Line(const QString &cleaned)
+{
+    const QStringList tokens = cleaned.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (tokens.isEmpty())
+        return false;
+    for (const QString &t : tokens) {
+        bool ok = false;
+        const double v = Fix_Leading_Point(t).toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+std::array<QString, 3> Coordinate_Fields(const QString &cleaned)
+{
+    if (!Has_Letters(cleaned))
+        return Split_Number_Fields(cleaned);
+    std::array<QString, 3> fields;
+    const QStringList tokens = cleaned.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < 3 && i < tokens.size(); ++i)
+        fields[size_t(i)] = tokens[i];
+    return fields;
 }
 
 std::array<QString, 3> Split_Number_Fields(const QString &line)
@@ -387,18 +421,26 @@ QPolygonF Import_Airfoil_File(const QString &path, QString *message)
     if (raw.size() < 3)
         return fail(QStringLiteral("it holds %1 point(s), an airfoil needs at least three").arg(raw.size()));
 
-    QPolygonF p = Resample_By_Arc_Length(raw.first(), raw.last(), raw);
-    if (p.size() < 3)
+    // Straight lines between the file's points first (a spline through a few
+    // dozen points swings near the nose), then the spline through those.
+    QPolygonF p = Resample_Along_Length(
+        Resample_Along_Polyline(raw, std::max(ARC_LENGTH_MIN_SAMPLES, int(raw.size()) / 2)), AIRFOIL_POINTS);
+    if (p.size() != AIRFOIL_POINTS)
         return fail(QStringLiteral("its points do not form a contour"));
-    p = Resample_Airfoil(AIRFOIL_POINTS, p);
-    if (p.size() < 3)
-        return fail(QStringLiteral("its points do not form a contour"));
-    p = Normalize_Airfoil_Chord(p);
-    if (p.isEmpty())
-        return fail(QStringLiteral("all its points have the same x (no chord)"));
 
-    double ymin = p.first().y(), ymax = p.first().y();
+    double xmin = p.first().x(), xmax = p.first().x();
     for (const QPointF &q : p) {
+        xmin = std::min(xmin, q.x());
+        xmax = std::max(xmax, q.x());
+    }
+    const double chord = xmax - xmin;
+    if (!(chord > 0.0) || !std::isfinite(chord))
+        return fail(QStringLiteral("all its points have the same x (no chord)"));
+    // Leading edge on x = 0, chord 1, the trailing edge's midpoint on y = 0.
+    const double yte = (p.first().y() + p.last().y()) / 2.0;
+    double ymin = 0.0, ymax = 0.0, area = 0.0;
+    for (QPointF &q : p) {
+        q = QPointF((q.x() - xmin) / chord, (q.y() - yte) / chord);
         if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
             return fail(QStringLiteral("its coordinates are out of range"));
         ymin = std::min(ymin, q.y());
@@ -406,9 +448,10 @@ QPolygonF Import_Airfoil_File(const QString &path, QString *message)
     }
     if (ymax - ymin <= 0.0)
         return fail(QStringLiteral("it has no thickness"));
-
-    p = Order_Airfoil(p);
-    if (p.size() < 4)
-        return fail(QStringLiteral("its points do not form a contour"));
+    for (int i = 0; i + 1 < p.size(); ++i)
+        area += p[i].x() * p[i + 1].y() - p[i + 1].x() * p[i].y();
+    // From the trailing edge over the upper surface first (counter-clockwise).
+    if (area < 0.0)
+        std::reverse(p.begin(), p.end());
     return p;
 }

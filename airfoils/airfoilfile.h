@@ -36,6 +36,12 @@ QPolygonF Read_Airfoil_Columns(const QString &path);
 // Line operations shared by the readers and the detection.
 QString Clean_Airfoil_Line(const QString &line);
 bool Has_Letters(const QString &text);
+// A cleaned line that holds nothing but numbers ("0.95 5.404E-03"), exponents
+// included: a coordinate line even though its exponents are letters.
+bool Is_Number_Line(const QString &cleaned);
+// The fields of a coordinate line: Split_Number_Fields for a line without
+// letters, the first three blank-separated numbers of a number line with exponents.
+std::array<QString, 3> Coordinate_Fields(const QString &cleaned);
 std::array<QString, 3> Split_Number_Fields(const QString &line);
 QString Fix_Leading_Point(const QString &text);
 // A field as a number: leading point completed, "." as decimal point; text that
@@ -51,8 +57,10 @@ QStringList Airfoil_Table_Lines(const QString &path, const QPolygonF &airfoil);
 // Returns false when the file cannot be opened or written.
 bool Write_Airfoil_Table(const QString &path, const QPolygonF &airfoil);
 
-// Import of an airfoil file into the standard airfoil: read, resample by arc
-// length, resample to 1000 points, normalise the chord, order. Returns the
-// 1001-point airfoil from (1, 0) to (1, 0), or an empty polygon when the file
+// Import of an airfoil file into the standard airfoil: read, resample to
+// AIRFOIL_POINTS points evenly spaced along the contour, the first and the last
+// being the file's trailing edge; scale so that the leading edge lies on x = 0
+// and the chord is 1, with the trailing edge's midpoint on y = 0; run from the
+// trailing edge over the upper surface. Returns an empty polygon when the file
 // holds no usable airfoil; then *message (when given) says why.
 QPolygonF Import_Airfoil_File(const QString &path, QString *message = nullptr);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_interp.h>
 #include <vector>
 
 const char *const AIRFOIL_SIZE_WARNING_TITLE = "Warning !!!    ";
@@ -88,6 +91,89 @@ QPolygonF Resample_By_Arc_Length(const QPointF &first, const QPointF &last, cons
         out.append(P[k] + (P[k + 1] - P[k]) * ((s - L[k]) / d));
     }
     out.append(last);
+    return out;
+}
+
+QPolygonF Resample_Along_Polyline(const QPolygonF &P, int m)
+{
+    const int n = P.size();
+    if (n < 2 || m < 2)
+        return {};
+    std::vector<double> L(size_t(n), 0.0);
+    for (int i = 1; i < n; ++i)
+        L[size_t(i)] = L[size_t(i - 1)] + std::hypot(P[i].x() - P[i - 1].x(), P[i].y() - P[i - 1].y());
+    const double total = L.back();
+    if (!(total > 0.0) || !std::isfinite(total))
+        return {};
+    QPolygonF out;
+    out.reserve(m);
+    out.append(P.first());
+    int k = 0;
+    for (int j = 1; j < m - 1; ++j) {
+        // From the nearer end, so a symmetric P gives symmetric points.
+        const double s = 2 * j < m - 1 ? total * double(j) / double(m - 1)
+                                       : total - total * double(m - 1 - j) / double(m - 1);
+        while (k + 2 < n && L[size_t(k + 1)] < s)
+            ++k;
+        const double d = L[size_t(k + 1)] - L[size_t(k)];
+        const double f = d > 0.0 ? std::clamp((s - L[size_t(k)]) / d, 0.0, 1.0) : 0.0;
+        out.append(P[k] + (P[k + 1] - P[k]) * f);
+    }
+    out.append(P.last());
+    return out;
+}
+
+QPolygonF Resample_Along_Length(const QPolygonF &P, int m)
+{
+    if (m < 3)
+        return {};
+    std::vector<double> S, X, Y;
+    S.reserve(size_t(P.size()));
+    X.reserve(size_t(P.size()));
+    Y.reserve(size_t(P.size()));
+    for (const QPointF &q : P) {
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return {};
+        if (!X.empty()) {
+            const double d = std::hypot(q.x() - X.back(), q.y() - Y.back());
+            if (!(d > 0.0))
+                continue;   // a repeated point carries no shape
+            S.push_back(S.back() + d);
+        } else {
+            S.push_back(0.0);
+        }
+        X.push_back(q.x());
+        Y.push_back(q.y());
+    }
+    const size_t n = S.size();
+    if (n < 3 || !std::isfinite(S.back()) || !(S.back() > 0.0))
+        return {};
+
+    gsl_interp *ix = gsl_interp_alloc(gsl_interp_cspline, n);
+    gsl_interp *iy = gsl_interp_alloc(gsl_interp_cspline, n);
+    gsl_interp_accel *acc = gsl_interp_accel_alloc();
+    QPolygonF out;
+    if (ix && iy && acc && gsl_interp_init(ix, S.data(), X.data(), n) == GSL_SUCCESS
+        && gsl_interp_init(iy, S.data(), Y.data(), n) == GSL_SUCCESS) {
+        out.reserve(m);
+        const double L = S.back();
+        out.append(QPointF(X.front(), Y.front()));
+        for (int j = 1; j < m - 1; ++j) {
+            // Lengths measured from the nearer end, so a symmetric contour is
+            // sampled symmetrically to the last bit.
+            const double s = 2 * j < m - 1 ? L * double(j) / double(m - 1)
+                                           : L - L * double(m - 1 - j) / double(m - 1);
+            out.append(QPointF(gsl_interp_eval(ix, S.data(), X.data(), s, acc),
+                               gsl_interp_eval(iy, S.data(), Y.data(), s, acc)));
+        }
+        out.append(QPointF(X.back(), Y.back()));
+    }
+    gsl_interp_accel_free(acc);
+    gsl_interp_free(iy);
+    gsl_interp_free(ix);
+    for (const QPointF &q : out)
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
+            return {};
     return out;
 }
 

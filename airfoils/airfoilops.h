@@ -21,6 +21,17 @@ constexpr double AIRFOIL_TE_CUT = 0.99999;
 // `first` and ending with `last`. An empty P is returned unchanged.
 QPolygonF Resample_By_Arc_Length(const QPointF &first, const QPointF &last, const QPolygonF &P);
 
+// m points along the natural cubic splines x(s), y(s) through P, s the running
+// length along P, at lengths evenly spaced from the first point to the last
+// (both reproduced exactly). Consecutive repeated points are passed over. A
+// mirror-symmetric P gives mirror-symmetric points. Empty when fewer than three
+// distinct points are left, a length is not finite, or m < 3.
+QPolygonF Resample_Along_Length(const QPolygonF &P, int m);
+
+// m points along the straight lines through P at lengths evenly spaced from
+// the first point to the last (both included). Empty when P has no length.
+QPolygonF Resample_Along_Polyline(const QPolygonF &P, int m);
+
 // Index of the interval of the cumulative length table L[0..n-1] that holds s.
 int Find_Arc_Segment(double s, const double *L, int n);
 

@@ -31,6 +31,20 @@ float Field_Float(const QString &field)
     return veltrane::Fix_Leading_Point(field).toFloat();
 }
 
+// A line without letters, or one that is nothing but numbers with exponents.
+bool Is_Coordinate_Line(const QString &line)
+{
+    return !veltrane::Has_Letters(line) || ::Is_Number_Line(line);
+}
+
+QStringList Line_Fields(const QString &line)
+{
+    if (!veltrane::Has_Letters(line))
+        return veltrane::Split_Number_Fields(line);
+    const auto f = ::Coordinate_Fields(line);
+    return QStringList{f[0], f[1], f[2]};
+}
+
 // Calls lineFn with the fields of every numeric line of the file.
 bool For_Each_Numeric_Line(const QString &path, const std::function<void(const QStringList &)> &lineFn)
 {
@@ -43,9 +57,9 @@ bool For_Each_Numeric_Line(const QString &path, const std::function<void(const Q
     in.setEncoding(QStringConverter::System);
     while (!in.atEnd()) {
         const QString line = veltrane::Clean_Airfoil_Line(in.readLine());
-        if (line.isEmpty() || veltrane::Has_Letters(line))
+        if (line.isEmpty() || !Is_Coordinate_Line(line))
             continue;
-        lineFn(veltrane::Split_Number_Fields(line));
+        lineFn(Line_Fields(line));
     }
     return true;
 }
@@ -102,13 +116,13 @@ QPolygonF Read_Airfoil_File(const QString &path)
     float kept[3] = {0.0f, 0.0f, 0.0f};
     while (!in.atEnd() && numeric < 3) {
         const QString line = veltrane::Clean_Airfoil_Line(in.readLine());
-        if (line.isEmpty() || veltrane::Has_Letters(line)) {
+        if (line.isEmpty() || !Is_Coordinate_Line(line)) {
             lastCount = 0;
             ++lineIndex;
             continue;
         }
         lastCount = Separator_Count(line);
-        const QStringList fields = veltrane::Split_Number_Fields(line);
+        const QStringList fields = Line_Fields(line);
         const float first = Field_Float(fields[0]);
         if (lineIndex <= 3 && first < 0.0f)
             offset = -1.0f;
@@ -142,6 +156,14 @@ QPolygonF Read_Airfoil_Half(const QString &path)
     if (!ok)
         return {};
     const int n = lines.size();
+    // A count line whose two counts add up to the lines that follow announces
+    // both surfaces, each from the leading edge: read them as korvane does.
+    if (n > 0) {
+        const double nu = lines[0].x(), nl = lines[0].y();
+        auto whole = [](double v) { return v >= 2.0 && v < 1.0e6 && std::floor(v) == v; };
+        if (whole(nu) && whole(nl) && int(nu) + int(nl) == n - 1)
+            return ::Read_Airfoil_Half(path);
+    }
     QPolygonF out;
     for (int i = n - 1; i >= 1; --i)
         out.append(lines[i]);

@@ -78,9 +78,23 @@ QPolygonF Derotate_Contour(AnalysisData &data, const QPolygonF &points);
 // other size or when a fit fails.
 bool Prepare_Contour(AnalysisData &data, const QPolygonF &points);
 
+// The zero-lift angle of thin-airfoil theory from the camber line of a
+// contour that runs from its trailing edge over one surface to the leading
+// edge (least x) and back (radians, negative for positive camber).
+double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &contour);
+
+// True when two edges of the closed contour cross (edges that share a point
+// do not count).
+bool Contour_Crosses_Itself(const QPolygonF &contour);
+
 // The whole preparation of a contour as read from a file: resampling,
 // normalisation, preparation, zero-lift angle and the conformal-map run.
-// Returns false, leaving the record as it was, when no contour comes out.
-bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName);
+// Returns false, leaving the record as it was, when no contour comes out or
+// the result is no solution: a contour that crosses itself, a map that does
+// not settle, values that are not finite, a zero-lift angle beyond 20 degrees,
+// or a lift at zero incidence far from the thin-airfoil estimate of its
+// camber line. Then *why (when given) says why.
+bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName,
+                     QString *why = nullptr);
 
 } // namespace veltrane

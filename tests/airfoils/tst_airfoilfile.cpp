@@ -105,31 +105,29 @@ private slots:
         QString message;
         const QPolygonF a = Import_Airfoil_File(Path(file), &message);
         QVERIFY2(message.isEmpty(), qPrintable(message));
-        // 1001 points unless resampled points at the trailing edge were dropped.
-        QVERIFY2(a.size() >= AIRFOIL_POINTS && a.size() <= AIRFOIL_POINTS + 1, qPrintable(QString::number(a.size())));
-        QCOMPARE(a.first(), QPointF(1, 0));
-        QCOMPARE(a.last(), QPointF(1, 0));
+        // Exactly the standard point count, from the file's trailing edge to it.
+        QCOMPARE(a.size(), AIRFOIL_POINTS);
+        QVERIFY(std::hypot(a.first().x() - 1, a.first().y()) < 1e-12);
+        QVERIFY(std::hypot(a.last().x() - 1, a.last().y()) < 1e-12);
         double xmin = 1e9, xmax = -1e9;
         for (const QPointF &p : a) {
             xmin = std::min(xmin, p.x());
             xmax = std::max(xmax, p.x());
         }
-        // The resampling ends just before the last file point, so the leading
-        // edge sits a little behind x = 0.
-        QVERIFY2(xmin >= 0 && xmin < 4e-3, qPrintable(QString::number(xmin)));
-        QVERIFY(xmax <= 1.0 + 1e-12);
+        // Leading edge on x = 0, chord 1.
+        QVERIFY2(std::fabs(xmin) < 1e-12, qPrintable(QString::number(xmin)));
+        QVERIFY(std::fabs(xmax - 1.0) < 1e-12);
         QVERIFY(Airfoil_Area_Sum(a) > 0);           // counter-clockwise
         QVERIFY(a[250].y() > 0 && a[750].y() < 0);   // upper surface first
         const int le = Find_LE_Station(Check_Airfoil_Size(a));
         QVERIFY2(std::abs(le - 500) <= 5, qPrintable(QString::number(le)));
 
-        // The import moves the section a little (see above): measure from its
-        // leading edge, the point of least x.
+        // The section stands where the file has it: leading edge at the origin.
         int leIndex = 0;
         for (int i = 0; i < a.size(); ++i)
             if (a[i].x() < a[leIndex].x())
                 leIndex = i;
-        const QPointF origin = a[leIndex];
+        const QPointF origin(0.0, 0.0);
         const bool cambered = file.startsWith(QLatin1String("naca2412"));
         if (!cambered || file.contains(QLatin1String("columns"))) {
             // On the closed form: thickness added vertically to the camber line
@@ -234,9 +232,14 @@ private slots:
         QTest::newRow("title and point list")
             << QByteArray("MY FOIL 12%\n1.00000 0.00126\n0.5 0.06\n0.0 0.0\n0.5 -0.04\n1.0 -0.00126\n")
             << AirfoilLayout::PointList << 5 << QPointF(1.0, 0.00126) << QPointF(1.0, -0.00126);
-        QTest::newRow("exponent line skipped")
+        // A line of nothing but numbers is a coordinate line, exponents included.
+        QTest::newRow("exponent line read")
             << QByteArray("1.0 0.0\n0.5 0.06\n1.0e-3 0.5\n0.0 0.0\n0.5 -0.04\n")
-            << AirfoilLayout::PointList << 4 << QPointF(1, 0) << QPointF(0.5, -0.04);
+            << AirfoilLayout::PointList << 5 << QPointF(1, 0) << QPointF(0.5, -0.04);
+        QTest::newRow("exponent header skipped")
+            << QByteArray("NACA 64A-010 E-SERIES\n  1.0000000      0.0000000E+00\n  0.5 5.4040002E-02\n"
+                          "  0.0 0.0\n 0.5 -5.4040002E-02\n 1.0 -0.0000000E+00\n")
+            << AirfoilLayout::PointList << 5 << QPointF(1, 0) << QPointF(1, 0);
         QTest::newRow("semicolon reads as zero")
             << QByteArray("1.0 0.0\n0.5 0.06\n0,5;0,02\n") << AirfoilLayout::PointList << 3 << QPointF(1, 0)
             << QPointF(0, 0);
@@ -328,7 +331,7 @@ private slots:
         QString message;
         const QPolygonF imported = Import_Airfoil_File(Path(QStringLiteral("long_cols.dat")), &message);
         QVERIFY2(message.isEmpty(), qPrintable(message));
-        QCOMPARE(imported.size(), AIRFOIL_POINTS + 1);
+        QCOMPARE(imported.size(), AIRFOIL_POINTS);
     }
 
     // Garbled or unusable files: no crash, an empty airfoil and a clear message.

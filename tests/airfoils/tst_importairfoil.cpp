@@ -97,8 +97,7 @@ private slots:
         QVERIFY(dialog->workgroupBox->isEnabled());
         QCOMPARE(dialog->Work_Name(), QStringLiteral("naca3417.txt"));
         const QPolygonF imported = dialog->Work_Airfoil();
-        // 1001 points, less a resampled point that falls on the trailing edge.
-        QVERIFY(imported.size() == 1001 || imported.size() == 1000);
+        QCOMPARE(imported.size(), 1000);
         QCOMPARE(imported.first(), QPointF(1, 0));
         QCOMPARE(imported.last(), QPointF(1, 0));
         QCOMPARE(dialog->foil_work->Caption(), QStringLiteral("imported"));

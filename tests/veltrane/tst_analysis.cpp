@@ -436,7 +436,8 @@ void TestAnalysis::degenerateContours_data()
     QTest::newRow("vertical line") << QPolygonF{{0.5, 0}, {0.5, 0.1}, {0.5, 0.2}, {0.5, -0.1}} << false;
     QTest::newRow("nan") << QPolygonF{{1, 0}, {0.5, qQNaN()}, {0, 0}, {0.5, -0.05}, {1, 0}} << false;
     QTest::newRow("starts at nose") << QPolygonF(testfoils::Naca4(0, 0, 0.12, 40).mid(40)) << false;
-    QTest::newRow("three points") << QPolygonF{{1, 0}, {0, 0.05}, {1, 0}} << true;
+    // Out and back along one line: no section, refused with a reason.
+    QTest::newRow("three points") << QPolygonF{{1, 0}, {0, 0.05}, {1, 0}} << false;
     // Points that double back along x near the trailing edge.
     QPolygonF wavy = testfoils::Naca4(0.02, 0.4, 0.12, 60);
     wavy[1].setX(wavy[2].x() - 1e-4);

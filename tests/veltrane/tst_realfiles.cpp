@@ -1,0 +1,200 @@
+// Airfoil files as designers find them, through both readers: korvane's import
+// and the analysis program's reader, checked against values computed here from
+// the files' own points; and contours the map cannot solve, refused with a reason.
+#include "korvane_test.h"
+#include "airfoils/airfoilfile.h"
+#include "airfoils/airfoilops.h"
+#include "veltrane/airfoil_io.h"
+#include "veltrane/analysis.h"
+#include "veltrane/flow.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString Fixture(const QString &name)
+{
+    return QString::fromLocal8Bit(qgetenv("KORVANE_TEST_DATA")) + QStringLiteral("/airfoils/") + name;
+}
+
+// The coordinate lines of a file, read here with the plainest rule: every line
+// whose first two blank-separated words are numbers.
+QPolygonF Plain_Points(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QPolygonF out;
+    while (!f.atEnd()) {
+        const QStringList w = QString::fromLatin1(f.readLine()).simplified().split(QLatin1Char(' '));
+        bool okx = false, oky = false;
+        if (w.size() < 2)
+            continue;
+        const double x = w[0].toDouble(&okx), y = w[1].toDouble(&oky);
+        if (okx && oky && x <= 1.5)   // a count line ("33.0 35.0") is no point
+            out.append(QPointF(x, y));
+    }
+    return out;
+}
+
+// Largest thickness and camber of a set of surface points: for each x of one
+// surface, the other surface's y by straight lines.
+void Thickness_And_Camber(const QPolygonF &pts, double &thickness, double &camber)
+{
+    int le = 0;
+    for (int i = 1; i < pts.size(); ++i)
+        if (pts[i].x() < pts[le].x())
+            le = i;
+    auto other = [&](int from, int to, double x) {
+        const int step = from <= to ? 1 : -1;
+        for (int i = from; i != to; i += step) {
+            const double a = pts[i].x(), b = pts[i + step].x();
+            if ((x - a) * (x - b) <= 0.0 && a != b)
+                return pts[i].y() + (pts[i + step].y() - pts[i].y()) * (x - a) / (b - a);
+        }
+        return pts[to].y();
+    };
+    thickness = camber = 0.0;
+    for (double x = 0.05; x < 0.95; x += 0.005) {
+        const double yu = other(le, 0, x), yl = other(le, int(pts.size()) - 1, x);
+        thickness = std::max(thickness, std::fabs(yu - yl));
+        camber = std::max(camber, std::fabs((yu + yl) / 2.0));
+    }
+}
+
+// Lift at zero incidence from the chord line.
+double Cl_At_Zero(const veltrane::AnalysisData &d)
+{
+    return veltrane::Lift_Coefficient(d, -d.zero_lift_angle * 180.0 / M_PI);
+}
+
+} // namespace
+
+class TestRealFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bothReaders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("ordinary Selig file") << QStringLiteral("naca63206.dat");
+        QTest::newRow("two surfaces, swapped counts") << QStringLiteral("e850.dat");
+        QTest::newRow("exponents") << QStringLiteral("naca64a010.dat");
+        QTest::newRow("exponents, short lines") << QStringLiteral("lrn1007.dat");
+    }
+    void bothReaders()
+    {
+        QFETCH(QString, file);
+        const QString path = Fixture(file);
+        double tFile = 0, cFile = 0;
+        const QPolygonF plain = Plain_Points(path);
+        QVERIFY(plain.size() > 20);
+        // The file's own thickness and camber: the points as listed, split
+        // into two surfaces at the leading edges they hold.
+        {
+            // Two-surface files list each surface from the leading edge.
+            QPolygonF ordered;
+            int restart = -1;
+            for (int i = 1; i < plain.size(); ++i)
+                if (plain[i].x() < plain[i - 1].x() && plain[i].x() < 0.01) {
+                    restart = i;
+                    break;
+                }
+            if (restart > 0 && plain[0].x() < 0.01) {
+                for (int i = restart - 1; i >= 0; --i)
+                    ordered.append(plain[i]);
+                for (int i = restart; i < plain.size(); ++i)
+                    ordered.append(plain[i]);
+            } else {
+                ordered = plain;
+            }
+            Thickness_And_Camber(ordered, tFile, cFile);
+        }
+
+        QString message;
+        const QPolygonF a = Import_Airfoil_File(path, &message);
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QCOMPARE(a.size(), AIRFOIL_POINTS);
+        double xmin = 1e9, xmax = -1e9;
+        for (const QPointF &p : a) {
+            xmin = std::min(xmin, p.x());
+            xmax = std::max(xmax, p.x());
+        }
+        QVERIFY(std::fabs(xmin) < 1e-9);
+        QVERIFY(std::fabs(xmax - 1.0) < 1e-9);
+        double t = 0, c = 0;
+        Thickness_And_Camber(a, t, c);
+        QVERIFY2(std::fabs(t - tFile) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(t).arg(tFile)));
+        QVERIFY2(std::fabs(c - cFile) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(c).arg(cFile)));
+
+        // The analysis program's reader sees the same section.
+        const QPolygonF v = veltrane::Read_Airfoil_File(path);
+        QVERIFY(v.size() > 20);
+        double tv = 0, cv = 0;
+        Thickness_And_Camber(v, tv, cv);
+        QVERIFY2(std::fabs(tv - tFile) < 1e-3 && std::fabs(cv - cFile) < 1e-3,
+                 qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(tv).arg(cv).arg(tFile).arg(cFile)));
+
+        // Analysed from either reading, the answers agree (2 %) and are plausible.
+        auto fromImport = std::make_unique<veltrane::AnalysisData>();
+        auto fromReader = std::make_unique<veltrane::AnalysisData>();
+        QString why;
+        QVERIFY2(veltrane::Analyse_Contour(*fromImport, a, file, &why), qPrintable(why));
+        QVERIFY2(veltrane::Analyse_Contour(*fromReader, v, file, &why), qPrintable(why));
+        const double clA = Cl_At_Zero(*fromImport), clV = Cl_At_Zero(*fromReader);
+        QVERIFY2(std::fabs(clA - clV) <= 0.02 * std::fabs(clA) + 1e-3, qPrintable(QStringLiteral("%1 %2").arg(clA).arg(clV)));
+        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
+        QVERIFY2(std::fabs(fromImport->zero_lift_angle * 180.0 / M_PI - thin) < 1.0,
+                 qPrintable(QStringLiteral("%1 %2").arg(fromImport->zero_lift_angle * 180.0 / M_PI).arg(thin)));
+    }
+
+    // A symmetric section imported stays symmetric and has no lift at 0 degrees.
+    void symmetricImport()
+    {
+        const QPolygonF a = Import_Airfoil_File(Fixture(QStringLiteral("naca64a010.dat")));
+        QCOMPARE(a.size(), AIRFOIL_POINTS);
+        double worst = 0;
+        for (int i = 0; i < a.size(); ++i)
+            worst = std::max(worst, std::hypot(a[i].x() - a[a.size() - 1 - i].x(), a[i].y() + a[a.size() - 1 - i].y()));
+        QVERIFY2(worst < 1e-9, qPrintable(QString::number(worst)));
+        auto d = std::make_unique<veltrane::AnalysisData>();
+        QVERIFY(veltrane::Analyse_Contour(*d, a, QStringLiteral("naca64a010.dat")));
+        QVERIFY(std::fabs(d->zero_lift_angle * 180.0 / M_PI) < 0.01);
+    }
+
+    // Contours that are no section are refused with a reason, the record kept.
+    void defeatingContours_data()
+    {
+        QTest::addColumn<QPolygonF>("contour");
+        QPolygonF figureEight;
+        for (int i = 0; i <= 80; ++i) {
+            const double t = 2.0 * M_PI * i / 80.0;
+            figureEight.append(QPointF(0.5 + 0.5 * std::cos(t), 0.1 * std::sin(2.0 * t)));
+        }
+        QTest::newRow("self-crossing") << figureEight;
+        QPolygonF spiked;
+        for (int i = 0; i <= 80; ++i) {
+            const double t = 2.0 * M_PI * i / 80.0;
+            spiked.append(QPointF(0.5 + 0.5 * std::cos(t), 0.06 * std::sin(t)));
+        }
+        spiked[20] = QPointF(spiked[20].x(), -0.6);   // the upper surface spikes through the lower
+        QTest::newRow("spike through the other surface") << spiked;
+    }
+    void defeatingContours()
+    {
+        QFETCH(QPolygonF, contour);
+        auto d = std::make_unique<veltrane::AnalysisData>();
+        d->file_name = QStringLiteral("previous.dat");
+        QString why;
+        QVERIFY(!veltrane::Analyse_Contour(*d, contour, QStringLiteral("bad.dat"), &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(d->file_name, QStringLiteral("previous.dat"));
+    }
+};
+
+KORVANE_TEST_MAIN_CORE(TestRealFiles)
+#include "tst_realfiles.moc"
