@@ -10,7 +10,8 @@ endif()
 # korvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
 # A QtTest executable registered with CTest. Every test has a timeout, so a modal
 # box left open fails that test instead of stalling the run. Tests never touch the
-# user's Desktop: the work folder is redirected into the build tree.
+# user's Desktop: the work folder is redirected into the build tree. Mesa's shader disk cache
+# is off: its writer thread was seen to hang the GL tests' exit under the software rasteriser.
 function(korvane_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -24,7 +25,7 @@ function(korvane_add_test name)
   set(workdir ${CMAKE_BINARY_DIR}/test-work/${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
+    ENVIRONMENT "MESA_SHADER_CACHE_DISABLE=true;KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
 endfunction()
 
 # korvane_add_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -3,12 +3,14 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "geometry/core/constants.h"
 #include "patterns/allowances.h"
 #include "patterns/diagonals.h"
 #include "patterns/outlineutils.h"
 #include "shell/record/appstate.h"
 #include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <cmath>
 
@@ -38,6 +40,11 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
 
     int x = 0;
     const int step = int(area.width() / 5.0);
+    // A piece that would run into one placed before it moves on to the right.
+    PieceLayout layout;
+    LabelLayout labels(d->dxfScale);
+    const double gap = From_Metres(d, 0.002);
+    const int height = Dxf_Text_Height(d, font);
     // The list is copied: building a piece's geometry must not touch the record's list.
     const QList<DiagonalRib> diagonals = d->diagonals;
     for (const DiagonalRib &record : diagonals) {
@@ -45,12 +52,17 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         DiagonalRib piece = record;
         Build_Diagonal_Geometry(d, piece);
         const QString label = QStringLiteral("Dia.%1.%2").arg(piece.first.rib).arg(piece.second.rib);
-        const QPointF shift(x, 0);
+        QPointF shift(x, 0);
+        const double t = layout.Shift({piece.cutOutline.translated(shift)}, QPointF(1, 0), gap);
+        shift += QPointF(t, 0);
         const QPolygonF outline = piece.cutOutline.translated(shift);
+        layout.Add(outline);
         QPointF at;
         int rotation = 0;
-        if (Diagonal_Label_Placement(outline, at, rotation))
-            Dxf_Text(d, at, at, label, rotation, label, font);
+        if (Diagonal_Label_Placement(outline, at, rotation)) {
+            const PlacedLabel placed = labels.Place(label, at, rotation, height, outline);
+            Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
+        }
         Dxf_Polygon(d, outline, label, 2, true);
         for (const QPolygonF &hole : piece.holes)
             Dxf_Polygon(d, hole.translated(shift), label, 3, true);

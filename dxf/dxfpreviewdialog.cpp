@@ -2,6 +2,7 @@
 #include "ui_dxfpreviewdialog.h"
 
 #include "dxf/diagonalexport.h"
+#include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
 #include "dxf/oversewdatadialog.h"
 #include "dxf/panelexport.h"
@@ -30,19 +31,20 @@ namespace {
 struct ExportStep {
     int progress;
     const char *fileName;
+    const char *family;   // what the drawing holds, as the status names it
     std::function<bool(PatternArea *area, QString *message)> run;
 };
 
 std::vector<ExportStep> Export_Steps()
 {
     return {
-        {0, "diagon.dxf", [](PatternArea *a, QString *m) { return ::Export_Diagonals_Dxf(a->Work(), m); }},
-        {10, "rearmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Rear_Mini_Ribs_Dxf(m); }},
-        {20, "frontmini.dxf", [](PatternArea *a, QString *m) { return a->Export_Front_Mini_Ribs_Dxf(m); }},
-        {30, "straps.dxf", [](PatternArea *a, QString *m) { return ::Export_Straps_Dxf(a->Work(), m); }},
-        {40, "ribs.dxf", [](PatternArea *a, QString *m) { return a->Export_Ribs_Dxf(m); }},
-        {50, "longpatt.dxf", [](PatternArea *a, QString *m) { return ::Export_Panels_Dxf(a->Work(), m); }},
-        {80, "Kv5_3D.dxf", [](PatternArea *a, QString *m) { return ::Export_3D_Dxf(a->Work(), m); }},
+        {0, "diagon.dxf", "diagonal ribs", [](PatternArea *a, QString *m) { return ::Export_Diagonals_Dxf(a->Work(), m); }},
+        {10, "rearmini.dxf", "rear mini ribs", [](PatternArea *a, QString *m) { return a->Export_Rear_Mini_Ribs_Dxf(m); }},
+        {20, "frontmini.dxf", "front mini ribs", [](PatternArea *a, QString *m) { return a->Export_Front_Mini_Ribs_Dxf(m); }},
+        {30, "straps.dxf", "straps", [](PatternArea *a, QString *m) { return ::Export_Straps_Dxf(a->Work(), m); }},
+        {40, "ribs.dxf", "ribs", [](PatternArea *a, QString *m) { return a->Export_Ribs_Dxf(m); }},
+        {50, "longpatt.dxf", "panels", [](PatternArea *a, QString *m) { return ::Export_Panels_Dxf(a->Work(), m); }},
+        {80, "Kv5_3D.dxf", "3D model", [](PatternArea *a, QString *m) { return ::Export_3D_Dxf(a->Work(), m); }},
     };
 }
 
@@ -129,6 +131,8 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
 
     QStringList notWritten;
     QStringList reasons;
+    QStringList empty;
+    int withParts = 0;
     ui->progressBar->setValue(0);
     for (const ExportStep &step : Export_Steps()) {
         // The 3D model follows three steps of the bar with nothing between them.
@@ -144,6 +148,11 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
         if (!step.run(ui->pattwidget, &why)) {
             notWritten << name;
             reasons << (why.isEmpty() ? name : name + QStringLiteral(": ") + why);
+        } else if (Dxf_Entity_Lines().size() <= 6) {
+            // Written, but only the frame of a drawing: this design has none of these parts.
+            empty << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(step.family), name);
+        } else {
+            ++withParts;
         }
     }
     ui->progressBar->setValue(100);
@@ -154,13 +163,17 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
 
     const QString folder = QDir::toNativeSeparators(app_state->outputFolder);
     const int total = int(Export_Steps().size());
+    QString status = QStringLiteral("%1 of %2 drawings written with parts to %3").arg(withParts).arg(total).arg(folder);
+    if (!empty.isEmpty())
+        status += QStringLiteral("; no parts in this design: %1").arg(empty.join(QStringLiteral(", ")));
     if (notWritten.isEmpty()) {
-        ui->exportStatus->setText(QStringLiteral("%1 drawings written to %2").arg(total).arg(folder));
+        ui->exportStatus->setText(status);
     } else {
         ui->exportStatus->setText(QStringLiteral("%1 of %2 drawings NOT written to %3: %4")
                                       .arg(notWritten.size())
                                       .arg(total)
-                                      .arg(folder, notWritten.join(QStringLiteral(", "))));
+                                      .arg(folder, notWritten.join(QStringLiteral(", ")))
+                                  + QStringLiteral("\n") + status);
         QMessageBox box(this);
         box.setIcon(QMessageBox::Warning);
         box.setWindowTitle(QStringLiteral("Export all"));

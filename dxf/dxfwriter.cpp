@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainterPath>
 #include <QSaveFile>
+#include <QTransform>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -147,6 +151,11 @@ int Dxf_Text_Height(const DesignData *d, const QFont &font)
     return int(h);
 }
 
+namespace {
+void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &layer, int rotation,
+                const QString &text, int height);
+}
+
 void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
               int rotation, const QString &text, const QFont &font)
 {
@@ -154,7 +163,34 @@ void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &d
         Preview_Text(previewPoint, font, text);
         return;
     }
-    const int height = Dxf_Text_Height(d, font);
+    Write_Text(d, drawPoint, layer, rotation, text, Dxf_Text_Height(d, font));
+}
+
+void Dxf_Text_Sized(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
+                    int rotation, const QString &text, const QFont &font, int height)
+{
+    height = std::max(height, 1);
+    if (!App_State()->dxfMode) {
+        const int nominal = Dxf_Text_Height(d, font);
+        if (nominal == height) {
+            Preview_Text(previewPoint, font, text);
+            return;
+        }
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(0, 0), font, text);
+        QTransform t;
+        t.translate(previewPoint.x(), previewPoint.y());
+        t.scale(double(height) / nominal, double(height) / nominal);
+        App_State()->previewPath.addPath(t.map(glyphs));
+        return;
+    }
+    Write_Text(d, drawPoint, layer, rotation, text, height);
+}
+
+namespace {
+void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &layer, int rotation,
+                const QString &text, int height)
+{
     const double x = d->dxfScale * drawPoint.x() + text.size();
     const double y = d->dxfScale * drawPoint.y() - 1.3 * height;
     if (!Finite(x) || !Finite(y)) {
@@ -173,6 +209,7 @@ void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &d
     Append_Item(50, QString::number(rotation));
     Append_Item(100, QStringLiteral("AcDbText"));
 }
+}  // namespace
 
 void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
 {

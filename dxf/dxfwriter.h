@@ -32,6 +32,11 @@ void Dxf_Start_Entities();
 // point.
 void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
               int rotation, const QString &text, const QFont &font);
+// As Dxf_Text with the text height given in drawing units (a whole number of
+// millimetres, at least 1) instead of the font's; the preview shows the glyphs
+// scaled to the same height.
+void Dxf_Text_Sized(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
+                    int rotation, const QString &text, const QFont &font, int height);
 // One 2D LINE entity, in either mode.
 void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour);
 // One 3D LINE entity, in either mode; the scaled values are single precision.

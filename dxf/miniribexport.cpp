@@ -2,6 +2,7 @@
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "patterns/allowances.h"
 #include "patterns/crossports.h"
 #include "patterns/minirib.h"
@@ -49,6 +50,14 @@ void Write_Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double 
             continue;
         Dxf_Polygon(d, hole.translated(x + dx, y), layer, 1, true);
     }
+}
+
+// A cut outline is cut round: its last point is joined to its first.
+QPolygonF Closed_Line(QPolygonF p)
+{
+    if (p.size() > 2 && p.last() != p.first())
+        p << p.first();
+    return p;
 }
 
 QString No_Airfoils_Message()
@@ -119,6 +128,10 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
     }
     Dxf_Begin();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+    PieceLayout layout;
+    LabelLayout labels(d->dxfScale);
+    const double gap = From_Metres(d, 0.002);
+    const int height = Dxf_Text_Height(d, font);
 
     const int lastCell = std::min(d->lastRib - 1, MAX_RIBS - 2);
     for (int k = 1; k <= lastCell; ++k) {
@@ -133,14 +146,22 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no front mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
+        // A piece that would run into the one before it moves on to the right.
+        const int dx = int(std::ceil(layout.Shift({Closed_Line(Offset_Polyline_Step5(allowance,
+                                                                                      w.frontPiece.translated(x, y)))},
+                                                   QPointF(1, 0), gap)));
+        x += dx;
         const QPolygonF piece = w.frontPiece.translated(x, y);
+        const QPolygonF cut = Closed_Line(Offset_Polyline_Step5(allowance, piece));
+        layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
-        Dxf_Polyline(d, Offset_Polyline_Step5(allowance, piece), label, 1);
+        Dxf_Polyline(d, cut, label, 1);
         Export_Front_Mini_Rib_Holes(w, x, y, label);
         const QPointF at = Leftmost_Point(piece);
-        Dxf_Text(d, at, at, label, 0, label, font);
+        const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
+        Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(std::round(1.3 * X_Extent(w.frontPiece)));
     }
     return Finish_Pattern_Drawing(w, QStringLiteral("frontmini.dxf"), message);
@@ -161,6 +182,10 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
     }
     Dxf_Begin();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
+    PieceLayout layout;
+    LabelLayout labels(d->dxfScale);
+    const double gap = From_Metres(d, 0.002);
+    const int height = Dxf_Text_Height(d, font);
     w.rearPiece.clear();
     w.rearPieceMarks.clear();
 
@@ -178,14 +203,21 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no rear mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
+        const int dx = int(std::ceil(layout.Shift(
+            {Closed_Line(Offset_Polyline_Except_Range(d, allowance, w.rearPiece.translated(x, y)))}, QPointF(1, 0),
+            gap)));
+        x += dx;
         const QPolygonF piece = w.rearPiece.translated(x, y);
+        const QPolygonF cut = Closed_Line(Offset_Polyline_Except_Range(d, allowance, piece));
+        layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
-        Dxf_Polyline(d, Offset_Polyline_Except_Range(d, allowance, piece), label, 1);
+        Dxf_Polyline(d, cut, label, 1);
         Export_Rear_Mini_Rib_Holes(w, x, y, label);
         const QPointF at = Rightmost_Point_Inset(piece);
-        Dxf_Text(d, at, at, label, 0, label, font);
+        const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
+        Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(1.5 * X_Extent(w.rearPiece));
     }
     return Finish_Pattern_Drawing(w, QStringLiteral("rearmini.dxf"), message);

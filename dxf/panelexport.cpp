@@ -5,6 +5,7 @@
 #include "dxf/familydrawing.h"
 #include "dxf/miniribexport.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "geometry/designgrid.h"
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
@@ -180,42 +181,105 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
     // Each cell's own middle line: another cell's would lie outside its pieces.
     const QPolygonF line = Cell_Middle_Line(d, cell);
     const int freshRear = Prepare_Mini_Ribs(w, cell);
+    const double te = From_Metres(d, d->trailingEdgeSeamAllowance * 0.001);
 
-    const QStringList names = Cell_Piece_Names(cell, pieces);
-    for (int i = 0; i < pieces.size(); ++i) {
+    // Pieces stand apart: each one clear of the pieces of its cell placed
+    // before it (moved along the cell, away from the one before), then the cell
+    // column clear of the columns before it (moved on along the span).
+    PieceLayout own;
+    LabelLayout ownLabels(d->dxfScale);
+    PieceLayout &layout = w.pieceLayout ? *w.pieceLayout : own;
+    LabelLayout &labels = w.labelLayout ? *w.labelLayout : ownLabels;
+    const double gap = From_Metres(d, 0.002);
+
+    struct Item {
         PieceCutOutline cut;
-        Build_Piece_Cut_Outline(d, i, pieces[i], cut);
-        QPolygonF N = cut.outline, K = cut.cutOutline;
+        QPolygonF N, K;
+        QPointF mean;
+        QPointF offset;
+        bool broken = false;
+    };
+    const QStringList names = Cell_Piece_Names(cell, pieces);
+    QVector<Item> items(pieces.size());
+    PieceLayout column;
+    QList<QPolygonF> placedInCell;
+    for (int i = 0; i < pieces.size(); ++i) {
+        Item &it = items[i];
+        Build_Piece_Cut_Outline(d, i, pieces[i], it.cut);
+        it.N = it.cut.outline;
+        it.K = it.cut.cutOutline;
+        it.broken = !it.cut.lostEdges.isEmpty();
         if (centre) {
-            N = Mirror_Centre_Piece(d, N);
-            K = Mirror_Centre_Piece(d, K);
+            it.N = Mirror_Centre_Piece(d, it.N);
+            it.K = Mirror_Centre_Piece(d, it.K);
         }
         // The cut outline is cut along its whole length: a last point short of the
         // first would leave the corner open.
-        if (K.size() > 2 && K.last() != K.first())
-            K << K.first();
+        if (it.K.size() > 2 && it.K.last() != it.K.first())
+            it.K << it.K.first();
+        it.mean = Vertex_Mean(it.K);
+        it.offset = QPointF(x0, 0);
+        if (d->dxfWideSpacing)
+            it.offset = QPointF(x0 + it.mean.x() * 0.55 / 0.45, -0.55 * it.mean.y());
+        if (it.broken || it.K.size() < 3)
+            continue;
+        const QPolygonF placed = Flip_Screen_Y_Polygon(it.K).translated(it.offset);
+        if (!placedInCell.isEmpty()) {
+            const QPointF before = Vertex_Mean(placedInCell.last());
+            const QPointF u(0, Vertex_Mean(placed).y() >= before.y() ? 1 : -1);
+            const double t = column.Shift({placed}, u, gap);
+            it.offset += u * t;
+        }
+        const QPolygonF moved = Flip_Screen_Y_Polygon(it.K).translated(it.offset);
+        column.Add(moved);
+        placedInCell << moved;
+    }
+    const double sx = layout.Shift(placedInCell, QPointF(1, 0), gap);
+    for (Item &it : items)
+        it.offset += QPointF(sx, 0);
+    for (const QPolygonF &p : placedInCell)
+        layout.Add(p.translated(sx, 0));
+
+    for (int i = 0; i < pieces.size(); ++i) {
+        Item &it = items[i];
         const QString &name = names[i];
         if (pieces[i].label == QLatin1String("Lw"))
             w.markSegments = 3;
-        const QPointF mean = Vertex_Mean(K);
-        QPointF offset(x0, 0);
-        if (d->dxfWideSpacing)
-            offset = QPointF(x0 + mean.x() * 0.55 / 0.45, -0.55 * mean.y());
+        const QPointF offset = it.offset;
+        if (it.broken) {
+            // Never cut from an outline that does not go round the piece.
+            w.brokenPieces << QStringLiteral("%1 (cell %2)").arg(name).arg(cell);
+            continue;
+        }
+        const QPolygonF &N = it.N, &K = it.K;
         if (!N.isEmpty()) {
             const QPolygonF Nf = Flip_Screen_Y_Polygon(N).translated(offset);
             const QPolygonF Kf = Flip_Screen_Y_Polygon(K).translated(offset);
-            if (!cut.sideMarks.isEmpty())
-                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.sideMarks).translated(offset), w.markSegments, name);
-            if (!cut.seamMarks.isEmpty())
-                Dxf_Marks(d, Flip_Screen_Y_Polygon(cut.seamMarks).translated(offset), 8, name);
+            if (!it.cut.sideMarks.isEmpty())
+                Dxf_Marks(d, Flip_Screen_Y_Polygon(it.cut.sideMarks).translated(offset), w.markSegments, name);
+            if (!it.cut.seamMarks.isEmpty())
+                Dxf_Marks(d, Flip_Screen_Y_Polygon(it.cut.seamMarks).translated(offset), 8, name);
             int angle = 0;
-            QPointF at = mean;
+            QPointF at = it.mean;
             Piece_Label_Placement(d, cell, K, angle, at);
-            Dxf_Text(d, Flip_Screen_Y(mean) + offset, Flip_Screen_Y(at) + offset, name, angle, name, font);
+            const PlacedLabel label =
+                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Kf);
+            Dxf_Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
+                           label.height);
             if (!App_State()->dxfMode)
                 Dxf_Polyline(d, Nf, name + QStringLiteral(".pure"), 4);
             if (!K.isEmpty())
                 Dxf_Polyline(d, Kf, name, 1);
+            if (w.placedNets && App_State()->dxfMode && !centre && pieces[i].outline.size() == N.size()) {
+                QVector<double> allowance;
+                QVector<bool> alongRib;
+                allowance.reserve(N.size());
+                for (const OutlinePoint &p : pieces[i].outline) {
+                    allowance << (p.teFlag ? te : p.allowance);
+                    alongRib << (p.tag == 'L' || p.tag == 'R');
+                }
+                w.placedNets->append(PlacedNet{name, Nf, allowance, alongRib});
+            }
         }
         Export_Rear_Mini_Rib_Line(w, cell, offset, name, line, K, freshRear);
         Export_Front_Mini_Rib_Line(d, cell, offset, name, line, K);
@@ -236,6 +300,11 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
     QList<DesignCurve> curves;
     Copy_Design_Curves(d, curves);
     w.workingCurves = &curves;
+    PieceLayout layout;
+    LabelLayout labels(d->dxfScale);
+    w.pieceLayout = &layout;
+    w.labelLayout = &labels;
+    w.brokenPieces.clear();
     const int cells = std::min(d->lastRib, 65);
     QList<PanelPiece> pieces;
     for (int c = 0; c < cells; ++c) {
@@ -243,7 +312,19 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
         Export_Cell_Panels(w, c, pieces, font);
     }
     w.workingCurves = nullptr;
-    return Finish_Family_Drawing(w.appState, QStringLiteral("longpatt.dxf"), message);
+    w.pieceLayout = nullptr;
+    w.labelLayout = nullptr;
+    const QString file = QStringLiteral("longpatt.dxf");
+    const bool written = Finish_Family_Drawing(w.appState, file, message);
+    if (!w.brokenPieces.isEmpty() && w.appState->dxfMode) {
+        if (message)
+            *message = QStringLiteral("\"%1\": the cut outline of %2 could not be closed round the piece; %3 "
+                                      "left out of the drawing, which must not be cut as it is.")
+                           .arg(file, w.brokenPieces.join(QStringLiteral(", ")),
+                                w.brokenPieces.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+        return false;
+    }
+    return written;
 }
 
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,

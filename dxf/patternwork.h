@@ -19,10 +19,23 @@
 #include <QPolygon>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <memory>
 
 struct AppState;
+class PieceLayout;
+class LabelLayout;
+
+// A piece as an exporter placed it in its drawing: the layer it is drawn on, its
+// net outline and the seam allowance at each net vertex, in model units.
+struct PlacedNet {
+    QString layer;
+    QPolygonF net;
+    QVector<double> allowance;
+    QVector<bool> alongRib;   // per vertex: on an edge sewn to a rib (empty: all of them)
+};
 
 struct PatternWork {
     DesignData *design = nullptr;      // the design being drawn
@@ -60,6 +73,17 @@ struct PatternWork {
 
     std::unique_ptr<BridleData> bridleCopy = std::make_unique<BridleData>();   // for the 3D model
     int markSegments = 0;              // segments of the first mark list of panel pieces
+
+    // When set, the rib and panel exporters add every piece they write in DXF
+    // mode, as placed, so a reader of the file can hold its cut lines against the
+    // net outlines.
+    QList<PlacedNet> *placedNets = nullptr;
+
+    // The drawing in progress: the cut outlines and labels placed so far, and the
+    // pieces whose cut outline could not be closed (by name, with their cell).
+    PieceLayout *pieceLayout = nullptr;
+    LabelLayout *labelLayout = nullptr;
+    QStringList brokenPieces;
 };
 
 // The label font of the pattern files: the area's font in "Times", 5 pixels.

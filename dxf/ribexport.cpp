@@ -2,6 +2,7 @@
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
 #include "geometry/ribs3d.h"
@@ -92,6 +93,8 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
     const bool rear = Has_Lower_Reinforcement(d);
     const bool wide = d->dxfWideSpacing;
 
+    LabelLayout labels(d->dxfScale);
+    const int height = Dxf_Text_Height(d, font);
     int x = 0;
     for (int i = std::max(first, 0); i <= last; ++i) {
         // A rib without profile would otherwise repeat the previous rib's pattern.
@@ -120,7 +123,10 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
         if (wide)
             Dxf_Polygon(d, moved(w.ribOutline), L + QStringLiteral(".saw"), 3, true);
         const QPointF labelAt = w.ribOutline.first() + QPointF(x, y0);
-        Dxf_Text(d, labelAt, labelAt, L, -90, L, font);
+        const double e = d->baseLineAngle[i] > HALF_PI ? -allowance : allowance;
+        const QPolygonF cut = moved(Offset_Outline_Step5(e, w.ribOutline));
+        const PlacedLabel placed = labels.Place(L, labelAt, -90, height, cut);
+        Dxf_Text_Sized(d, labelAt, placed.drawPoint, L, placed.rotation, L, font, placed.height);
         if (Is_Loaded_Rib(d, i))
             Dxf_Flagged_Marks(d, moved(w.ribMarkedPoints), w.ribMarkedFlags, L);
         Dxf_Marks(d, moved(w.ribMarkedPoints), 12, L);
@@ -130,18 +136,22 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
             Dxf_Marks(d, moved(w.frontZoneMarks), 3, L + QStringLiteral(".rod_1"));
             if (wide)
                 Dxf_Polygon(d, moved(w.frontZone), L + QStringLiteral(".rod.saw"), 2, true);
-            Dxf_Polygon(d, moved(Offset_Polyline_Step5_Untangled(allowance, w.frontZone)),
-                        L + QStringLiteral(".rod_2"), 2, true);
+            for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.frontZone),
+                                                       w.ribOutline))
+                Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_2"), 2, true);
         }
         if (rear) {
             Dxf_Marks(d, moved(w.rearZoneMarks), 3, L + QStringLiteral(".rod_2"));
             if (wide)
                 Dxf_Polygon(d, moved(w.rearZone), L + QStringLiteral(".rod.saw"), 2, true);
-            Dxf_Polygon(d, moved(Offset_Polyline_Step5_Untangled(allowance, w.rearZone)),
-                        L + QStringLiteral(".rod_1"), 2, true);
+            for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.rearZone),
+                                                       w.ribOutline))
+                Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_1"), 2, true);
         }
-        const double e = d->baseLineAngle[i] > HALF_PI ? -allowance : allowance;
-        Dxf_Polygon(d, moved(Offset_Polyline_Step5(e, w.ribOutline)), L, 1, true);
+        Dxf_Polygon(d, cut, L, 1, true);
+        if (w.placedNets && w.appState->dxfMode)
+            w.placedNets->append(
+                PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e))});
 
         Export_Rib_Holes(w, i, x, y0, L, i < 66 ? d->diagonalPlan1[i].type : 0);
     }

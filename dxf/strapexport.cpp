@@ -3,6 +3,7 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/familydrawing.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
@@ -50,22 +51,41 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
 
     StrapWork local;
     StrapWork &w = work ? *work : local;
+    // A strap that would run into one placed before it moves on along its row.
+    PieceLayout layout;
+    LabelLayout labels(d->dxfScale);
+    const double gap = From_Metres(d, 0.002);
+    const int height = Dxf_Text_Height(d, font);
     const QList<StrapPiece> straps = Build_Straps(d);
     for (const StrapPiece &strap : straps) {
         w.strap = strap;
         Flatten_Strap(w);
         const QString label = QStringLiteral("Strap.%1.%2").arg(strap.rib0).arg(Row_Name(strap.row));
-        const QPointF offset(strap.rib0 * cx, (strap.row - 1) * cy);
+        QPointF offset(strap.rib0 * cx, (strap.row - 1) * cy);
+        QPolygonF cut = Strap_Cut_Outline(allowance, w.sideA.translated(offset), w.sideB.translated(offset));
+        if (cut.size() > 2)
+            cut << cut.first();   // cut round
+        const double t = layout.Shift({cut.size() > 2 ? cut : w.outline.translated(offset)}, QPointF(1, 0), gap);
+        offset += QPointF(t, 0);
+        cut.translate(t, 0);
+        layout.Add(cut.size() > 2 ? cut : w.outline.translated(offset));
         const QPolygonF outline = w.outline.translated(offset);
         Dxf_Polyline(d, outline, label, 3);
         Dxf_Marks(d, w.marks.translated(offset), 12, label);
-        Dxf_Polyline(d, Strap_Cut_Outline(allowance, w.sideA.translated(offset), w.sideB.translated(offset)),
-                     label, 1);
+        Dxf_Polyline(d, cut, label, 1);
         const QPointF m = Polyline_Mean_Point(outline);
         const double width = X_Extent(w.outline);
-        Dxf_Text(d, m, m, label, 0, label, font);
-        Dxf_Text(d, m, QPointF(m.x() - 0.25 * width, m.y()), label, 0, QStringLiteral("to center"), font);
-        Dxf_Text(d, m, QPointF(m.x(), m.y() - 0.05 * width), label, 0, QStringLiteral("to nose"), font);
+        const QPolygonF &piece = cut.size() > 2 ? cut : outline;
+        const struct {
+            QString text;
+            QPointF at;
+        } texts[3] = {{label, m},
+                      {QStringLiteral("to center"), QPointF(m.x() - 0.25 * width, m.y())},
+                      {QStringLiteral("to nose"), QPointF(m.x(), m.y() - 0.05 * width)}};
+        for (const auto &text : texts) {
+            const PlacedLabel placed = labels.Place(text.text, text.at, 0, height, piece);
+            Dxf_Text_Sized(d, m, placed.drawPoint, label, placed.rotation, text.text, font, placed.height);
+        }
     }
     return Finish_Family_Drawing(state, QStringLiteral("straps.dxf"), message);
 }

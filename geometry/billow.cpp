@@ -19,6 +19,19 @@ int Rib(int i)
 }
 }
 
+BillowMarkers Billow_Zone_Markers(const DesignData *d)
+{
+    // The ranges the billow editor lets each marker take, all from rib 1.
+    const int high = d->highStation[1], le = d->leStation[1], low = d->lowStation[1];
+    const int o2 = d->rowStations[1][1];
+    BillowMarkers m;
+    m.m1 = Clamp_Int(high + 3, le - 3, d->billowZoneValues[1]);
+    m.m2 = Clamp_Int(o2 + 3, low - 3, d->billowZoneValues[2]);
+    m.m4 = Clamp_Int(3, high - 3, d->billowZoneValues[4]);
+    m.m5 = Clamp_Int(low + 3, 997, d->billowZoneValues[5]);
+    return m;
+}
+
 double Billow_Arc_Excess(const DesignData *d, int i, int s)
 {
     const double b = Cell_Width_At(d, i, s);
@@ -44,8 +57,8 @@ double Compensated_Bulge_Height(const DesignData *d, int i, int s)
 int Billow_Zone_Of(const DesignData *d, int i, int s)
 {
     const int r = Rib(i);
-    const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
-    const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
+    const BillowMarkers m = Billow_Zone_Markers(d);
+    const int m1 = m.m1, m2 = m.m2, m4 = m.m4, m5 = m.m5;
     const int o1 = d->rowStations[0][r], o2 = d->rowStations[1][r];
     if (In_Range(m1, o1, s))
         return 1;
@@ -118,13 +131,12 @@ namespace {
 // of a rib: a row is filled with each of them worked out once.
 class CompensationRow {
 public:
-    CompensationRow(const DesignData *d, int i) : d(d), i(i) {}
+    CompensationRow(const DesignData *d, int i) : d(d), i(i), markers(Billow_Zone_Markers(d)) {}
 
     double At(int s)
     {
         const int r = Rib(i);
-        const int m1 = d->billowZoneValues[1], m2 = d->billowZoneValues[2];
-        const int m4 = d->billowZoneValues[4], m5 = d->billowZoneValues[5];
+        const int m1 = markers.m1, m2 = markers.m2, m4 = markers.m4, m5 = markers.m5;
         const int le = d->leStation[r], hi = d->highStation[r], lo = d->lowStation[r];
         double c = 0;
         switch (Billow_Zone_Of(d, i, s)) {
@@ -175,6 +187,7 @@ private:
 
     const DesignData *d;
     int i;
+    BillowMarkers markers;
     int stations[8] = {};
     double values[8] = {};
     int used = 0;

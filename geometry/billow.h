@@ -7,6 +7,14 @@
 
 class DesignData;
 
+// The zone markers 1, 2, 4 and 5 as the zones read them: each brought into the
+// range the billow editor allows it (bounds from rib 1), so a design never
+// opened in the editor is billowed as the editor would show it.
+struct BillowMarkers {
+    int m1 = 0, m2 = 0, m4 = 0, m5 = 0;
+};
+BillowMarkers Billow_Zone_Markers(const DesignData *d);
+
 double Billow_Arc_Excess(const DesignData *d, int cell, int station);
 double Billow_Bulge_Height(const DesignData *d, int cell, int station);
 double Compensated_Bulge_Height(const DesignData *d, int cell, int station);

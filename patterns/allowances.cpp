@@ -57,6 +57,49 @@ QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p)
     return Step5(d, p, true);
 }
 
+QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner, double d, double limit)
+{
+    d = std::fabs(d);
+    QPointF x;
+    if (d <= 0 || in.length() <= 0 || out.length() <= 0 || in.intersects(out, &x) == QLineF::NoIntersection)
+        return {};
+    // Only a corner the two lines leave open is filled: the crossing lies ahead
+    // of the incoming line's end and behind the outgoing line's start.
+    const QPointF u = (in.p2() - in.p1()) / in.length();
+    const QPointF v = (out.p2() - out.p1()) / out.length();
+    const double ahead = QPointF::dotProduct(x - in.p2(), u);
+    const double behind = QPointF::dotProduct(out.p1() - x, v);
+    if (!(ahead > 0) || !(behind > 0))
+        return {};
+    const QPointF m = x - corner;
+    const double reach = std::hypot(m.x(), m.y());
+    if (!std::isfinite(reach))
+        return {};
+    if (reach <= limit * d)
+        return QPolygonF({x});
+    // Too sharp for a mitre: bevelled square to the mitre, limit x d out from the corner.
+    const QPointF w = m / reach;
+    const QPointF b = corner + w * (limit * d);
+    const QLineF bevel(b, b + QPointF(-w.y(), w.x()));
+    QPointF p, q;
+    if (bevel.intersects(in, &p) == QLineF::NoIntersection || bevel.intersects(out, &q) == QLineF::NoIntersection)
+        return {};
+    return QPolygonF({p, q});
+}
+
+QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p)
+{
+    QPolygonF out = Offset_Polyline_Step5(d, p);
+    const int n = p.size();
+    if (n < 5 || out.size() < 3)
+        return out;
+    // The last chord runs into the first point's corner, the first chord out of it.
+    const QLineF in(Offset_Start_Point(d, p[n - 3], p[n - 1]), out.last());
+    const QLineF next(out[0], out[1]);
+    out += Corner_Join(in, next, p[0], d, MITRE_LIMIT);
+    return out;
+}
+
 QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p)
 {
     if (p.size() < 3)
@@ -306,6 +349,7 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
                                      .arg(r + 1);
             if (!design->warnings.contains(text))
                 design->warnings.append(text);
+            out.lostEdges << r + 1;
         } else {
             out.cutOutline += pieces[r];
         }

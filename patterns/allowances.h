@@ -8,6 +8,7 @@
 
 #include "geometry/outlinepoint.h"
 
+#include <QLineF>
 #include <QList>
 #include <QPolygon>
 #include <QPolygonF>
@@ -23,6 +24,7 @@ struct PieceCutOutline {
     QPolygonF sideMarks;       // marks on the rib edges ('L', 'R')
     QPolygonF seamMarks;       // marks on the seams ('S')
     QPolygonF extra;           // kept for the piece builder, not drawn
+    QList<int> lostEdges;      // edges (from 1) whose corners were not found: the cut outline is not closed
 };
 
 // Start and end offset of every segment, in order; fewer than 2 points unchanged.
@@ -33,6 +35,20 @@ QPolygonF Offset_Segments(double d, const QPolygonF &p);
 // offsets of the chords P[i] -> P[i + 4] for i = 0, 5, 10 ... (chords with equal x
 // left out), then the end offset of P[n - 3] -> P[n - 1]. Empty for n <= 2.
 QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p);
+// The farthest a corner of a rib's cut line may reach, in allowances from the net
+// corner: the trailing edge is cut square one allowance behind its point, so the
+// rib keeps its allowance there and its cut outline its length.
+constexpr double MITRE_LIMIT = 1.0;
+// The points that close a cut line round a net corner: between the end of the
+// incoming offset line and the start of the outgoing one, the mitre point (the
+// two lines' crossing) when it lies within limit x d of the corner, else the two
+// ends of a bevel square to the mitre at limit x d. Empty when the corner is not
+// left open (the lines cross before their ends) or the lines are parallel.
+QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner, double d, double limit);
+// Offset_Polyline_Step5 of a closed outline (a rib): the corner at the outline's
+// first point (the trailing edge) keeps the allowance, mitred or bevelled; every
+// other vertex is the same.
+QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p);
 // As Offset_Polyline_Step5 with every chord, then untangled twice (the loops that
 // offsetting a concave line makes). Empty for fewer than 3 points.
 QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p);

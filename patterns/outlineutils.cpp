@@ -1,5 +1,8 @@
 #include "patterns/outlineutils.h"
 
+#include <QLineF>
+
+
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
 #include "shell/record/designdata.h"
@@ -154,4 +157,43 @@ void Store_Cell_Guide_Lines(DesignData *d, int c, const QList<OutlinePoint> &lef
     }
     d->cellPanelOutlines[c] = mid;
     d->cellPanelOutlines[66 + c] = tenth;
+}
+
+QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outline)
+{
+    if (polygon.size() < 3 || outline.size() < 3)
+        return {};
+    // Every vertex outside the outline is brought onto the nearest point of it.
+    QPolygonF out = polygon;
+    const int n = outline.size();
+    for (QPointF &p : out) {
+        if (outline.containsPoint(p, Qt::OddEvenFill))
+            continue;
+        double best = 1e300;
+        QPointF nearest = p;
+        for (int k = 0; k < n; ++k) {
+            const QPointF a = outline[k], b = outline[(k + 1) % n];
+            const QPointF e = b - a;
+            const double ll = QPointF::dotProduct(e, e);
+            const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - a, e) / ll, 0.0, 1.0) : 0.0;
+            const QPointF q = a + e * t;
+            const double dd = QPointF::dotProduct(p - q, p - q);
+            if (dd < best) {
+                best = dd;
+                nearest = q;
+            }
+        }
+        p = nearest;
+    }
+    // Points moved onto one spot are kept once; the line never returns to its start
+    // before its end.
+    QPolygonF kept;
+    for (int k = 0; k < out.size(); ++k) {
+        const QPointF &p = out[k];
+        const bool again = !kept.isEmpty() && (QLineF(p, kept.last()).length() < 1e-6
+                                               || (k + 1 < out.size() && QLineF(p, kept.first()).length() < 1e-6));
+        if (!again)
+            kept << p;
+    }
+    return kept.size() >= 3 ? QList<QPolygonF>{kept} : QList<QPolygonF>{};
 }

@@ -49,3 +49,8 @@ bool Point_Within_Half_Width(const DesignData *d, const QPolygonF &polyline, con
 // Writes the mid line and the 10 % line between the cell's two edges into slots c
 // and 66 + c of the cell guide lines.
 void Store_Cell_Guide_Lines(DesignData *d, int c, const QList<OutlinePoint> &left, const QList<OutlinePoint> &right);
+
+// A closed polygon kept within a closed outline: every vertex outside the
+// outline moved onto the nearest point of it. Empty when either has fewer than
+// three points.
+QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outline);

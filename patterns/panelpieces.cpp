@@ -359,6 +359,7 @@ void Build_Piece_Cut_Outline(DesignData *d, int index, const PanelPiece &piece, 
     out.sideMarks.clear();
     out.seamMarks.clear();
     out.extra.clear();
+    out.lostEdges.clear();
     out.index = index;
     out.outline = Piece_Outline_Polygon(piece);
     Piece_Cut_Outline(d, index, piece.outline, out);

@@ -539,6 +539,8 @@ void MainWindow::SaveToFile()
     if (!Save_All_Files(name))
         return;   // the design keeps its previous name and files
     Set_Design_Paths(name);
+    // Exports go to the folder of the design as it is named now.
+    Make_Dxf_Folder();
     Update_Title();
 }
 

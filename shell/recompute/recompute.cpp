@@ -8,6 +8,7 @@
 #include "geometry/shapes.h"
 #include "patterns/diagonals.h"
 #include "shell/record/designdata.h"
+#include "shell/record/designdefaults.h"
 #include "shell/record/ribairfoils.h"
 
 #include <cmath>
@@ -35,6 +36,17 @@ void Recalculate_Design(DesignData *d)
     Build_Inflated_Shape(d);
     Rebuild_Diagonals(d);
     All_Rib_Arc_Lengths(d);
+}
+
+void Apply_Cell_Count(DesignData *d)
+{
+    Set_Cell_Count_Layout(d);
+    // The transition ribs must lie within the new layout before anything is derived.
+    Default_Transition_Ribs(d);
+    Recalculate_Design(d);
+    // The layout's row stations were taken while the new ribs had no airfoils yet.
+    Reset_Row_Stations(d);
+    Recalculate_Design(d);
 }
 
 void Compute_Flat_Shape(DesignData *d)

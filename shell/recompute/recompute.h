@@ -6,6 +6,11 @@ class DesignData;
 class QPolygonF;
 
 void Recalculate_Design(DesignData *d);
+// A new cell count (General data): lays the cells out, resets the transition
+// ribs and recomputes; then, once every new rib has its airfoil, gives every rib
+// its row stations from the row percentages and recomputes again, so the cell
+// opening runs on along the whole span.
+void Apply_Cell_Count(DesignData *d);
 
 void Compute_Flat_Shape(DesignData *d);
 void Layout_Ribs(DesignData *d);

@@ -39,6 +39,24 @@ int Effective_Transition_Rib2(const DesignData *d)
     return qBound(Effective_Transition_Rib1(d), d->transitionRib2, hi);
 }
 
+int Base_Row_Station(const DesignData *d, int row, int rib)
+{
+    if (row < 0 || row >= ROWS || !Valid_Rib(rib))
+        return -1;
+    const QPolygonF &A = d->ribAirfoils[rib];
+    if (!Has_All_Stations(A))
+        return -1;
+    const int c = Find_LE_Station(A);
+    int j = c + 1;
+    if (j > 998)
+        return 0;
+    const double x = A[c].x() + d->rowPercent[row] * 0.01 * (A[0].x() - A[c].x());
+    if (x > A[j].x())
+        while (j != 998 && x > A[j + 1].x())
+            ++j;
+    return j;
+}
+
 void Compute_Row_Stations(DesignData *d)
 {
     if (d->masterAirfoils[0].isEmpty())
@@ -46,24 +64,12 @@ void Compute_Row_Stations(DesignData *d)
     for (int i = qMax(0, d->firstRib); i <= Last_Slot(d->lastRib); ++i)
         d->rowStations[ROWS][i] = NO_STATION;
 
-    for (int r = 0; r < ROWS; ++r) {
+    for (int r = 0; r < ROWS; ++r)
         for (int i = 0; i <= Last_Slot(d->lastRib); ++i) {
-            const QPolygonF &A = d->ribAirfoils[i];
-            if (!Has_All_Stations(A))
-                continue;
-            const int c = Find_LE_Station(A);
-            int j = c + 1;
-            if (j <= 998) {
-                const double x = A[c].x() + d->rowPercent[r] * 0.01 * (A[0].x() - A[c].x());
-                if (x > A[j].x())
-                    while (j != 998 && x > A[j + 1].x())
-                        ++j;
-                d->baseRowStations[r][i] = j;
-            } else {
-                d->baseRowStations[r][i] = 0;
-            }
+            const int s = Base_Row_Station(d, r, i);
+            if (s >= 0)
+                d->baseRowStations[r][i] = s;
         }
-    }
 }
 
 void Reset_Row_Stations(DesignData *d)
@@ -82,13 +88,19 @@ double Morph_Offset(const DesignData *d, int rib)
     return std::pow(ratio, 3.0) * (d->defaultRowStations[7] - d->defaultRowStations[0]) * 0.3;
 }
 
-namespace {
-double Morphed_Station(const DesignData *d, int row, int rib)
+double Morphed_Row_Station(const DesignData *d, int rib, double base, double percent)
 {
-    const double a = d->rowMorphPercent[row] * 0.01;
-    const double b = d->baseRowStations[row][rib];
-    return std::fabs((1 - a) * b + a * (Morph_Offset(d, rib) + b));
+    // (1 - a) b + a (offset + b), written as b + a offset: a rib without offset keeps
+    // its base station exactly instead of a hair below it, which the cut to a whole
+    // station would turn into the station in front.
+    const double a = percent * 0.01;
+    const double e = std::fabs(base + a * Morph_Offset(d, rib));
+    return qMax(qMin(e, 999.0), double(d->leStation[rib] + 1));
 }
+
+int Row_Station_Of(double morphed)
+{
+    return int(std::trunc(morphed));
 }
 
 void Morph_All_Rows(DesignData *d)
@@ -96,10 +108,8 @@ void Morph_All_Rows(DesignData *d)
     if (d->ribAirfoils[0].isEmpty())
         return;
     for (int r = 0; r < ROWS; ++r)
-        for (int j = 0; j <= Last_Slot(d->lastRib + 1); ++j) {
-            const double e = Morphed_Station(d, r, j);
-            d->morphedRowStations[r][j] = qMax(qMin(e, 999.0), double(d->leStation[j] + 1));
-        }
+        for (int j = 0; j <= Last_Slot(d->lastRib + 1); ++j)
+            d->morphedRowStations[r][j] = Morphed_Row_Station(d, j, d->baseRowStations[r][j], d->rowMorphPercent[r]);
 }
 
 void Morph_Row(DesignData *d, int row)
@@ -107,8 +117,7 @@ void Morph_Row(DesignData *d, int row)
     if (d->ribAirfoils[0].isEmpty() || row < 0 || row >= ROWS)
         return;
     for (int i = 0; i <= Last_Slot(d->lastRib + 1); ++i) {
-        const double e = Morphed_Station(d, row, i);
-        const int s = qMax(qMin(int(std::trunc(qMin(e, 1e6))), 999), d->leStation[i] + 1);
+        const int s = Row_Station_Of(Morphed_Row_Station(d, i, d->baseRowStations[row][i], d->rowMorphPercent[row]));
         d->rowStations[row][i] = s;
         d->morphedRowStations[row][i] = s;
     }
@@ -386,7 +395,11 @@ void Rows_From_Points(DesignData *d)
         return;
     const double w = 560 * A[0].x();
     for (int r = 0; r < ROWS; ++r) {
-        d->defaultRowStations[r] = Outline_Index_At_X(d, d->rowPoints[r].x(), d->rowPoints[r].y(), 'D', A);
+        // A point beyond the lower surface names no station: the row keeps its last one.
+        const int s = Outline_Index_At_X(d, d->rowPoints[r].x(), d->rowPoints[r].y(), 'D', A);
+        if (s < 0)
+            continue;
+        d->defaultRowStations[r] = s;
         if (w != 0)
             d->rowPercent[r] = (d->rowPoints[r].x() - 40) * 100 / w;
     }

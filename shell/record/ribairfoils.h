@@ -17,6 +17,15 @@ double Morph_Offset(const DesignData *d, int rib);
 void Morph_All_Rows(DesignData *d);
 void Morph_Row(DesignData *d, int row);
 
+// The lower-surface station of a row on a rib from the row's chord percentage, as
+// Compute_Row_Stations stores it; -1 when the rib has no full airfoil.
+int Base_Row_Station(const DesignData *d, int row, int rib);
+// A row's fractional station on a rib, moved from `base` by the line morph of
+// `percent`, kept behind the leading-edge station and at most 999: what
+// Morph_All_Rows stores. Row_Station_Of gives the whole station Morph_Row stores.
+double Morphed_Row_Station(const DesignData *d, int rib, double base, double percent);
+int Row_Station_Of(double morphed);
+
 void Interpolate_Rib_Airfoils(DesignData *d);
 void Interpolate_Airfoil_Span(DesignData *d, int a, int b, const QPolygonF &A, const QPolygonF &B);
 

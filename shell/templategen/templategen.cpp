@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <gsl/gsl_errno.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -263,6 +264,23 @@ void Fill_Template(DesignData *d)
     }
     for (int k = 0; k < 7; ++k)
         d->markStations[k] = Upper_Station(d->ribAirfoils[1], d->leStation[1], d->rowStations[k][1]);
+    // Billow zones inside the ranges the billow editor allows (bounds from rib 1):
+    // the nose zones end before the cell opening, the trailing-edge zones start
+    // behind the highest and lowest points, and both trailing edges are relieved.
+    {
+        const int high = d->highStation[1], le = d->leStation[1], low = d->lowStation[1];
+        const int o2 = d->rowStations[1][1];
+        // Marker 1 faces marker 2, so the nose zone of the upper surface covers
+        // the stations opposite the lower surface's blend and the upper surface
+        // gets at least the lower one's compensation.
+        d->billowZoneValues[2] = std::clamp(620, o2 + 3, low - 3);
+        d->billowZoneValues[1] = std::clamp(Upper_Station(d->ribAirfoils[1], le, d->billowZoneValues[2]), high + 3,
+                                            le - 3);
+        d->billowZoneValues[4] = std::clamp(280, 3, high - 3);
+        d->billowZoneValues[5] = std::clamp(700, low + 3, 997);
+        d->billowFactorA = 90;
+        d->billowFactorB = 90;
+    }
     d->diagonalRange[0] = 10;
     d->diagonalRange[1] = d->leStation[1] - 10;
 

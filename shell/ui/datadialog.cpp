@@ -263,10 +263,7 @@ void DataDialog::on_acceptButton_pressed()
         return;
 
     design->cellCount = newCellCount;
-    Set_Cell_Count_Layout(design);
-    // The transition ribs must lie within the new layout before anything is derived.
-    Default_Transition_Ribs(design);
-    Recalculate_Design(design);
+    Apply_Cell_Count(design);
     state->cellCountChanged = true;
     layoutChangedHere = true;
     design->rebuild3D = true;

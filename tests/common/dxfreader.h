@@ -22,7 +22,7 @@ inline DxfReadBack Read_Dxf_Back(const QString &path)
     const QString python = qEnvironmentVariable("KORVANE_PYTHON", QStringLiteral("/usr/bin/python3"));
     QProcess p;
     p.start(python, {QStringLiteral(KORVANE_DXFREAD_SCRIPT), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         r.message = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
     }

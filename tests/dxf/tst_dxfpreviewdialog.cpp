@@ -191,6 +191,12 @@ private slots:
         const QString folder = App_State()->outputFolder;
         QVERIFY(Child<QLabel>("exportStatus")->text().contains(QDir::toNativeSeparators(folder)));
         QVERIFY(!Child<QLabel>("exportStatus")->text().contains(QStringLiteral("NOT")));
+        // Only the drawings with parts in them count as drawings; the empty ones are named.
+        const QString status = Child<QLabel>("exportStatus")->text();
+        QVERIFY2(status.startsWith(QStringLiteral("5 of 7 drawings written with parts to ")), qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral("; no parts in this design: diagonal ribs (diagon.dxf), "
+                                                "straps (straps.dxf)")),
+                 qPrintable(status));
 
         const QStringList files = DxfPreviewDialog::Export_File_Names();
         QCOMPARE(files, (QStringList{"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",

@@ -517,7 +517,12 @@ private slots:
                 const double h = e.value(QStringLiteral("height")).toDouble();
                 const QPointF model((at.x() - L.size()) / scale, (at.y() + 1.3 * h) / scale);
                 const QPointF expected = frontFamily ? QPointF(lo, 0) : QPointF(hi - 10, 0);
-                QVERIFY2(std::abs(model.x() - expected.x()) < 1e-3, qPrintable(L + " label"));
+                // A label longer than its piece is shrunk to fit it and centred on
+                // it; any other stands where the pattern puts it.
+                if (int(h) == Dxf_Text_Height(d.get(), Pattern_Label_Font(w)))
+                    QVERIFY2(std::abs(model.x() - expected.x()) < 1e-3, qPrintable(L + " label"));
+                else
+                    QVERIFY2(L.size() * h <= (hi - lo) * scale, qPrintable(L + " label"));
             }
             QCOMPARE(labels, 1);
         }

@@ -683,11 +683,20 @@ private slots:
             for (int k = 1; k <= o.size(); ++k) {
                 if (k < o.size() && o[k].label == o[start].label)
                     continue;
-                const OutlinePoint &m = o[(start + k - 1) / 2];
+                const int mid = (start + k - 1) / 2;
+                const OutlinePoint &m = o[mid];
                 const double dist = Distance_To_Polyline(m.pos, out.cutOutline);
+                // Where the billow compensation changes fast along a rib, the
+                // nearest cut line belongs to a neighbouring point: the allowances
+                // of the five points each side bound it.
+                double lo = m.allowance, hi = m.allowance;
+                for (int j = std::max(start, mid - 5); j <= std::min(k - 1, mid + 5); ++j) {
+                    lo = std::min(lo, o[j].allowance);
+                    hi = std::max(hi, o[j].allowance);
+                }
                 // Edges of 7 points or fewer are cut on a straight line between their ends.
                 if (k - start > 7)
-                    QVERIFY2(std::fabs(dist - m.allowance) < 0.05 * m.allowance,
+                    QVERIFY2(dist > 0.95 * lo && dist < 1.05 * hi,
                              qPrintable(QStringLiteral("%1 %2 %3").arg(m.label).arg(dist).arg(m.allowance)));
                 designSeams += m.tag == 'S' && m.firstId > 0;
                 start = k;

@@ -197,6 +197,9 @@ private slots:
         QCOMPARE(App_State()->curvesPath, Design(QStringLiteral("wing2.dsg")));
         QCOMPARE(App_State()->regionsPath, Design(QStringLiteral("wing2.cnp")));
         QCOMPARE(w->windowTitle(), QStringLiteral("korvane   KV5        Current file: wing2.prg"));
+        // Exports now go to the renamed design's own folder.
+        QVERIFY(App_State()->outputFolder.endsWith(QStringLiteral("/Dxfwing2")));
+        QVERIFY(QFileInfo(App_State()->outputFolder).isDir());
         QVERIFY(Status_Texts(w.get()).contains(QStringLiteral("saved file:  wing2.prg")));
         QCOMPARE(QFileInfo(Design(QStringLiteral("wing2.dsg"))).size(), qint64(4 + 1468));
         QCOMPARE(File_Bytes(Design(QStringLiteral("wing.prg"))), oldPrg);

@@ -147,19 +147,25 @@ private slots:
         QCOMPARE(d->bridle.lineGroups[0].headA, 3);
         dialog.hide();
 
-        // A new cell count: every group is emptied and the flag cleared.
+        // A new cell count: every group loses its lines (the edited groups start
+        // again from the attachment nodes of the new count) and the flag is cleared.
         App_State()->cellCountChanged = true;
         dialog.show();
         QVERIFY(!App_State()->cellCountChanged);
-        for (const LineGroup &g : d->bridle.lineGroups) {
-            QVERIFY(g.id_PointList.isEmpty());
-            QVERIFY(g.PointList.isEmpty());
+        for (int slot = 0; slot < 6; ++slot) {
+            const LineGroup &g = d->bridle.lineGroups[slot];
             QVERIFY(g.LineNode_List.isEmpty());
             QVERIFY(g.LineProp_List.isEmpty());
-            QCOMPARE(g.headA, 0);
+            QCOMPARE(g.headC, 0);
             QCOMPARE(g.headD, 0);
+            int perRow = 0;
+            for (int rib = d->firstRib; rib <= d->lastRib; ++rib)
+                perRow += rib == 0 ? 1 : 2;
+            const int nodes = slot == 0 ? 0 : 8 * perRow;
+            QCOMPARE(int(g.id_PointList.size()), nodes);
+            QCOMPARE(int(g.PointList.size()), nodes);
+            QCOMPARE(g.headA, nodes);
             QCOMPARE(g.nodeIds[0], 0);
-            QCOMPARE(g.lines[0].length, 0.0);
         }
         // The backup holds the record as it was shown: Cancel brings the groups back.
         QCOMPARE(dialog.Backup()->bridle.lineGroups[2].id_PointList.size(), 3);

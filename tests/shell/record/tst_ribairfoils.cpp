@@ -2,6 +2,7 @@
 #include "designfixture.h"
 #include "shell/record/designdata.h"
 #include "shell/record/designdefaults.h"
+#include "shell/record/designfile.h"
 #include "shell/record/ribairfoils.h"
 
 #include <cmath>
@@ -186,6 +187,31 @@ private slots:
         QCOMPARE(Morph_Offset(fresh.get(), 3), 0.0);
     }
 
+    // Rib 0 has no morph offset: whatever the percentage, the row stays on its base
+    // station there (and a whole offset moves it by exactly that many stations).
+    void morphKeepsTheBaseStationWithoutOffset_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::newRow("30 %") << 30.0;
+        QTest::newRow("33 %") << 33.0;
+        QTest::newRow("-30 %") << -30.0;
+    }
+    void morphKeepsTheBaseStationWithoutOffset()
+    {
+        QFETCH(double, percent);
+        const DesignPtr d = Laid_Out(34);
+        Interpolate_Rib_Airfoils(d.get());
+        Update_Foil_Extremes(d.get());
+        d->rowMorphPercent[0] = percent;
+        for (int b = d->leStation[0] + 1; b <= 999; ++b) {
+            d->baseRowStations[0][0] = b;
+            Morph_Row(d.get(), 0);
+            QCOMPARE(d->rowStations[0][0], b);
+            Morph_All_Rows(d.get());
+            QCOMPARE(d->morphedRowStations[0][0], double(b));
+        }
+    }
+
     void degenerateMasters()
     {
         // Two points, mismatched counts, an empty master and a bad slot index:
@@ -250,6 +276,37 @@ private slots:
         QCOMPARE(index, -1);
         for (int i = d->firstRib; i <= d->lastRib; ++i)
             QCOMPARE(d->rowStations[ROWS][i], NO_STATION);
+    }
+
+    // A row point off the lower surface (before the leading edge, past the trailing
+    // edge, or out of the drawing) leaves that row's default station and percentage;
+    // the other rows follow their points, and the record still passes the file check.
+    void rowsFromPointsKeepARowWithoutStation()
+    {
+        const DesignPtr d = Laid_Out(34);
+        const QPolygonF &A = d->ribAirfoils[0];
+        for (int r = 0; r < ROWS; ++r) {
+            d->rowPoints[r] = QPointF(40 + 560 * (0.05 + 0.1 * r), 0);
+            d->defaultRowStations[r] = 700 + r;
+            d->rowPercent[r] = 50 + r;
+        }
+        d->rowPoints[2] = QPointF(10, 0);       // in front of the leading edge
+        d->rowPoints[5] = QPointF(900, 0);      // behind the trailing edge
+        d->rowPoints[7] = QPointF(5000, 0);     // out of the drawing: read at x 0
+        Rows_From_Points(d.get());
+        for (int r : {2, 5, 7}) {
+            QCOMPARE(d->defaultRowStations[r], 700 + r);
+            QCOMPARE(d->rowPercent[r], 50.0 + r);
+        }
+        for (int r : {0, 1, 3, 4, 6, 8}) {
+            const int s = d->defaultRowStations[r];
+            const double x = 0.05 + 0.1 * r;
+            QVERIFY(s > 500);
+            QVERIFY(A[s].x() <= x && A[s + 1].x() >= x);
+            QVERIFY(qAbs(d->rowPercent[r] - 100 * x) < 1e-9);
+        }
+        QString why;
+        QVERIFY2(Validate_Design(d.get(), &why), qPrintable(why));
     }
 };
 

@@ -493,6 +493,25 @@ private slots:
             QCOMPARE(again->ribChord[i], now->ribChord[i]);
             QVERIFY2(again->ribAirfoils[i] == now->ribAirfoils[i], qPrintable(QString::number(i)));
         }
+        // Every rib, old and new, has the row stations of its own new airfoil: the
+        // lower-surface station where the row's chord position is passed.
+        for (int i = 0; i <= now->lastRib; ++i) {
+            const QPolygonF &a = now->ribAirfoils[i];
+            QCOMPARE(a.size(), 1000);
+            int le = 300;
+            for (int k = 300; k < 600; ++k)
+                if (a[k].x() < a[le].x())
+                    le = k;
+            for (int r = 0; r < ROWS; ++r) {
+                const double x = a[le].x() + now->rowPercent[r] * 0.01 * (a[0].x() - a[le].x());
+                int j = le + 1;
+                while (j < 998 && x > a[j + 1].x())
+                    ++j;
+                QVERIFY2(now->rowStations[r][i] == j,
+                         qPrintable(QStringLiteral("rib %1 row %2: %3, expected %4")
+                                        .arg(i).arg(r).arg(now->rowStations[r][i]).arg(j)));
+            }
+        }
         dialog.hide();
     }
 

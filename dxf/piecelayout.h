@@ -1,0 +1,68 @@
+#pragma once
+// Keeping the pieces of one pattern drawing apart: the cut outlines placed so
+// far, and how far a new piece (or a group of pieces) must move along a direction
+// before its cut outline is clear of all of them; and the labels placed so far,
+// with the rule that shrinks, turns and moves a label only where it would be
+// unreadable.
+
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+
+// How far polygon a must move along the unit direction u until it and b are
+// clear of each other, for that shift and every larger one: the largest shift at
+// which a vertex of one meets an edge of the other. Below zero when a is already
+// clear; -infinity when their bands across u do not meet.
+double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u);
+
+class PieceLayout {
+public:
+    // The shift along the axis direction u (one of (±1, 0), (0, ±1)) that keeps every
+    // polygon of the group at least gap clear of every placed outline; 0 when the
+    // group is clear already.
+    double Shift(const QList<QPolygonF> &group, const QPointF &u, double gap) const;
+    void Add(const QPolygonF &outline);
+    void Clear();
+
+private:
+    QList<QPolygonF> placed;
+    QList<QRectF> boxes;
+};
+
+// A label of a drawing as the DXF writer places it, in drawing units: the text
+// runs from the insertion point along its rotation, one text height per
+// character long, from a third of a height below the baseline to one height above.
+struct LabelBox {
+    QPointF corner[4];
+    QRectF bounds;
+};
+LabelBox Label_Box(const QPointF &insert, int rotation, int characters, double height);
+bool Label_Boxes_Overlap(const LabelBox &a, const LabelBox &b);
+
+// The label of a piece as it will be written.
+struct PlacedLabel {
+    QPointF drawPoint;   // model units, as the DXF writer takes it
+    int rotation = 0;    // whole degrees
+    int height = 1;      // drawing units (millimetres)
+};
+
+class LabelLayout {
+public:
+    explicit LabelLayout(double scale) : scale(scale) {}
+    // Places a label of nominal height at drawPoint (model units) with the
+    // rotation the pattern gives it, on a piece whose cut outline (model units)
+    // is given. A label that reads upside down is turned by 180 degrees about its
+    // middle; one larger than its piece is shrunk to fit it, centred where it
+    // was; one that would cover a label placed before is moved clear of it, and
+    // shrunk when no place nearby is free. Any other label stays as given.
+    PlacedLabel Place(const QString &text, const QPointF &drawPoint, int rotation, int height,
+                      const QPolygonF &piece);
+
+private:
+    LabelBox Box_At(const QPointF &drawPoint, int rotation, int characters, double height) const;
+    bool Free(const LabelBox &box) const;
+    double scale;
+    QList<LabelBox> placed;
+};

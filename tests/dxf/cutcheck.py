@@ -1,0 +1,328 @@
+"""Reads one pattern drawing back with ezdxf and checks what a cutter relies on.
+
+Usage: cutcheck.py <file.dxf> [<nets.json>]
+
+A piece is a layer; its cut outline is the largest loop of the layer's LINE
+entities of the cut colour (2 in "diagon.dxf", 1 elsewhere; smaller loops of that
+colour are holes). nets.json, when given, maps layers to their net outline and
+the seam allowance at each net vertex, both in millimetres:
+    {"<layer>": {"net": [[x, y], ...], "allowance": [a, ...], "alongRib": [0/1, ...]}, ...}
+("alongRib" marks the vertices of edges sewn to a rib, where the allowance is an
+upper bound as well; without it every vertex counts as such).
+
+Prints one JSON object:
+  errors        audit errors of the strict reader
+  pieces        number of cut outlines
+  open          layers with a cut chain whose ends do not meet
+  overlaps      number of pairs of cut outlines that overlap; "overlapPairs" names a few
+  texts         number of TEXT entities
+  textOverlaps  number of pairs of texts whose boxes overlap; "textPairs" names a few
+  textTooBig    texts longer than their piece along the text, or taller across it
+  upsideDown    texts turned more than 90 degrees from reading left to right
+  allowance     net vertices closer to the cut outline than the smallest allowance
+                of the vertex and its two neighbours (near a corner: of the net
+                within twice the vertex's allowance), within 5 % (at least 0.2 mm:
+                the cut lines are drawn through chords)
+  overAllowance net vertices along a rib farther from the cut outline than the
+                largest allowance of the vertex and its neighbours, within the same
+                and cut vertices farther from the net than any mitre reaches
+  largestAllowance  the largest distance of a net vertex along a rib to its cut outline
+  notInside     net vertices that lie outside their cut outline
+  rods          reinforcement lines ("RIB.i.rod_1/2") reaching out of the rib's net
+                outline (the rib's cut outline drawn in by the allowance given by
+                the rib's nets.json entry)
+"""
+import json
+import math
+import sys
+
+import numpy as np
+from ezdxf import recover
+from ezdxf.tools import text_size
+
+TOL = 1e-3
+
+
+def chains_of(lines):
+    """LINE entities in file order -> list of point lists (a new chain where one
+    line does not start at the previous line's end)."""
+    chains = []
+    cur = None
+    for s, e in lines:
+        if cur is not None and abs(cur[-1][0] - s[0]) <= TOL and abs(cur[-1][1] - s[1]) <= TOL:
+            cur.append(e)
+        else:
+            cur = [s, e]
+            chains.append(cur)
+    return chains
+
+
+def area(p):
+    a = np.asarray(p)
+    x, y = a[:, 0], a[:, 1]
+    return 0.5 * abs(np.dot(x, np.roll(y, -1)) - np.dot(y, np.roll(x, -1)))
+
+
+def closed(p):
+    return len(p) > 2 and abs(p[0][0] - p[-1][0]) <= TOL and abs(p[0][1] - p[-1][1]) <= TOL
+
+
+def segments(p):
+    a = np.asarray(p, dtype=float)
+    if not closed(p):
+        a = np.vstack([a, a[:1]])
+    return a[:-1], a[1:]
+
+
+def bbox(p):
+    a = np.asarray(p)
+    return a[:, 0].min(), a[:, 1].min(), a[:, 0].max(), a[:, 1].max()
+
+
+def boxes_meet(a, b, pad=0.0):
+    return a[0] <= b[2] + pad and b[0] <= a[2] + pad and a[1] <= b[3] + pad and b[1] <= a[3] + pad
+
+
+def inside(points, poly):
+    """Even-odd test of many points against one polygon."""
+    pts = np.asarray(points, dtype=float)
+    s0, s1 = segments(poly)
+    x, y = pts[:, 0][:, None], pts[:, 1][:, None]
+    x0, y0, x1, y1 = s0[:, 0][None, :], s0[:, 1][None, :], s1[:, 0][None, :], s1[:, 1][None, :]
+    cond = (y0 > y) != (y1 > y)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        xc = x0 + (y - y0) * (x1 - x0) / (y1 - y0)
+    hits = cond & (x < xc)
+    return hits.sum(axis=1) % 2 == 1
+
+
+def distances(points, poly):
+    """Distance of each point to the nearest segment of a polygon."""
+    pts = np.asarray(points, dtype=float)
+    s0, s1 = segments(poly)
+    d = s1 - s0
+    ll = (d * d).sum(axis=1)
+    ll[ll == 0] = 1e-30
+    out = np.empty(len(pts))
+    for k in range(0, len(pts), 256):
+        p = pts[k:k + 256][:, None, :]
+        t = (((p - s0[None]) * d[None]).sum(axis=2) / ll[None]).clip(0, 1)
+        q = s0[None] + t[..., None] * d[None]
+        out[k:k + 256] = np.sqrt(((p - q) ** 2).sum(axis=2)).min(axis=1)
+    return out
+
+
+def crossing(a, b):
+    """True when two polygons' edges cross or one holds a vertex of the other."""
+    ba, bb = bbox(a), bbox(b)
+    a0, a1 = segments(a)
+    b0, b1 = segments(b)
+    # Only the edges within the other's box can cross.
+    def within(s0, s1, box):
+        lo = np.minimum(s0, s1)
+        hi = np.maximum(s0, s1)
+        return (hi[:, 0] >= box[0]) & (lo[:, 0] <= box[2]) & (hi[:, 1] >= box[1]) & (lo[:, 1] <= box[3])
+    ka = within(a0, a1, bb)
+    kb = within(b0, b1, ba)
+    a0, a1, b0, b1 = a0[ka], a1[ka], b0[kb], b1[kb]
+    if len(a0) and len(b0):
+        for k in range(0, len(a0), 512):
+            p, r = a0[k:k + 512][:, None, :], (a1 - a0)[k:k + 512][:, None, :]
+            q, s = b0[None], (b1 - b0)[None]
+            den = r[..., 0] * s[..., 1] - r[..., 1] * s[..., 0]
+            qp = q - p
+            with np.errstate(divide="ignore", invalid="ignore"):
+                t = (qp[..., 0] * s[..., 1] - qp[..., 1] * s[..., 0]) / den
+                u = (qp[..., 0] * r[..., 1] - qp[..., 1] * r[..., 0]) / den
+            if np.any((den != 0) & (t > 1e-9) & (t < 1 - 1e-9) & (u > 1e-9) & (u < 1 - 1e-9)):
+                return True
+    # No crossing edges: one inside the other?
+    if boxes_meet(ba, bb):
+        if inside([a[0]], b)[0] or inside([b[0]], a)[0]:
+            return True
+    return False
+
+
+def text_box(t):
+    """The corners of a TEXT's box as ezdxf sizes it: from the descender to the
+    cap height, as long as the text, turned about the insertion point."""
+    size = text_size.text_size(t)
+    h = t.dxf.height
+    w = size.width
+    below = size.total_height - size.cap_height
+    r = math.radians(t.dxf.get("rotation", 0.0))
+    c, s = math.cos(r), math.sin(r)
+    x, y = t.dxf.insert[0], t.dxf.insert[1]
+    local = [(0, -below), (w, -below), (w, h), (0, h)]
+    return [(x + c * u - s * v, y + s * u + c * v) for u, v in local], w, h, (c, s)
+
+
+def convex_overlap(p, q):
+    for poly in (p, q):
+        for i in range(len(poly)):
+            x0, y0 = poly[i]
+            x1, y1 = poly[(i + 1) % len(poly)]
+            nx, ny = y0 - y1, x1 - x0
+            pa = [nx * x + ny * y for x, y in p]
+            qa = [nx * x + ny * y for x, y in q]
+            if max(pa) <= min(qa) + 1e-9 or max(qa) <= min(pa) + 1e-9:
+                return False
+    return True
+
+
+def main():
+    path = sys.argv[1]
+    nets = {}
+    if len(sys.argv) > 2:
+        with open(sys.argv[2]) as f:
+            nets = json.load(f)
+    doc, auditor = recover.readfile(path)
+    cut_colour = 2 if path.endswith("diagon.dxf") else 1
+    lines = {}
+    rod_lines = {}
+    texts = []
+    for e in doc.modelspace():
+        t = e.dxftype()
+        if t == "LINE":
+            layer = e.dxf.layer
+            s = (e.dxf.start[0], e.dxf.start[1])
+            en = (e.dxf.end[0], e.dxf.end[1])
+            if ".rod_" in layer:
+                if e.dxf.get("color", 256) == 2:
+                    rod_lines.setdefault(layer, []).append(s)
+                    rod_lines[layer].append(en)
+            elif e.dxf.get("color", 256) == cut_colour:
+                lines.setdefault(layer, []).append((s, en))
+        elif t == "TEXT":
+            texts.append(e)
+
+    outlines = {}
+    open_layers = []
+    for layer, ls in lines.items():
+        chains = chains_of(ls)
+        if any(not closed(c) for c in chains):
+            open_layers.append(layer)
+        outlines[layer] = max(chains, key=lambda c: area(c) if len(c) > 2 else 0)
+
+    names = sorted(outlines)
+    boxes = {n: bbox(outlines[n]) for n in names}
+    overlaps = []
+    order = sorted(names, key=lambda n: boxes[n][0])
+    for i, a in enumerate(order):
+        for b in order[i + 1:]:
+            if boxes[b][0] > boxes[a][2]:
+                break
+            if boxes_meet(boxes[a], boxes[b]) and crossing(outlines[a], outlines[b]):
+                overlaps.append([a, b])
+
+    tboxes = []
+    too_big = []
+    upside = []
+    for t in texts:
+        corners, w, h, (c, s) = text_box(t)
+        tboxes.append((corners, bbox(corners), t.dxf.text))
+        rot = t.dxf.get("rotation", 0.0) % 360
+        if 90 + 1e-6 < rot < 270 - 1e-6:
+            upside.append(t.dxf.text)
+        piece = outlines.get(t.dxf.layer)
+        if piece is not None:
+            a = np.asarray(piece)
+            along = a[:, 0] * c + a[:, 1] * s
+            across = -a[:, 0] * s + a[:, 1] * c
+            if w > along.max() - along.min() + 1e-6 or h > across.max() - across.min() + 1e-6:
+                too_big.append(t.dxf.text)
+    text_pairs = []
+    torder = sorted(range(len(tboxes)), key=lambda k: tboxes[k][1][0])
+    for i, a in enumerate(torder):
+        for b in torder[i + 1:]:
+            if tboxes[b][1][0] > tboxes[a][1][2]:
+                break
+            if boxes_meet(tboxes[a][1], tboxes[b][1]) and convex_overlap(tboxes[a][0], tboxes[b][0]):
+                text_pairs.append([tboxes[a][2], tboxes[b][2]])
+
+    allowance = []
+    over = []
+    not_inside = []
+    largest = 0.0
+    for layer, entry in nets.items():
+        cut = outlines.get(layer)
+        net = entry["net"]
+        allow = entry["allowance"]
+        if cut is None or len(net) < 3:
+            allowance.append({"layer": layer, "missing": True})
+            continue
+        n = len(net)
+        along = entry.get("alongRib", [1] * n)
+        pts = np.asarray(net, dtype=float)
+        al = np.asarray(allow, dtype=float)
+        dist = distances(net, cut)
+        for k in range(n):
+            near = (allow[k - 1], allow[k], allow[(k + 1) % n])
+            lo, hi = min(near), max(near)
+            if dist[k] < lo - max(0.2, 0.05 * lo):
+                # Near a corner the neighbouring edge's own allowance holds: the
+                # least allowance of the net within this vertex's allowance.
+                reach = np.sqrt(((pts - pts[k]) ** 2).sum(axis=1)) <= 2 * allow[k] + 1e-9
+                lo = float(al[reach].min())
+            if dist[k] < lo - max(0.2, 0.05 * lo):
+                allowance.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
+                                  "want": round(lo, 3)})
+            if along[k] and dist[k] > hi + max(0.2, 0.05 * hi):
+                over.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
+                             "want": round(hi, 3)})
+        largest = max(largest, float(max((dist[k] for k in range(n) if along[k]), default=0.0)))
+        # The cut line keeps to the allowance: no spike off the piece.
+        far = distances(cut, net)
+        limit = 5.0 * max(allow) + 0.05
+        worst = int(np.argmax(far))
+        if far[worst] > limit:
+            allowance.append({"layer": layer, "cutVertex": worst, "distance": round(float(far[worst]), 3),
+                              "limit": limit})
+        positive = [k for k in range(n) if min(allow[k - 1], allow[k], allow[(k + 1) % n]) > 0.05]
+        if positive:
+            ins = inside([net[k] for k in positive], cut)
+            bad = [positive[k] for k in range(len(positive)) if not ins[k]]
+            if bad:
+                not_inside.append({"layer": layer, "vertices": len(bad), "first": bad[0]})
+
+    rods = []
+    for layer, pts in rod_lines.items():
+        rib = layer.split(".rod_")[0]
+        cut = outlines.get(rib)
+        entry = nets.get(rib)
+        if cut is None or entry is None:
+            rods.append({"layer": layer, "missing": True})
+            continue
+        net = entry["net"]
+        ins = inside(pts, net)
+        d = distances(pts, net)
+        bad = [(k, float(d[k])) for k in range(len(pts)) if not ins[k] and d[k] > 0.05]
+        if bad:
+            rods.append({"layer": layer, "outside": len(bad), "farthest": round(max(b[1] for b in bad), 2)})
+
+    print(json.dumps({
+        "errors": len(auditor.errors),
+        "pieces": len(outlines),
+        "open": open_layers,
+        "overlaps": len(overlaps),
+        "overlapPairs": overlaps[:10],
+        "texts": len(texts),
+        "textOverlaps": len(text_pairs),
+        "textPairs": text_pairs[:10],
+        "textTooBig": too_big[:20],
+        "textTooBigCount": len(too_big),
+        "upsideDown": upside[:20],
+        "upsideDownCount": len(upside),
+        "allowance": allowance[:20],
+        "allowanceCount": len(allowance),
+        "largestAllowance": round(largest, 3),
+        "overAllowance": over[:20],
+        "overAllowanceCount": len(over),
+        "notInside": not_inside[:20],
+        "rods": rods[:20],
+        "rodCount": len(rods),
+    }))
+
+
+if __name__ == "__main__":
+    main()
