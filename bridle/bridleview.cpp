@@ -43,8 +43,7 @@ constexpr double HEADER_BOTTOM = 64;
 } // namespace
 
 BridleView::BridleView(QWidget *parent)
-    : QWidget(parent), design(Current_Design()), bridle(std::make_unique<BridleData>()),
-      pageGrid(std::make_unique<AttachGrid>())
+    : QWidget(parent), design(Current_Design()), bridle(std::make_unique<BridleData>())
 {
     setObjectName(QStringLiteral("br_table_widget"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -141,7 +140,7 @@ void BridleView::Lay_Out_Page()
     rowPitch = 17;
     pageRect = QRect(0, 0, width(), height());
     if (lastRib > firstRib && firstRib >= 0 && lastRib < MAX_RIBS)
-        Layout_Attach_Grid(design, *pageGrid, TABLE_GRID_LAYOUT);
+        Layout_Attach_Grid(design, pageGrid, TABLE_GRID_LAYOUT);
 }
 
 void BridleView::Fit_Page()
@@ -200,7 +199,7 @@ bool BridleView::Near_Grid_Point(const QPoint &pagePoint) const
     for (int rib = firstRib; rib <= lastRib; ++rib)
         for (int row = 0; row < ROWS; ++row)
             for (int side = 0; side < 2; ++side)
-                if (Int_Point_Distance((*pageGrid)[rib][row][side].gridPos, pagePoint) < reach)
+                if (Int_Point_Distance((pageGrid)[rib][row][side].gridPos, pagePoint) < reach)
                     return true;
     return false;
 }
@@ -299,7 +298,7 @@ void BridleView::Paint_Grid(QPainter &p)
 {
     if (!(lastRib > firstRib) || firstRib < 0 || lastRib >= MAX_RIBS)
         return;
-    const AttachGrid &g = *pageGrid;
+    const AttachGrid &g = pageGrid;
     viewFont = QFont(QStringLiteral("Times"));
     viewFont.setPixelSize(12);
     viewFont.setWeight(QFont::Bold);

@@ -40,7 +40,7 @@ public:
     int Current_Slot() const { return currentSlot; }
     const QList<BridleTableLine> &Table() const { return tableLines; }
     const QList<QPoint> &Node_Points() const { return nodePoints; }
-    const AttachGrid &Page_Grid() const { return *pageGrid; }
+    const AttachGrid &Page_Grid() const { return pageGrid; }
     double View_Scale() const { return viewScale; }
     QPointF Translation() const { return QPointF(xTrans, yTrans); }
     int Picked_Node() const { return pickedNode; }
@@ -90,7 +90,7 @@ private:
     int currentSlot = -1;
     int pickedNode = -1;
     int attachmentNodeCount = 0;
-    std::unique_ptr<AttachGrid> pageGrid;
+    AttachGrid pageGrid{};
     // The current group's lists, taken from the bridle copy.
     QList<qint32> ids;
     QVector<QPoint> points;
