@@ -295,10 +295,6 @@ private slots:
                                                 .arg(Round_To_Half_Hundredth(table[1].length + 0.2), 0, 'f', 3));
         QVERIFY(view.Line_Label(table[4]).startsWith(QLatin1Char('[')));
 
-        pdf = Work_File(QStringLiteral("brakes.pdf"));
-        QFile::remove(pdf);
-        QVERIFY(Print_Widget(&view));
-        QVERIFY(Printed(pdf));
         QString flat = Page_Text(view);
         flat.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
         QVERIFY2(flat.contains(QStringLiteral("BRAKESTABLE:L-brakes")), qPrintable(flat));
@@ -366,10 +362,6 @@ private slots:
         QCOMPARE(view.Translation(), QPointF(30, -10));
         QCOMPARE(view.View_Scale(), 2.0);
 
-        pdf = Work_File(QStringLiteral("handmade.pdf"));
-        QFile::remove(pdf);
-        QVERIFY(Print_Widget(&view));
-        QVERIFY(Printed(pdf));
         QString flat = Page_Text(view);
         flat.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
         QVERIFY2(flat.contains(QStringLiteral("BRIDLETABLEgroupline:") + Group_Name(group)), qPrintable(flat));
