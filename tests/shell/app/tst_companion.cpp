@@ -86,7 +86,11 @@ private slots:
                     usleep(10 * 1000);
             }
         });
+        // The program inherits our environment: off screen, it takes no focus
+        // from the other tests that share the virtual display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         w.actionFoil_analysis->trigger();
+        qunsetenv("QT_QPA_PLATFORM");
         watcher.join();
         QVERIFY2(found, "veltrane was not started from the program folder");
         QVERIFY(alive); // it ran, rather than ending at once
