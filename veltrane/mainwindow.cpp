@@ -1,5 +1,6 @@
 #include "veltrane/mainwindow.h"
 
+#include "airfoils/workfolders.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/flow.h"
@@ -356,7 +357,7 @@ void MainWindow::Repaint_Result_Pages()
 
 void MainWindow::OpenAirfoilFile()
 {
-    const QString path = Ask_File_Name(this, FileDialogKind::Open, tr("Select airfoil"), Airfoils_Folder(),
+    const QString path = Ask_File_Name(this, FileDialogKind::Open, tr("Select airfoil"), ::Airfoils_Folder(),
                                        QStringLiteral("*.out *.txt *.dat *.pfl *.PFL *.DAT *.TXT"));
     if (path.isEmpty())
         return;
@@ -495,8 +496,7 @@ void MainWindow::Create_airfoil_table()
         Show_Message(this, tr("Save File as"), tr("No airfoil has been analysed yet: there is no table to save."));
         return;
     }
-    QDir().mkpath(Airfoils_Folder());
-    const QString path = Ask_File_Name(this, FileDialogKind::Save, tr("Save File as"), Airfoils_Folder(),
+    const QString path = Ask_File_Name(this, FileDialogKind::Save, tr("Save File as"), ::Airfoils_Folder(),
                                        tr("Files (*.dat)"));
     if (path.isEmpty())
         return;
@@ -510,9 +510,8 @@ void MainWindow::on_dcpButton_pressed()
     const double values[5] = {potwidget->Flow_Angle(), potwidget->Centre_Of_Pressure(),
                               potwidget->Aerodynamic_Centre_Value(), potwidget->Front_Centre(),
                               potwidget->Rear_Centre()};
-    QDir().mkpath(Airfoils_Folder());
     const QString path = Ask_File_Name(this, FileDialogKind::Save, tr("Save dCp polar"),
-                                       Airfoils_Folder() + QStringLiteral("/dcppolar.txt"),
+                                       QDir(::Airfoils_Folder()).filePath(QStringLiteral("dcppolar.txt")),
                                        QStringLiteral("*.txt"));
     if (path.isEmpty())
         return;

@@ -2,29 +2,11 @@
 
 #include "veltrane/numerics.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cmath>
 
 namespace veltrane {
-
-QString Work_Folder()
-{
-    const QString overrideFolder = qEnvironmentVariable("KORVANE_WORK_DIR");
-    if (!overrideFolder.isEmpty())
-        return QDir::cleanPath(QDir::current().absoluteFilePath(overrideFolder));
-    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (desktop.isEmpty())
-        desktop = QDir::homePath() + QStringLiteral("/Desktop");
-    return desktop + QStringLiteral("/KV5work");
-}
-
-QString Airfoils_Folder()
-{
-    return Work_Folder() + QStringLiteral("/Airfoils");
-}
 
 QString File_Name_Of(const QString &path)
 {

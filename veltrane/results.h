@@ -10,12 +10,6 @@
 
 namespace veltrane {
 
-// The work folder: KORVANE_WORK_DIR when set, otherwise "KV5work" on the
-// user's Desktop (as the main program has it).
-QString Work_Folder();
-// Its "/Airfoils" folder, where airfoil files are opened and results written.
-QString Airfoils_Folder();
-
 // File-name part of a path (extension included); empty for an empty path.
 QString File_Name_Of(const QString &path);
 
