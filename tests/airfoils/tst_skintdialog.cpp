@@ -20,6 +20,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -118,7 +119,10 @@ private slots:
         // The cut a little behind the leading edge on the upper surface.
         pristine->billowZoneValues[3] = 420;
         Recalculate_Design(pristine.get());
-        App_State()->outputFolder = qEnvironmentVariable("KORVANE_WORK_DIR");
+        const QString work = qEnvironmentVariable("KORVANE_WORK_DIR");
+        QVERIFY(!work.isEmpty());
+        QVERIFY(QDir().mkpath(work));
+        App_State()->outputFolder = work;
     }
 
     void init()
