@@ -415,14 +415,6 @@ void Set_Group_Lengths(DesignData *d, int slot, BuiltGroup &b, const AttachGrid 
     LineGroup &g = b.group;
     NodeSets sets;
     Run_Group_Cascade(d, slot, g, grid, sets);
-    // The root dragged to where the editor shows the group in proportion: below
-    // the centre of its attachment points, as far as it hangs below them in 3D.
-    {
-        const QPoint centre = Centroid_2D(sets.sets2D[b.root]);
-        const QVector3D rootPoint = g.LineProp_List[b.mainLines.front()].parent3D;
-        const double hang = Distance(rootPoint, Weighted_Centroid(sets.sets3D[b.root])) / From_Metres(d, d->hangHeight);
-        g.PointList[b.root] = QPoint(centre.x(), int(centre.y() + 1.05 * hang * 0.5 * Hang_Height_Model(d)));
-    }
     Run_Group_Cascade(d, slot, g, grid, sets);
     for (int k : b.mainLines)
         g.LineProp_List[k].length = Reach_Length(d, g.LineProp_List[k], sets.sets3D[g.LineNode_List[k].y()], kMainReach);
@@ -435,6 +427,19 @@ void Set_Group_Lengths(DesignData *d, int slot, BuiltGroup &b, const AttachGrid 
         const LineProp &l = g.LineProp_List[k];
         g.LineProp_List[k].length = Length_From_Metres(d, To_Metres(d, Distance(l.parent3D, l.child3D)));
     }
+    // The root dragged down in the editor until the upper nodes stand below
+    // the attachment grid (the editor lays the lines out from the root up).
+    double reach = 0;
+    for (int k : b.middleLines) {
+        const int middle = g.LineNode_List[k].x();
+        for (int m : b.mainLines)
+            if (g.LineNode_List[m].y() == middle)
+                reach = std::max(reach, g.LineProp_List[m].length + g.LineProp_List[k].length);
+    }
+    const int gridBottom = grid[d->lastRib][GRID_LAID_OUT_ROWS - 1][0].gridPos.y() + 19;
+    g.PointList[b.root] = QPoint(Centroid_2D(sets.sets2D[b.root]).x(),
+                                 int(gridBottom + 30 + reach * 0.5 * Hang_Height_Model(d)));
+    Run_Group_Cascade(d, slot, g, grid, sets);
 }
 
 // Runs the cascade of a group once more and stores it as the editor does.
@@ -493,9 +498,9 @@ void Build_Template_Bridle(DesignData *d)
     Check(Add_Riser_Line(riser, n, ab, QPoint(), n + 1));
     Check(Add_Riser_Line(riser, n, -1, centre + QPoint(100, 140), n + 2, &cd));
     Check(Add_Riser_Line(riser, n, cd, QPoint(), n + 3));
-    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 300), ab, &split));
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 220), ab, &split));
     Check(Add_Riser_Line(riser, n, split, QPoint(), cd));
-    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 480), split));
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 310), split));
     for (int k = 0; k < riser.LineNode_List.size(); ++k) {
         const int child = riser.LineNode_List[k].y();
         const double metres = child == split ? kRiserStrap : child == ab || child == cd ? kRiserSplit : kRiserEnd;

@@ -483,6 +483,25 @@ void TstBridleDialog::templateBridleIsWhatOkStores()
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
     QVERIFY(dlg->sumropeslengthsEdit->text().toDouble() > 100);
+    // Pictures of L1 in the editor and in 3D, of the brakes, and of the riser, to look at.
+    const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
+    QDir().mkpath(dir);
+    dlg->tabWidget->setCurrentIndex(1);
+    dlg->radioL[0]->click();
+    QCOMPARE(dlg->Graphix()->Current_Group().LineNode_List.size(), 29);
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_l1.png")));
+    dlg->brwindow_checkBox->click();
+    BrWidget *v = dlg->Bridle_3D_Window();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    QCOMPARE(v->Drawn_Line_Count(), 29);
+    QTest::keyClick(v, Qt::Key_F);
+    QVERIFY(v->grabFramebuffer().save(dir + QStringLiteral("/template_l1_3d.png")));
+    dlg->radioKmd->click();
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_brakes.png")));
+    QVERIFY(v->grabFramebuffer().save(dir + QStringLiteral("/template_brakes_3d.png")));
+    dlg->brwindow_checkBox->click();
+    dlg->tabWidget->setCurrentIndex(2);
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_riser.png")));
     d->warnings.clear();
     dlg->okButton->click();
     QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QLatin1Char('\n'))));
