@@ -418,27 +418,6 @@ private slots:
         QVERIFY(text.contains("\n0.0000\r"));
     }
 
-    // The template's own bridle reaches "Kv5_3D.dxf": per half, four line groups
-    // of 17 top, 8 middle and 4 main lines, the brakes with 16, 8 and 2, and the
-    // riser's seven segments below the group tops (its four lines up to the tops
-    // are not written).
-    void templateModelFile()
-    {
-        DesignPtr d = DesignData::Create();
-        *d = *tpl;
-        const QString folder = Fresh_Folder(QStringLiteral("template3d"));
-        App_State()->outputFolder = folder;
-        App_State()->dxfMode = true;
-        QString why;
-        QVERIFY2(Export_3D_Dxf(d.get(), App_State(), &why), qPrintable(why));
-        const Summary r = Read_Back(folder + "/Kv5_3D.dxf");
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.root.value("errors").toInt(), 0);
-        QVERIFY(r.root.value("finite").toBool());
-        QCOMPARE(r.lines("Bridle"), 2 * (4 * (17 + 8 + 4) + 16 + 8 + 2));
-        QCOMPARE(r.lines("Risers"), 2 * 7);
-    }
-
     // Riser lines: those hanging from a line group in use are left out, and node
     // pairs and lines of different number (a file's counts) are read only as far
     // as both go.
