@@ -285,8 +285,6 @@ private slots:
         if (design == QLatin1String("34 cells"))
             QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0, qPrintable(Short(c.value("overAllowance"))));
         qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
-        if (file == QLatin1String("longpatt.dxf"))
-            QEXPECT_FAIL("", "Some panel corners where a seam meets a rib still cut into the seam's allowance", Abort);
         QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
         QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));

@@ -507,7 +507,9 @@ private slots:
                     QVERIFY(pieces[i - 1].key >= pieces[i].key);
                 PieceCutOutline out;
                 Build_Piece_Cut_Outline(d.get(), i, pieces[i], out);
-                QVERIFY(Area(out.cutOutline) > Area(out.outline));
+                QVERIFY2(Area(out.cutOutline) > Area(out.outline),
+                         qPrintable(QStringLiteral("cell %1 piece %2: %3 %4").arg(c).arg(i).arg(Area(out.cutOutline))
+                                        .arg(Area(out.outline))));
             }
         }
         // Every corner of every cut outline was found.
