@@ -2,6 +2,7 @@
 
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
+#include "bridle/bridleview.h"
 #include "bridle/brwidget.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/raiserwidget.h"
@@ -100,6 +101,7 @@ BridleDialog::BridleDialog(QWidget *parent)
 
     Plug_Riser_Editor(new RaiserWidget);
     Plug_Relaxation_Plot(new RelaxBrakes);
+    Plug_Tables_Page(new BridleView);
     Set_Ropes_Window_Factory([](QWidget *parent) -> QWidget * { return new RopesWidget(parent); });
 }
 
@@ -401,6 +403,8 @@ void BridleDialog::Plug_Tables_Page(QWidget *page)
     tablesPage = page;
     if (Has_Slot(page, "getLineGrupData()"))
         connect(this, SIGNAL(to_bridle_view()), page, SLOT(getLineGrupData()), Qt::UniqueConnection);
+    if (page->metaObject()->indexOfSignal("to_set_enable_linegrups()") >= 0)
+        connect(page, SIGNAL(to_set_enable_linegrups()), this, SLOT(setEnableLineGrups()), Qt::UniqueConnection);
 }
 
 void BridleDialog::Plug_Relaxation_Plot(QWidget *plot)

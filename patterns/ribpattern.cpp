@@ -133,13 +133,41 @@ void Build_Rib_Pattern(DesignData *d, int rib, QPolygonF &outline, QPolygonF &ma
         mylar += Sub_Polyline_Reversed(curve, 0, curve.size() - 1);
 }
 
+StationSpan Mylar_Station_Span(DesignData *d, int rib)
+{
+    StationSpan span;
+    Mylar_Stations(d, rib, &span.start, &span.end);
+    return span;
+}
+
+StationSpan Upper_Reinforcement_Span(const DesignData *d, int rib)
+{
+    const int le = d->leStation[rib];
+    return {std::clamp(Station_Sum(qint64(le) - d->upperReinforcementExtent[0]), 0, 999),
+            std::clamp(Station_Sum(qint64(le) + d->upperReinforcementExtent[1]), 0, 999)};
+}
+
+int Lower_Reinforcement_Centre(const DesignData *d, int rib)
+{
+    return int(std::trunc((d->rowStations[1][rib] + d->rowStations[2][rib]) * 0.5));
+}
+
+StationSpan Lower_Reinforcement_Span(const DesignData *d, int rib)
+{
+    const int le = d->leStation[rib];
+    const int c = Lower_Reinforcement_Centre(d, rib);
+    return {std::max(Station_Sum(qint64(c) - d->lowerReinforcementExtent[0]), le),
+            std::min(Station_Sum(qint64(c) + d->lowerReinforcementExtent[1]), 999)};
+}
+
 QPolygonF Upper_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone)
 {
     if (!Valid_Rib(rib) || Bad_Leading_Edge(d, rib))
         return zone;
     const int le = d->leStation[rib];
-    const int s = std::clamp(Station_Sum(qint64(le) - d->upperReinforcementExtent[0]), 0, 999);
-    const int e = std::clamp(Station_Sum(qint64(le) + d->upperReinforcementExtent[1]), 0, 999);
+    const StationSpan span = Upper_Reinforcement_Span(d, rib);
+    const int s = span.start;
+    const int e = span.end;
     const QPointF ps = Rib_Plane_Station_Point(d, rib, s);
     const QPointF pe = Rib_Plane_Station_Point(d, rib, e);
     const QPointF pl = Rib_Plane_Station_Point(d, rib, le);
@@ -159,10 +187,10 @@ QPolygonF Lower_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone
 {
     if (!Valid_Rib(rib) || Bad_Leading_Edge(d, rib))
         return zone;
-    const int le = d->leStation[rib];
-    const int c = int(std::trunc((d->rowStations[1][rib] + d->rowStations[2][rib]) * 0.5));
-    const int s = std::max(Station_Sum(qint64(c) - d->lowerReinforcementExtent[0]), le);
-    const int e = std::min(Station_Sum(qint64(c) + d->lowerReinforcementExtent[1]), 999);
+    const int c = Lower_Reinforcement_Centre(d, rib);
+    const StationSpan span = Lower_Reinforcement_Span(d, rib);
+    const int s = span.start;
+    const int e = span.end;
     const int o = Opposite_Station(d, rib, c);
     const QPointF ps = Rib_Plane_Station_Point(d, rib, s);
     const QPointF pe = Rib_Plane_Station_Point(d, rib, e);

@@ -24,6 +24,19 @@ void Build_Rib_Pattern(DesignData *d, int rib, QPolygonF &outline, QPolygonF &ma
 QPolygonF Upper_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone);
 QPolygonF Lower_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone);
 
+// The stations between which a rib's mylar and its two reinforcement lines run,
+// as the pattern cuts them: held to the profile (the mylar with a warning when
+// it had to be), the lower line from its centre station between the opening's
+// end and row A, never before the leading edge.
+struct StationSpan {
+    int start = 0;
+    int end = 0;
+};
+StationSpan Mylar_Station_Span(DesignData *d, int rib);
+StationSpan Upper_Reinforcement_Span(const DesignData *d, int rib);
+StationSpan Lower_Reinforcement_Span(const DesignData *d, int rib);
+int Lower_Reinforcement_Centre(const DesignData *d, int rib);
+
 // The mylar curve of the rib from its start station to its end station.
 QPolygonF Mylar_Curve(DesignData *d, int rib);
 

@@ -2,6 +2,7 @@
 // through a paint engine of the test's own), their zoom and reset, and the
 // settings read from a damaged design.
 #include "korvane_test.h"
+#include "recordingdevice.h"
 
 #include "bridle/bridledata.h"
 #include "bridle/relaxbrakes.h"
@@ -22,78 +23,6 @@
 #include <cmath>
 
 namespace {
-
-struct DrawnText {
-    QString text;
-    QPointF at;   // device coordinates of the text origin
-};
-
-class RecordingEngine : public QPaintEngine {
-public:
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    QList<DrawnText> texts;
-    QList<QLineF> lines;
-    QList<QRectF> ellipses;
-    QList<QColor> ellipseBrushes;
-    QBrush brush;
-    QTransform transform;
-
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState &state) override
-    {
-        if (state.state() & DirtyBrush)
-            brush = state.brush();
-        if (state.state() & DirtyTransform)
-            transform = state.transform();
-    }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &p, const QTextItem &item) override { texts << DrawnText{item.text(), transform.map(p)}; }
-    void drawLines(const QLineF *l, int n) override
-    {
-        for (int i = 0; i < n; ++i)
-            lines << transform.map(l[i]);
-    }
-    void drawRects(const QRectF *, int) override {}
-    void drawEllipse(const QRectF &r) override
-    {
-        ellipses << transform.mapRect(r);
-        ellipseBrushes << (brush.style() == Qt::NoBrush ? QColor() : brush.color());
-    }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-};
-
-class RecordingDevice : public QPaintDevice {
-public:
-    mutable RecordingEngine engine;
-    QPaintEngine *paintEngine() const override { return &engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 2000;
-        case PdmHeight: return 2000;
-        case PdmWidthMM: return 529;
-        case PdmHeightMM: return 529;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-};
-
-QStringList Texts(const RecordingEngine &e)
-{
-    QStringList list;
-    for (const DrawnText &t : e.texts)
-        list << t.text;
-    return list;
-}
 
 void Wheel(QWidget *w, int delta)
 {
@@ -170,7 +99,7 @@ private slots:
 
         RecordingDevice device;
         w.render(&device);
-        const QStringList texts = Texts(device.engine);
+        const QStringList texts = All_Texts(device.engine);
         QVERIFY2(texts.contains(QStringLiteral(" Current line grup: L1")), qPrintable(texts.join('|')));
         QCOMPARE(texts.count(QStringLiteral("<1.8>")), 2);
         QVERIFY2(texts.contains(QStringLiteral("1.50[m]")), qPrintable(texts.join('|')));
@@ -196,7 +125,7 @@ private slots:
         QCOMPARE(w.Lines().size(), 2);
         RecordingDevice again;
         w.render(&again);
-        QVERIFY(Texts(again.engine).contains(QStringLiteral(" Current line grup:  ? ")));
+        QVERIFY(All_Texts(again.engine).contains(QStringLiteral(" Current line grup:  ? ")));
 
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -265,12 +194,14 @@ private slots:
             if (isNumber)
                 QCOMPARE(t.at.y(), base + (rib % 2 ? 40 : 20));
         }
-        QVERIFY(Texts(e).contains(QStringLiteral(" %1").arg(std::min(middle, 0.5), 0, 'f', 2)));
+        QVERIFY(All_Texts(e).contains(QStringLiteral(" %1").arg(std::min(middle, 0.5), 0, 'f', 2)));
         // The middle line rises 2 px per model unit of relaxation, capped at 0.5 m.
         const double yM = base - 2 * From_Metres(d, std::min(middle, 0.5));
         bool found = false;
-        for (const QLineF &l : e.lines)
+        for (const DrawnLine &drawn : e.lines) {
+            const QLineF &l = drawn.line;
             found |= l.p1() == QPointF(32, base) && qAbs(l.p2().y() - yM) < 1e-9 && l.p2().x() == 32;
+        }
         QVERIFY(found);
         // The red disc: at the stored centre rib, or at the tip when that rib does not exist.
         const int rib = discRib < 0 ? d->lastRib : discRib;
@@ -278,8 +209,10 @@ private slots:
         QCOMPARE(e.ellipseBrushes.last(), QColor(Qt::red));
         QVERIFY(qAbs(e.ellipses.last().center().x() - (32 + k * d->ribPosition[rib])) < 1e-9);
         QCOMPARE(e.ellipses.last().width(), 16.0);
-        for (const QLineF &l : e.lines)
+        for (const DrawnLine &drawn : e.lines) {
+            const QLineF &l = drawn.line;
             QVERIFY(std::isfinite(l.x1()) && std::isfinite(l.y1()) && std::isfinite(l.x2()) && std::isfinite(l.y2()));
+        }
 
         plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plot));

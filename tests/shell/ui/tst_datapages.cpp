@@ -1,6 +1,7 @@
 // The annotation painters: what they write and where, read back from a paint
 // engine that records every text, line and ellipse with the pen it was drawn in.
 #include "korvane_test.h"
+#include "recordingdevice.h"
 
 #include "designfixture.h"
 #include "shell/ui/datapages.h"
@@ -16,101 +17,6 @@
 #include <cmath>
 
 namespace {
-
-struct DrawnText {
-    QString text;
-    QPointF at;      // device coordinates of the text origin
-    QPen pen;
-};
-struct DrawnLine {
-    QLineF line;
-    QPen pen;
-};
-
-class RecordingEngine : public QPaintEngine {
-public:
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    QList<DrawnText> texts;
-    QList<DrawnLine> lines;
-    QList<QPolygonF> polylines;
-    QList<QPen> polylinePens;
-    QList<QRectF> ellipses;
-    QPen pen;
-    QTransform transform;
-
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState &state) override
-    {
-        if (state.state() & DirtyPen)
-            pen = state.pen();
-        if (state.state() & DirtyTransform)
-            transform = state.transform();
-    }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &p, const QTextItem &item) override
-    {
-        texts << DrawnText{item.text(), transform.map(p), pen};
-    }
-    void drawLines(const QLineF *l, int n) override
-    {
-        for (int i = 0; i < n; ++i)
-            lines << DrawnLine{transform.map(l[i]), pen};
-    }
-    void drawRects(const QRectF *, int) override {}
-    void drawEllipse(const QRectF &r) override { ellipses << transform.mapRect(r); }
-    void drawPolygon(const QPointF *points, int n, PolygonDrawMode mode) override
-    {
-        QPolygonF p;
-        for (int i = 0; i < n; ++i)
-            p << transform.map(points[i]);
-        if (mode == PolylineMode) {
-            polylines << p;
-            polylinePens << pen;
-        }
-    }
-};
-
-class RecordingDevice : public QPaintDevice {
-public:
-    mutable RecordingEngine engine;
-    QPaintEngine *paintEngine() const override { return &engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 2000;
-        case PdmHeight: return 2000;
-        case PdmWidthMM: return 529;
-        case PdmHeightMM: return 529;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-};
-
-// All recorded texts joined into one line per item, trimmed at neither end.
-const DrawnText *Find_Text(const RecordingEngine &e, const QString &text)
-{
-    for (const DrawnText &t : e.texts)
-        if (t.text == text)
-            return &t;
-    return nullptr;
-}
-
-QStringList All_Texts(const RecordingEngine &e)
-{
-    QStringList list;
-    for (const DrawnText &t : e.texts)
-        list << t.text;
-    return list;
-}
 
 bool Near(const QPointF &a, const QPointF &b, double tol = 1e-6)
 {
