@@ -8,6 +8,8 @@
 // inside their rib.
 #include "korvane_test.h"
 
+#include "cuttingfixture.h"
+
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/miniribexport.h"
@@ -15,13 +17,10 @@
 #include "dxf/patternwork.h"
 #include "dxf/ribexport.h"
 #include "dxf/strapexport.h"
-#include "geometry/designgrid.h"
 #include "shell/record/appstate.h"
 #include "shell/record/designdefaults.h"
-#include "shell/record/designfile.h"
 #include "shell/record/globals.h"
 #include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,53 +50,14 @@ QString Fresh_Folder(const QString &name)
 
 DesignPtr Template()
 {
-    DesignPtr d = DesignData::Create();
     QString why;
-    if (Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + "/template.ini", d.get(), &why)
-        != DesignReadStatus::Loaded)
+    DesignPtr d = fixture::Template_From(qEnvironmentVariable("KORVANE_BIN_DIR") + "/template.ini", &why);
+    if (!d)
         qFatal("template: %s", qPrintable(why));
-    Resample_Rib_Airfoils(d.get(), [](const QString &, const QString &) {});
     return d;
 }
 
-// Every structure on: both mini ribs in every cell, straps on rows A to D of every
-// cell, cross-port holes in the ribs and mini ribs, and diagonal ribs from every
-// odd rib's bottom to the next rib's top (up to 14 of them).
-void Everything_On(DesignData *d)
-{
-    Recalculate_Design(d);
-    for (int k = 0; k < 66; ++k)
-        d->frontMiniRibFlags[k] = d->rearMiniRibFlags[k] = true;
-    d->rearMiniRibPercent = 30;
-    d->frontMiniRibBefore = 12;
-    d->frontMiniRibAfter = 12;
-    for (int row = 2; row <= 5; ++row)
-        for (int rib = 0; rib < d->lastRib; ++rib)
-            d->strapFlags[row][rib] = true;
-    for (int g = 0; g < 4; ++g) {
-        for (CrossPortTriangle &t : d->crossPortGroups[g].triangles) {
-            t.divisions = 1;
-            t.offsetMm = 3;
-            t.rounding = 3;
-        }
-        for (CrossPortQuad &q : d->crossPortGroups[g].quads) {
-            q.divisions = 1;
-            q.offsetMm = 3;
-            q.rounding = 3;
-        }
-    }
-    Compute_Diagonal_Bottom_Widths(d);
-    for (int k = 0; k < 8; ++k)
-        d->diagonalTabStations[1][k] = d->stationPairs[1][d->diagonalTabRangesA[k][1]].upper;
-    d->diagonalTabWidth = 10;
-    for (int rib = 1, n = 0; rib + 1 <= d->lastRib - 2 && n < 14; rib += 2, ++n)
-        for (int r : {rib, rib + 1}) {
-            d->diagonalPlan1[r].rib = r;
-            d->diagonalPlan1[r].height = r % 2 ? 0 : 100;
-            d->diagonalPlan1[r].connect = true;
-        }
-    Recalculate_Design(d);
-}
+using fixture::Everything_On;
 
 struct Drawing {
     bool written = false;
@@ -203,7 +163,8 @@ class TestCuttingFiles : public QObject {
             for (const QString &file : FILES) {
                 if (ribsOnly && file != QLatin1String("ribs.dxf"))
                     continue;
-                if (withNets && file != QLatin1String("ribs.dxf") && file != QLatin1String("longpatt.dxf"))
+                if (withNets && file != QLatin1String("ribs.dxf") && file != QLatin1String("longpatt.dxf")
+                    && !file.endsWith(QLatin1String("mini.dxf")))
                     continue;
                 QTest::newRow(qPrintable(design + ", " + file)) << design << file;
             }
@@ -218,8 +179,7 @@ private slots:
         Everything_On(d34.get());
         DesignPtr d120 = Template();
         // As General data lays out a new cell count.
-        d120->cellCount = 120;
-        Apply_Cell_Count(d120.get());
+        fixture::Set_Cells(d120.get(), 120);
         Everything_On(d120.get());
         QCOMPARE(d34->lastRib, 17);
         QCOMPARE(d120->lastRib, 60);
