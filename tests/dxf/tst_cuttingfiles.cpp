@@ -57,8 +57,6 @@ DesignPtr Template()
     return d;
 }
 
-using fixture::Everything_On;
-
 struct Drawing {
     bool written = false;
     QString message;
@@ -176,11 +174,11 @@ private slots:
     void initTestCase()
     {
         DesignPtr d34 = Template();
-        Everything_On(d34.get());
+        fixture::Everything_On(d34.get());
         DesignPtr d120 = Template();
         // As General data lays out a new cell count.
         fixture::Set_Cells(d120.get(), 120);
-        Everything_On(d120.get());
+        fixture::Everything_On(d120.get());
         QCOMPARE(d34->lastRib, 17);
         QCOMPARE(d120->lastRib, 60);
         drawings["34 cells"] = Export_And_Read(d34.get(), QStringLiteral("cells34"));
