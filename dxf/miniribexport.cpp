@@ -158,8 +158,6 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
-        if (w.placedNets && w.appState->dxfMode)
-            w.placedNets->append(PlacedNet{label, piece, QVector<double>(piece.size(), std::fabs(allowance)), {}});
         Export_Front_Mini_Rib_Holes(w, x, y, label);
         const QPointF at = Leftmost_Point(piece);
         const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
@@ -216,15 +214,6 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
-        if (w.placedNets && w.appState->dxfMode) {
-            // The cavity is cut on the net line.
-            QVector<double> along(piece.size(), std::fabs(allowance));
-            const int n = piece.size();
-            for (int i = 0; i < n; ++i)
-                if (d->rearMiniRibCount - 1 <= i && i <= n + d->rearMiniRibEndStation - 1000)
-                    along[i] = 0;
-            w.placedNets->append(PlacedNet{label, piece, along, {}});
-        }
         Export_Rear_Mini_Rib_Holes(w, x, y, label);
         const QPointF at = Rightmost_Point_Inset(piece);
         const PlacedLabel placed = labels.Place(label, at, 0, height, cut);

@@ -161,8 +161,7 @@ class TestCuttingFiles : public QObject {
             for (const QString &file : FILES) {
                 if (ribsOnly && file != QLatin1String("ribs.dxf"))
                     continue;
-                if (withNets && file != QLatin1String("ribs.dxf") && file != QLatin1String("longpatt.dxf")
-                    && !file.endsWith(QLatin1String("mini.dxf")))
+                if (withNets && file != QLatin1String("ribs.dxf") && file != QLatin1String("longpatt.dxf"))
                     continue;
                 QTest::newRow(qPrintable(design + ", " + file)) << design << file;
             }
