@@ -1,4 +1,5 @@
 #include "korvane_test.h"
+#include "x11windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,10 +57,11 @@ private slots:
         const QString work = base + QStringLiteral("/fresh/KV5work");   // not there yet, nor its parent
         QProcess p;
         Start(p, folder, work);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/Airfoils")).isDir(), 20000);
-        QVERIFY(QFileInfo(work + QStringLiteral("/Paragliders")).isDir());
-        QVERIFY(!p.waitForFinished(2000));
+        // Running: its window is shown, after start-up made the work folders.
+        QTRY_VERIFY_WITH_TIMEOUT(Window_Shown_By(p.processId()), 60000);
         QCOMPARE(p.state(), QProcess::Running);
+        QVERIFY(QFileInfo(work + QStringLiteral("/Airfoils")).isDir());
+        QVERIFY(QFileInfo(work + QStringLiteral("/Paragliders")).isDir());
         p.kill();
         p.waitForFinished(10000);
     }

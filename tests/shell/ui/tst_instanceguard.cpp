@@ -1,4 +1,5 @@
 #include "korvane_test.h"
+#include "x11windows.h"
 #include "shell/ui/instanceguard.h"
 
 #include <QProcess>
@@ -84,7 +85,8 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
         QProcess third;
         Start(third);
-        QVERIFY(!third.waitForFinished(3000));
+        // It got past the guard: its window is shown, and the segment is its own.
+        QTRY_VERIFY_WITH_TIMEOUT(Window_Shown_By(third.processId()), 60000);
         QCOMPARE(third.state(), QProcess::Running);
         QVERIFY(Segment_Exists());
         third.kill();
