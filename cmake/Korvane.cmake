@@ -18,6 +18,10 @@ function(korvane_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(KORVANE_SANITIZE)
+    # Instrumented code runs two to five times slower.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets GSL::gsl ${T_LIBS})
@@ -26,7 +30,19 @@ function(korvane_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "MESA_SHADER_CACHE_DISABLE=true;KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
+  if(KORVANE_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KORVANE_SANITIZER_ENV})
+  endif()
 endfunction()
+
+# The sanitizers' settings for every test (and the programs it starts): any report fails the
+# test. Leak detection is off here; with it on (running a test by hand with
+# ASAN_OPTIONS=detect_leaks=1 and these LSAN_OPTIONS) the leaks of system libraries are suppressed
+# by cmake/sanitize/lsan.supp.
+set(KORVANE_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitize/ubsan.supp"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitize/lsan.supp:print_suppressions=0")
 
 # korvane_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 # A benchmark program; `./dev bench` runs every one of them. Never part of CTest.

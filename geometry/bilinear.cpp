@@ -78,23 +78,32 @@ double Inverse_Bilinear_V(const Quad2D &q, const QPointF &p)
     return Inverse_Along(q[0], q[3], q[1], q[2], p);
 }
 
-QPointF Map_Quad_Point_2D(const QPointF &p, const Quad2D &a, const Quad2D &b)
+QuadParam Quad_Point_Param(const QPointF &p, const Quad2D &a)
 {
+    QuadParam q;
     for (int k = 0; k < 4; ++k)
-        if (Point_Distance(p, a[k]) < 0.0001)
-            return b[k];
-    const double u = Inverse_Bilinear_U(a, p);
-    const double v = Inverse_Bilinear_V(a, p);
+        if (Point_Distance(p, a[k]) < 0.0001) {
+            q.corner = k;
+            return q;
+        }
+    q.u = Inverse_Bilinear_U(a, p);
+    q.v = Inverse_Bilinear_V(a, p);
+    return q;
+}
+
+QPointF Quad_Param_Point_2D(const QuadParam &q, const Quad2D &b)
+{
+    if (q.corner >= 0)
+        return b[q.corner];
+    const double u = q.u, v = q.v;
     return v * u * b[2] + (v * (1 - u) * b[3] + (u * (1 - v) * b[1] + (1 - u) * (1 - v) * b[0]));
 }
 
-QVector3D Map_Quad_Point_3D(const QPointF &p, const Quad2D &a, const Quad3D &b)
+QVector3D Quad_Param_Point_3D(const QuadParam &q, const Quad3D &b)
 {
-    for (int k = 0; k < 4; ++k)
-        if (Point_Distance(p, a[k]) < 0.0001)
-            return b[k];
-    const double u = Inverse_Bilinear_U(a, p);
-    const double v = Inverse_Bilinear_V(a, p);
+    if (q.corner >= 0)
+        return b[q.corner];
+    const double u = q.u, v = q.v;
     auto coord = [&](int c) {
         const float t2 = float(v * u * b[2][c]);
         const float t3 = float(v * (1 - u) * b[3][c]);
@@ -103,6 +112,16 @@ QVector3D Map_Quad_Point_3D(const QPointF &p, const Quad2D &a, const Quad3D &b)
         return float(t2 + (t3 + (t1 + t0)));
     };
     return QVector3D(coord(0), coord(1), coord(2));
+}
+
+QPointF Map_Quad_Point_2D(const QPointF &p, const Quad2D &a, const Quad2D &b)
+{
+    return Quad_Param_Point_2D(Quad_Point_Param(p, a), b);
+}
+
+QVector3D Map_Quad_Point_3D(const QPointF &p, const Quad2D &a, const Quad3D &b)
+{
+    return Quad_Param_Point_3D(Quad_Point_Param(p, a), b);
 }
 
 QPointF Blend_Three_Points(const QPointF &p1, const QPointF &p2, const QPointF &p3, double s, double t)

@@ -24,6 +24,16 @@ double Inverse_Bilinear_V(const Quad2D &quad, const QPointF &p);
 // a maps onto that corner of b.
 QPointF Map_Quad_Point_2D(const QPointF &p, const Quad2D &a, const Quad2D &b);
 QVector3D Map_Quad_Point_3D(const QPointF &p, const Quad2D &a, const Quad3D &b);
+// The same in two steps, for many quads b of one quad a: where the point sits in a
+// (a corner of it, or its u and v), then that place in b.
+struct QuadParam {
+    int corner = -1;   // 0..3 for a point within 0.0001 of that corner of a
+    double u = 0;
+    double v = 0;
+};
+QuadParam Quad_Point_Param(const QPointF &p, const Quad2D &a);
+QPointF Quad_Param_Point_2D(const QuadParam &q, const Quad2D &b);
+QVector3D Quad_Param_Point_3D(const QuadParam &q, const Quad3D &b);
 
 // (1 - t) P2 + t ((1 - s) P1 + s P3)
 QPointF Blend_Three_Points(const QPointF &p1, const QPointF &p2, const QPointF &p3, double s, double t);

@@ -4,6 +4,7 @@
 #include "geometry/core/numeric.h"
 #include "shell/record/designdata.h"
 #include "shell/record/recordhelpers.h"
+#include "shell/record/ribairfoils.h"
 
 #include <QPainter>
 
@@ -83,14 +84,51 @@ void Reset_Diagonal_Range(DesignData *d)
     d->diagonalRange[1] = d->leStation[1] - 10;
 }
 
+namespace {
+// How many stations from station s along the rib's profile, toward lower and toward
+// higher stations, the straight distance from s takes to reach half (metres): the
+// mean of the two sides, interpolated between stations.
+double Stations_For_Distance(const DesignData *d, int rib, int s, double half)
+{
+    const QPolygonF &A = d->ribAirfoils[rib];
+    const double scale = To_Metres(d, d->ribChord[rib]);   // metres per airfoil unit
+    auto side = [&](int dir) {
+        double before = 0;
+        for (int j = 1;; ++j) {
+            const int t = s + dir * j;
+            if (t < 0 || t >= STATIONS)
+                return double(j - 1);   // the tab reaches past the end of the profile
+            const double dist = scale * Point_Distance(A[s], A[t]);
+            if (dist >= half)
+                return dist > before ? (j - 1) + (half - before) / (dist - before) : double(j);
+            before = dist;
+        }
+    };
+    return 0.5 * (side(-1) + side(+1));
+}
+}
+
 void Set_Diagonal_Tab_Widths(DesignData *d)
 {
+    // The tab of a diagonal is W x 0.01 m wide at chord ratio 1 and grows with the
+    // rib's chord ratio. Each zone's half of it is counted in stations along the rib
+    // around the zone's line row, and stored divided by the chord ratio, because the
+    // tab ranges multiply the table by the chord ratio again.
     const double w = d->diagonalTabWidth;
+    if (!std::isfinite(w))
+        return;
     for (int i = First_Of(d); i < End_Of(d); ++i) {
-        const double v = std::round(w * 0.01 * Chord_Ratio(d, i));
-        const int width = std::isfinite(v) ? int(std::clamp(v, -1e6, 1e6)) : 0;
-        for (int row = 0; row < 4; ++row)
-            d->diagonalTabHalfWidths[row][i] = width;
+        const double ratio = Chord_Ratio(d, i);
+        if (!Has_All_Stations(d->ribAirfoils[i]) || !(ratio > 0) || !std::isfinite(ratio) || !(d->span > 0))
+            continue;
+        const double half = 0.5 * std::max(w, 0.0) * 0.01 * ratio;
+        for (int row = 0; row < 4; ++row) {
+            const int s = d->rowStations[2 + row][i];
+            if (s < 0 || s >= STATIONS)
+                continue;
+            const int stations = half > 0 ? std::max(1, int(std::lround(Stations_For_Distance(d, i, s, half)))) : 0;
+            d->diagonalTabHalfWidths[row][i] = int(std::min(std::ceil(stations / ratio - 1e-9), double(STATIONS)));
+        }
     }
 }
 

@@ -35,7 +35,11 @@ void Row_Station_Offsets(const DesignData *d, int rib, const int in[4][2], int o
 
 // diagonalRange := [10, leading-edge station of rib 1 - 10].
 void Reset_Diagonal_Range(DesignData *d);
-// Tab half-widths of rows A..D: round(diagonalTabWidth x 0.01 x chord ratio) per rib.
+// Tab half-widths of rows A..D per rib: half the tab of diagonalTabWidth x 0.01 m
+// x chord ratio, counted in stations along the rib around the row (at least 1 for a
+// positive width) and divided by the chord ratio, so that the tab ranges below
+// (which multiply by the chord ratio) span the tab. Ribs without a full airfoil and
+// rows without a station keep their values.
 void Set_Diagonal_Tab_Widths(DesignData *d);
 // Both tab range tables: rows 2k and 2k + 1 get the station of line row A + k minus
 // and plus the rib's tab half-width.

@@ -438,32 +438,51 @@ QList<QVector3D> Tab_Samples_3D(const DesignData *d, const DiagonalRib &dr, cons
     return tab;
 }
 
-QList<QPolygonF> Map_Port_Model(const DesignData *d, const QPointF quad[4])
+namespace {
+// Where every vertex of the model holes sits in the reference cell: the same for
+// every tab of every diagonal, so it is found once per build.
+using PortModelParams = QList<QVector<QuadParam>>;
+
+PortModelParams Port_Model_Params(const DesignData *d)
 {
     const Quad2D ref = {d->diagonalReferenceCell[0], d->diagonalReferenceCell[1], d->diagonalReferenceCell[2],
                         d->diagonalReferenceCell[3]};
+    PortModelParams params;
+    params.reserve(d->diagonalPortModel.size());
+    for (const QPolygonF &hole : d->diagonalPortModel) {
+        QVector<QuadParam> q;
+        q.reserve(hole.size());
+        for (const QPointF &v : hole)
+            q << Quad_Point_Param(v, ref);
+        params << q;
+    }
+    return params;
+}
+
+QList<QPolygonF> Map_Port_Params(const PortModelParams &params, const QPointF quad[4])
+{
     const Quad2D to = {quad[0], quad[1], quad[2], quad[3]};
     QList<QPolygonF> out;
-    for (const QPolygonF &hole : d->diagonalPortModel) {
+    for (const QVector<QuadParam> &hole : params) {
         QPolygonF mapped;
-        for (const QPointF &v : hole)
-            mapped << Map_Quad_Point_2D(v, ref, to);
+        mapped.reserve(hole.size());
+        for (const QuadParam &q : hole)
+            mapped << Quad_Param_Point_2D(q, to);
         out << mapped;
     }
     return out;
 }
 
-QList<QList<QVector3D>> Map_Port_Model_3D(const DesignData *d, const QVector3D quad[4])
+QList<QList<QVector3D>> Map_Port_Params_3D(const PortModelParams &params, const QVector3D quad[4])
 {
-    const Quad2D ref = {d->diagonalReferenceCell[0], d->diagonalReferenceCell[1], d->diagonalReferenceCell[2],
-                        d->diagonalReferenceCell[3]};
     const Quad3D to = {quad[0], quad[1], quad[2], quad[3]};
     QList<QList<QVector3D>> out;
-    for (const QPolygonF &hole : d->diagonalPortModel) {
+    for (const QVector<QuadParam> &hole : params) {
         QList<QVector3D> mapped;
+        mapped.reserve(2 * hole.size());
         QVector3D first;
         for (int k = 0; k < hole.size(); ++k) {
-            const QVector3D p = Map_Quad_Point_3D(hole[k], ref, to);
+            const QVector3D p = Quad_Param_Point_3D(hole[k], to);
             if (k == 0)
                 first = p;
             mapped << p << first;
@@ -471,6 +490,17 @@ QList<QList<QVector3D>> Map_Port_Model_3D(const DesignData *d, const QVector3D q
         out << mapped;
     }
     return out;
+}
+}
+
+QList<QPolygonF> Map_Port_Model(const DesignData *d, const QPointF quad[4])
+{
+    return Map_Port_Params(Port_Model_Params(d), quad);
+}
+
+QList<QList<QVector3D>> Map_Port_Model_3D(const DesignData *d, const QVector3D quad[4])
+{
+    return Map_Port_Params_3D(Port_Model_Params(d), quad);
 }
 
 // ---- The whole outline ------------------------------------------------------------
@@ -515,12 +545,13 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
     for (int k = 0; k < 4; ++k)
         if (!Is_Zero(dr.first.attachPoints[k]) && !rowFound(k))
             Warn_Once(d, DIAGONAL_TAB_WARNING);
+    const PortModelParams model = Port_Model_Params(d);
     dr.holes.clear();
     for (int k = 0; k < 4; ++k) {
         if (!rowFound(k))
             continue;
         const QPointF quad[4] = {P[2 * k], P[2 * k + 1], Q[2 * k + 1], Q[2 * k]};
-        dr.holes << Map_Port_Model(d, quad);
+        dr.holes << Map_Port_Params(model, quad);
     }
     d->diagonalRowCurves.clear();
     for (int k = 0; k < 3; ++k) {
@@ -564,7 +595,7 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
         if (!rowFound3D(k))
             continue;
         const QVector3D quad[4] = {b[2 * k], b[2 * k + 1], t[2 * k + 1], t[2 * k]};
-        dr.holes3D << Map_Port_Model_3D(d, quad);
+        dr.holes3D << Map_Port_Params_3D(model, quad);
     }
     const QList<QList<QVector3D>> &p3 = d->diagonalPieces3D;
     dr.outline3D.clear();

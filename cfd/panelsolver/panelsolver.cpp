@@ -188,10 +188,60 @@ std::vector<WakeChain> Wake_Chains(const std::vector<Wake> &wakes)
     return chains;
 }
 
+// The potential jump of each wake strip towards the normal e x (corner 1 -
+// corner 0) of its trace in the Trefftz plane (e along the stream).
+std::vector<double> Wake_Jumps(const std::vector<Wake> &wakes, const double *mu, Vec3 e)
+{
+    auto plane = [&](Vec3 p) { return p - Dot(p, e) * e; };
+    std::vector<double> jumps;
+    for (const Wake &w : wakes) {
+        const Vec3 traceNormal = Cross(e, plane(w.corner[1]) - plane(w.corner[0]));
+        const Vec3 wakeNormal = Cross(w.corner[1] - w.corner[0], w.corner[3] - w.corner[0]);
+        const double jump = mu[w.positive] - mu[w.negative];
+        jumps.push_back(Dot(wakeNormal, traceNormal) < 0 ? -jump : jump);
+    }
+    return jumps;
+}
+
+// The wake's jumps scaled to the pressure loads on the strips of surface
+// panels ahead of the wake panels. By Kutta-Joukowski a strip's force across
+// the stream and its trace, over the dynamic pressure, is twice its circulation
+// per unit airspeed times the trace's length; force holds each strip's
+// pressure force over the dynamic pressure. The scale is the least-squares fit
+// of those circulations by the wake's, weighted with the trace lengths: the
+// spanwise shape stays the wake's (the loads of narrow strips at a blunt tip
+// carry the tip's edge suction as well, which has no circulation behind it).
+std::vector<double> Load_Scaled_Jumps(const std::vector<Wake> &wakes, const std::vector<double> &wakeJumps,
+                                      const std::vector<Vec3> &force, Vec3 e)
+{
+    double fit = 0, square = 0, width = 0;
+    for (std::size_t w = 0; w < wakes.size(); ++w) {
+        const Vec3 d = wakes[w].corner[1] - wakes[w].corner[0];
+        const Vec3 trace = d - Dot(d, e) * e;
+        const double b2 = Dot(trace, trace);
+        if (!(b2 > 0))
+            continue;
+        const double b = std::sqrt(b2);
+        const double load = Dot(force[w], Cross(e, trace)) / (2.0 * b2);
+        fit += b * load * wakeJumps[w];
+        square += b * wakeJumps[w] * wakeJumps[w];
+        width += b;
+    }
+    std::vector<double> jumps = wakeJumps;
+    // no circulation at all (a symmetric wing at no incidence): nothing to scale
+    if (square > 1e-24 * width) {
+        const double scale = fit / square;
+        for (double &g : jumps)
+            g *= scale;
+    }
+    return jumps;
+}
+
 // Induced drag and lift of the wake far downstream. The wake leaves the
 // trailing edge along the free stream; in the plane normal to the free stream
 // (the Trefftz plane) it is a sheet across which the potential jumps by the
-// wake's doublet strength mu. Along each chain of strips the jump runs
+// strip's jump (the wake's doublet strength, or that scaled to the loads: see
+// Load_Scaled_Jumps). Along each chain of strips the jump runs
 // linearly from 0 at a free end through each strip's value at its middle to 0
 // at the other end; the sheet's vorticity is -dmu/ds, constant on each piece.
 // With the sheet's normal n = e x t (e along the stream, t along the chain)
@@ -200,18 +250,12 @@ std::vector<WakeChain> Wake_Chains(const std::vector<Wake> &wakes)
 // The drag integral is taken by Gauss-Legendre quadrature on each piece (the
 // normal velocity is only logarithmically singular at the piece ends).
 void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> &chains,
-                   const double *mu, Vec3 stream, Vec3 liftAxis, double area, double &drag,
-                   double &lift)
+                   const std::vector<double> &jumps, Vec3 stream, Vec3 liftAxis, double area,
+                   double &drag, double &lift)
 {
     const Vec3 e = (1.0 / Norm(stream)) * stream;
     auto plane = [&](Vec3 p) { return p - Dot(p, e) * e; };
-    // the jump towards the normal e x (corner 1 - corner 0) of the strip's trace
-    auto strength = [&](const Wake &w) {
-        const Vec3 traceNormal = Cross(e, plane(w.corner[1]) - plane(w.corner[0]));
-        const Vec3 wakeNormal = Cross(w.corner[1] - w.corner[0], w.corner[3] - w.corner[0]);
-        const double jump = mu[w.positive] - mu[w.negative];
-        return Dot(wakeNormal, traceNormal) < 0 ? -jump : jump;
-    };
+    auto strength = [&](const Wake &w) { return jumps[&w - wakes.data()]; };
     struct Piece
     {
         Vec3 a, t, n;    // start, unit tangent, unit normal e x t
@@ -902,6 +946,40 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         }
     }
 
+    // The strip of surface panels ahead of each wake panel: from the panel on
+    // its positive side forward across the edge opposite to the one it entered
+    // by, round the leading edge, back to the panel on its negative side.
+    // Empty when the mesh has no such rows (triangles on the way, a row that
+    // does not come back): the drag then comes from the wake's own strengths.
+    std::vector<int> stripOf(n, -1);
+    bool stripsFound = !wakeList.empty();
+    for (std::size_t w = 0; w < wakeList.size() && stripsFound; ++w) {
+        const Wake &wk = wakeList[w];
+        int u = wk.positive, na = wk.nodeA, nb = wk.nodeB;
+        for (int steps = 0;; ++steps) {
+            if (u < 0 || shapes[u].count != 4 || stripOf[u] >= 0 || steps > n) {
+                stripsFound = false;
+                break;
+            }
+            stripOf[u] = static_cast<int>(w);
+            if (u == wk.negative)
+                break;
+            const InputPanel &p = in.panels[sol.surface[u]];
+            int k = -1;
+            for (int m = 0; m < 4; ++m)
+                if ((p.nodes[m] == na && p.nodes[(m + 1) % 4] == nb) ||
+                    (p.nodes[m] == nb && p.nodes[(m + 1) % 4] == na))
+                    k = m;
+            if (k < 0) {
+                stripsFound = false;
+                break;
+            }
+            na = p.nodes[(k + 2) % 4];
+            nb = p.nodes[(k + 3) % 4];
+            u = across[u][(k + 2) % 4];
+        }
+    }
+
     std::vector<Stencil> stencils(n);
     for (int u = 0; u < n; ++u) {
         bool ok = false;
@@ -1034,6 +1112,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         const double *mu = rhs.data() + static_cast<std::size_t>(c) * n;
         const Vec3 v = freeStream[c];
         Vec3 force, moment;
+        std::vector<Vec3> stripForce(wakeList.size());
         for (int u = 0; u < n; ++u) {
             const PanelShape &s = shapes[u];
             Vec3 grad;
@@ -1050,6 +1129,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             const Vec3 f = (-cp * s.area) * s.normal;
             force = force + f;
             moment = moment + Cross(s.centre - origin, f);
+            if (stripOf[u] >= 0)
+                stripForce[stripOf[u]] = stripForce[stripOf[u]] + f;
         }
         CaseCoefficients &k = sol.cases[c];
         k.cx = force.x / in.area;
@@ -1062,7 +1143,20 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         const Vec3 liftAxis{-std::sin(a), 0.0, std::cos(a)};
         k.cdPressure = Dot(force, v) / in.area;
         k.clift = Dot(force, liftAxis) / in.area;
-        Trefftz_Plane(wakeList, chains, mu, v, liftAxis, in.area, k.cdrag, k.cliftWake);
+        // The wake's doublet strengths converge more slowly with the chordwise
+        // panel count than the pressures do (first order against about second:
+        // a few per cent low at 40 panels round a section), so the written drag
+        // takes the circulation's size from the strips' pressure loads: it then
+        // belongs to the lift written beside it.
+        Trefftz_Plane(wakeList, chains, Wake_Jumps(wakeList, mu, v), v, liftAxis, in.area, k.cdragWake,
+                      k.cliftWake);
+        if (stripsFound) {
+            const std::vector<double> jumps = Load_Scaled_Jumps(wakeList, Wake_Jumps(wakeList, mu, v), stripForce, v);
+            double liftOfLoads = 0;
+            Trefftz_Plane(wakeList, chains, jumps, v, liftAxis, in.area, k.cdrag, liftOfLoads);
+        } else {
+            k.cdrag = k.cdragWake;
+        }
     }
     return true;
 }

@@ -23,10 +23,13 @@ struct CaseCoefficients
     double cx = 0, cy = 0, cz = 0; // pressure force along the mesh axes
     double cl = 0, cm = 0, cn = 0; // moment about x, y, z
     double clift = 0;              // pressure force across the free stream
-    // Induced drag from the wake in the Trefftz plane (the written drag).
+    // Induced drag in the Trefftz plane (the written drag), of the circulation
+    // that each strip's pressure load carries; the wake's own strengths where
+    // the mesh has no rows of quadrilaterals ahead of its wake panels.
     double cdrag = 0;
     double cdPressure = 0;  // pressure force along the free stream
     double cliftWake = 0;   // lift of the wake's circulation (Kutta-Joukowski)
+    double cdragWake = 0;   // induced drag of the wake's circulation
 };
 
 struct PanelSolution

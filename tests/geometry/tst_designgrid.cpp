@@ -115,17 +115,47 @@ void TestDesignGrid::rowStationOffsets()
 
 void TestDesignGrid::diagonalTabWidths()
 {
+    // A flat-plate airfoil: x = 0.002 |k - 500|, so neighbouring stations lie
+    // 0.002 chord apart on both surfaces. Chord 200 mm: 0.4 mm per station; rib 3
+    // (chord ratio 0.5) 0.2 mm per station.
     auto d = Grid_Design();
-    d->ribChord[3] = 100;   // chord ratio 0.5
-    d->diagonalTabWidth = 800;
+    QPolygonF plate;
+    for (int k = 0; k < STATIONS; ++k)
+        plate << QPointF(0.002 * std::abs(k - 500), 0);
+    for (int i = 0; i < MAX_RIBS; ++i)
+        d->ribAirfoils[i] = plate;
+    d->ribChord[3] = 100;
+    // W = 4: the tab is 0.04 m x chord ratio wide, so half of it is 50 stations on
+    // every rib (20 mm on rib 0, 10 mm on rib 3); the table holds that divided by the
+    // chord ratio, and the ranges (which multiply by it) span the 50 stations again.
+    d->diagonalTabWidth = 4;
     for (int row = 0; row < 4; ++row)
         d->diagonalTabHalfWidths[row][4] = -7;
     Set_Diagonal_Tab_Widths(d.get());
     for (int row = 0; row < 4; ++row) {
-        QCOMPARE(d->diagonalTabHalfWidths[row][0], 8);
-        QCOMPARE(d->diagonalTabHalfWidths[row][3], 4);
+        QCOMPARE(d->diagonalTabHalfWidths[row][0], 50);
+        QCOMPARE(d->diagonalTabHalfWidths[row][3], 100);
         QCOMPARE(d->diagonalTabHalfWidths[row][4], -7);   // the tip rib is not written
     }
+    Compute_Diagonal_Bottom_Widths(d.get());
+    for (int i : {0, 1, 2, 3})
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(d->diagonalTabRangesA[2 * k][i], 100 * (k + 3) - 50);
+            QCOMPARE(d->diagonalTabRangesA[2 * k + 1][i], 100 * (k + 3) + 50);
+        }
+    // A width of about a centimetre still gives zones (5.5 mm: 13.75 stations,
+    // rounded), and a width of a fraction of a station at least one station.
+    d->diagonalTabWidth = 1.1;
+    Set_Diagonal_Tab_Widths(d.get());
+    QCOMPARE(d->diagonalTabHalfWidths[0][0], 14);
+    d->diagonalTabWidth = 0.01;
+    Set_Diagonal_Tab_Widths(d.get());
+    QCOMPARE(d->diagonalTabHalfWidths[0][0], 1);
+    // A rib without an airfoil keeps its value.
+    d->ribAirfoils[2].clear();
+    d->diagonalTabHalfWidths[1][2] = 33;
+    Set_Diagonal_Tab_Widths(d.get());
+    QCOMPARE(d->diagonalTabHalfWidths[1][2], 33);
     Reset_Diagonal_Range(d.get());
     QCOMPARE(d->diagonalRange[0], 10);
     QCOMPARE(d->diagonalRange[1], 490);

@@ -312,15 +312,20 @@ void TestPanelSolverFlow::ellipticWing()
     const double k = a0 / (kPi * aspect);
     const double helmbold = a0 / (std::sqrt(1 + k * k) + k);
     const CaseCoefficients &c = coarse.cases[1];
-    const double eWake = c.cliftWake * c.cliftWake / (kPi * aspect * c.cdrag);
+    const double eWake = c.cliftWake * c.cliftWake / (kPi * aspect * c.cdragWake);
     const double eLift = c.clift * c.clift / (kPi * aspect * c.cdrag);
+    const CaseCoefficients &f = fine.cases[1];
+    const double eLiftFine = f.clift * f.clift / (kPi * aspect * f.cdrag);
     qInfo("AR %.3f: slope %.4f (80: %.4f, converged %.4f, Helmbold %.4f); CDi %.6f (80: %.6f); "
-          "e %.4f with the wake's lift, %.4f with CLIFT", aspect, s40, s80, converged, helmbold, c.cdrag,
-          fine.cases[1].cdrag, eWake, eLift);
+          "e %.4f with the wake's lift and drag, %.4f with CLIFT (80: %.4f)", aspect, s40, s80, converged, helmbold,
+          c.cdrag, fine.cases[1].cdrag, eWake, eLift, eLiftFine);
     QVERIFY2(std::fabs(s40 / converged - 1) < 0.02, qPrintable(QString::number(s40 / converged)));
     QVERIFY2(std::fabs(s40 / helmbold - 1) < 0.03, qPrintable(QString::number(s40 / helmbold)));
-    // the induced drag: elliptic loading, positive, converging, none without lift
+    // the induced drag: elliptic loading, positive, converging, none without lift;
+    // the written drag belongs to the written lift (korvane's polar uses both)
     QVERIFY2(std::fabs(eWake - 1) < 0.03, qPrintable(QString::number(eWake)));
+    QVERIFY2(std::fabs(eLift - 1) < 0.03, qPrintable(QString::number(eLift)));
+    QVERIFY2(std::fabs(eLiftFine - 1) < 0.03, qPrintable(QString::number(eLiftFine)));
     QVERIFY(c.cdrag > 0);
     QVERIFY(std::fabs(fine.cases[1].cdrag / c.cdrag - 1) < 0.03);
     QVERIFY2(std::fabs(coarse.cases[0].cdrag) < 1e-6, qPrintable(QString::number(coarse.cases[0].cdrag)));
