@@ -4,6 +4,9 @@
 #include "dravimo/prompts.h"
 #include "dravimo/splinetable.h"
 
+#include <QFileInfo>
+#include <QStatusBar>
+
 namespace dravimo {
 
 MainWindow::MainWindow(QWidget *parent)
@@ -84,8 +87,16 @@ void MainWindow::on_actionSave_as_table_triggered()
     const QString path = file_->Save_Table_Dialog();
     if (path.isEmpty())
         return;
-    if (!spline_widget->Save_Spline_Table(path))
+    if (!spline_widget->Save_Spline_Table(path)) {
         Show_Message(path + QStringLiteral(" warning *** :file could not be written "));
+        return;
+    }
+    Show_Saved(path);
+}
+
+void MainWindow::Show_Saved(const QString &path)
+{
+    statusBar()->showMessage(QStringLiteral("saved file:  ") + QFileInfo(path).fileName());
 }
 
 void MainWindow::on_actionSave_as_spline_file_triggered()
@@ -99,8 +110,11 @@ void MainWindow::Save_Spline_As(const QString &path)
         return;
     const QString previous = record_->file_name;
     record_->file_name = path;
-    if (!file_->Save_Spline_File(path))
+    if (!file_->Save_Spline_File(path)) {
         record_->file_name = previous;
+        return;
+    }
+    Show_Saved(path);
 }
 
 void MainWindow::on_O1Edit_editingFinished()

@@ -22,6 +22,8 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
 
     void Save_Spline_As(const QString &path);
+    // The status line names the file a save has just written.
+    void Show_Saved(const QString &path);
     void Show_Template_Table(const QPolygonF &points);
     myOpenFile *File_Service() const { return file_; }
 

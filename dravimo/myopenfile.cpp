@@ -2,6 +2,7 @@
 
 #include "dravimo/prompts.h"
 #include "dravimo/splinefile.h"
+#include "airfoils/workfolders.h"
 
 #include <QDir>
 
@@ -9,7 +10,7 @@ namespace dravimo {
 
 myOpenFile::myOpenFile(QObject *parent)
     : QObject(parent),
-      work_folder_(QDir::homePath() + QStringLiteral("/Desktop") + QStringLiteral("/KV5work/Airfoils/")),
+      work_folder_(Airfoils_Folder()),
       record_(Spline_Data())
 {
 }

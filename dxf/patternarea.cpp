@@ -112,6 +112,9 @@ bool PatternArea::Show_Pattern_Preview(int family, QString *message)
 
     std::swap(preview_path, app_state->previewPath);
     std::swap(preview_path_2, app_state->previewPath2);
+    // A new family is shown whole, as the fit button shows it.
+    Update_Layout_Rect();
+    Fit_Pattern_View();
     update();
     app_state->previewPath = QPainterPath();
     app_state->previewPath2 = QPainterPath();
@@ -136,8 +139,20 @@ void PatternArea::Fit_Pattern_View()
     R = QRectF(R.x() - k, R.y() - k, R.width() + 2 * k, R.height() + 2 * k);
     fit_rect = R;
     Translate_Paths(-R.topLeft());
-    scale = 2 * Fit_Scale(zoom_step, layout_rect.left(), layout_rect.top(), layout_rect.right(),
-                          layout_rect.bottom(), R);
+    // The widened outline fills the view in its tighter direction, whatever its
+    // size: with r the smaller of the view-to-outline ratios, the scale is r.
+    const double w = layout_rect.right() - layout_rect.left();
+    const double h = layout_rect.bottom() - layout_rect.top();
+    double r = 0;
+    if (R.width() > 0 && R.height() > 0)
+        r = std::min(w / R.width(), h / R.height());
+    else
+        r = R.width() > 0 ? w / R.width() : h / R.height();
+    if (!(r > 0) || !std::isfinite(r))
+        return;
+    scale = r;
+    // The wheel may zoom out as far as the fit, even where that is below one step.
+    smallest_scale = std::min(zoom_step, r);
     zoom_centre = home_point;
 }
 
@@ -212,8 +227,8 @@ void PatternArea::wheelEvent(QWheelEvent *event)
         scale += zoom_step;
     else
         scale -= zoom_step;
-    if (scale <= zoom_step)
-        scale = zoom_step;
+    if (scale <= smallest_scale)
+        scale = smallest_scale;
     const double s = scale;
     Translate_Paths((zoom_centre - previous_zoom_centre) * (s - 1) / s);
     update();

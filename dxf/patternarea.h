@@ -28,7 +28,8 @@ public:
     // 4 (front mini ribs) or 5 (straps); any other number clears the preview.
     // False with a message when the family's drawing could not be made.
     bool Show_Pattern_Preview(int family, QString *message = nullptr);
-    // Fits the view to the preview outlines; an empty preview leaves it as it is.
+    // Fits the view to the preview outlines (every new preview is fitted); an
+    // empty preview leaves it as it is.
     void Fit_Pattern_View();
 
     // The family exporters, laid out by the area's current size; they write or
@@ -53,6 +54,8 @@ public:
     QPointF home_point;
     QPoint last_mouse;
     double zoom_step = 0.5;
+    // The wheel's lower limit: one step, or the last fit where that is smaller.
+    double smallest_scale = 0.5;
     double previous_scale = 1;
     double scale = 1;
     QPointF zoom_centre;

@@ -1,21 +1,33 @@
 #include "plumetta/mainwindow.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
-namespace {
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
-// Typed numbers take a point as the decimal separator; anything that is not a
-// number reads as 0.
-double Edit_Number(const QLineEdit *edit)
-{
-    bool ok = false;
-    const double v = edit->text().toDouble(&ok);
-    return ok ? v : 0.0;
-}
+namespace {
 
 QString Number_Text(double v)
 {
     return QString::number(v, 'g', 6);
+}
+
+// Widens the labels of a row of controls to their text and moves the
+// controls after a widened label right by as much, so nothing is cut off.
+void Fit_Row(std::initializer_list<QWidget *> row)
+{
+    int right = -1;
+    for (QWidget *w : row) {
+        QRect g = w->geometry();
+        if (qobject_cast<QLabel *>(w))
+            g.setWidth(std::max(g.width(), w->sizeHint().width()));
+        if (right >= 0 && g.left() < right + 4)
+            g.moveLeft(right + 4);
+        w->setGeometry(g);
+        right = g.right();
+    }
 }
 
 } // namespace
@@ -29,9 +41,37 @@ MainWindow::MainWindow(QWidget *parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_AlwaysShowToolTips, true);
+    Fit_Row({label, attSlider, attEdit});
+    Fit_Row({label_2, M_Edit, label_3, S_Edit, label_4, V0_Edit});
     about_box = [](QWidget *owner, const QString &title, const QString &text) {
-        QMessageBox::about(owner, title, text);
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+        // Room for the whole title in the frame.
+        box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
+                              .arg(box.fontMetrics().horizontalAdvance(title) + 120));
+        box.exec();
     };
+    message_box = [](QWidget *owner, const QString &text) {
+        QMessageBox::warning(owner, QStringLiteral("Plumetta"), text);
+    };
+}
+
+bool MainWindow::Take_Number(QLineEdit *edit, const QString &name, double lo, double hi, double current,
+                             double *value)
+{
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    if (ok && std::isfinite(v) && v >= lo && v <= hi) {
+        *value = v;
+        return true;
+    }
+    // The last good value stays, in the edit as in the flight.
+    const QString typed = edit->text();
+    edit->setText(Number_Text(current));
+    if (message_box)
+        message_box(this, QStringLiteral("%1: \"%2\" is not a number from %3 to %4 (with a point as the "
+                                         "decimal separator); it stays %5.")
+                              .arg(name, typed, Number_Text(lo), Number_Text(hi), Number_Text(current)));
+    return false;
 }
 
 void MainWindow::Set_Defaults()
@@ -107,30 +147,42 @@ void MainWindow::on_imp_checkBox_clicked()
 
 void MainWindow::on_imp_V_Edit_editingFinished()
 {
-    ws_widget->Set_Trigger_Speed(Edit_Number(imp_V_Edit));
+    double v = 0;
+    if (Take_Number(imp_V_Edit, QStringLiteral("Trigger velocity [km/h]"), 1, 500, ws_widget->trigger_speed, &v))
+        ws_widget->Set_Trigger_Speed(v);
 }
 
 void MainWindow::on_imp_tw_Edit_editingFinished()
 {
-    ws_widget->Set_Impulse_Width(Edit_Number(imp_tw_Edit));
+    double v = 0;
+    if (Take_Number(imp_tw_Edit, QStringLiteral("Impulse time width [sec]"), 0.1, 120, ws_widget->impulse_width, &v))
+        ws_widget->Set_Impulse_Width(v);
 }
 
 void MainWindow::on_imp_maxatt_Edit_editingFinished()
 {
-    ws_widget->Set_Max_Increase(Edit_Number(imp_maxatt_Edit));
+    double v = 0;
+    if (Take_Number(imp_maxatt_Edit, QStringLiteral("Attack angle max. increase [deg]"), 0, 45, ws_widget->max_increase, &v))
+        ws_widget->Set_Max_Increase(v);
 }
 
 void MainWindow::on_M_Edit_editingFinished()
 {
-    ws_widget->Set_Mass(Edit_Number(M_Edit));
+    double v = 0;
+    if (Take_Number(M_Edit, QStringLiteral("Mass [kg]"), 20, 300, ws_widget->mass, &v))
+        ws_widget->Set_Mass(v);
 }
 
 void MainWindow::on_S_Edit_editingFinished()
 {
-    ws_widget->Set_Area(Edit_Number(S_Edit));
+    double v = 0;
+    if (Take_Number(S_Edit, QStringLiteral("Square [m2]"), 0.3, 10, ws_widget->area, &v))
+        ws_widget->Set_Area(v);
 }
 
 void MainWindow::on_V0_Edit_editingFinished()
 {
-    ws_widget->Set_Start_Speed(Edit_Number(V0_Edit));
+    double v = 0;
+    if (Take_Number(V0_Edit, QStringLiteral("V0 [m/sec]"), 0, 100, ws_widget->start_speed, &v))
+        ws_widget->Set_Start_Speed(v);
 }

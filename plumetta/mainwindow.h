@@ -18,6 +18,8 @@ public:
     // Shows the About box (title, text). Tests replace it so that no modal box
     // waits for a click.
     std::function<void(QWidget *, const QString &, const QString &)> about_box;
+    // Tells the user why a typed value was refused; tests replace it.
+    std::function<void(QWidget *, const QString &)> message_box;
 
     static QString About_Title();
     static QString About_Text();
@@ -48,4 +50,7 @@ protected:
 
 private:
     void Set_Defaults();
+    // The edit's number when it is one within lo..hi; otherwise the edit shows
+    // `current` again, the user is told why, and false.
+    bool Take_Number(QLineEdit *edit, const QString &name, double lo, double hi, double current, double *value);
 };

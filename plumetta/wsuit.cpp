@@ -248,7 +248,9 @@ void WSuit::Draw_Grid(QPainter &p)
                        static_cast<int>(margin_left + W), static_cast<int>(py));
         }
     }
-    p.drawText(QPoint(500, 25), QStringLiteral(" < painting finished >"));
+    // Only once the flight is drawn to its end.
+    if (!Is_Animating())
+        p.drawText(QPoint(500, 25), QStringLiteral(" < painting finished >"));
 }
 
 void WSuit::Draw_Trajectory(QPainter &p)

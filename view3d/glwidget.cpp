@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMatrix4x4>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -781,15 +782,73 @@ void glWidget::mousePressEvent(QMouseEvent *event)
 {
     mouse_held = true;
     last_mouse = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        emit to_reinitGL();
-        y_translation = 0.5;
-        x_translation = 0;
-        emit xTranslationChanged(0);
-        emit yTranslationChanged(0.5);
-        setScale(0.45);
-        update();
+    if (event->buttons() & Qt::LeftButton)
+        Restore_View();
+}
+
+void glWidget::Frame_Canopy()
+{
+    const FacetList &facets = design->inflatedView ? inflatedFacets : smoothFacets;
+    if (facets.size() == 0 || width() <= 0 || height() <= 0)
+        return;
+    // The camera of paintGL: scale, translation, the three turns, an
+    // orthographic box of 1 x 1 and a square viewport three times the smaller
+    // side, its bottom 0.7 of the way down the spare height.
+    const double w = width(), h = height();
+    const double side = 3 * std::min(w, h);
+    const double x0 = (w - side) / 2, y0 = (h - side) * 0.7;
+    QMatrix4x4 turn;
+    turn.rotate(float(x_rotation / 16.0), 1, 0, 0);
+    turn.rotate(float(y_rotation / 16.0), 0, 1, 0);
+    turn.rotate(float(z_rotation / 16.0), 0, 0, 1);
+    // Widget coordinates (y down) of a turned point at the given scale and translation.
+    auto bounds = [&](double s, double tx, double ty) {
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        const QVector<float> &v = facets.vertices;
+        for (int i = 0; i + 2 < v.size(); i += 3)
+            for (float mirror : {1.0f, -1.0f}) {
+                const QVector3D q = turn.map(QVector3D(v[i], mirror * v[i + 1], v[i + 2]));
+                const double ndcX = 2 * s * (tx + q.x()), ndcY = 2 * s * (ty + q.y());
+                const double x = x0 + (ndcX + 1) / 2 * side;
+                const double y = h - (y0 + (ndcY + 1) / 2 * side);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return QRectF(QPointF(left, top), QPointF(right, bottom));
+    };
+    const double margin = 8;
+    const double areaTop = (tool_row ? tool_row->geometry().bottom() : 0) + margin;
+    const QRectF area(QPointF(margin, areaTop), QPointF(w - margin, h - margin));
+    if (area.height() <= 0 || area.width() <= 0)
+        return;
+    QRectF box = bounds(scale, x_translation, y_translation);
+    if (!(box.width() > 0) || !std::isfinite(box.width()) || !std::isfinite(box.height()))
+        return;
+    // Too big for the area: shrink about the model's origin.
+    const double fit = std::min(area.width() / box.width(), area.height() / std::max(box.height(), 1e-9));
+    if (fit < 1) {
+        scale *= fit;
+        emit ScaleChanged(scale);
+        box = bounds(scale, x_translation, y_translation);
     }
+    // A pixel is 1 / (side x scale) model units at this scale; widget y runs down.
+    x_translation += (area.center().x() - box.center().x()) / (side * scale);
+    y_translation -= (area.center().y() - box.center().y()) / (side * scale);
+    emit xTranslationChanged(x_translation);
+    emit yTranslationChanged(y_translation);
+}
+
+void glWidget::Restore_View()
+{
+    emit to_reinitGL();
+    y_translation = 0.5;
+    x_translation = 0;
+    emit xTranslationChanged(0);
+    emit yTranslationChanged(0.5);
+    setScale(0.45);
+    update();
 }
 
 void glWidget::mouseMoveEvent(QMouseEvent *event)
@@ -847,10 +906,22 @@ void glWidget::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_T:
         preset(0, 1440, 2880);
+        // From above the canopy would reach up under the check boxes.
+        Frame_Canopy();
         break;
     case Qt::Key_B:
         preset(-2880, 1440, 2880);
         break;
+    // The keys do what one wheel step and the left click do.
+    case Qt::Key_Plus:
+        scale = Wheel_Scale(scale, 120);
+        break;
+    case Qt::Key_Minus:
+        scale = Wheel_Scale(scale, -120);
+        break;
+    case Qt::Key_R:
+        Restore_View();
+        return;
     default:
         break;
     }

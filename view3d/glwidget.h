@@ -87,6 +87,11 @@ public slots:
     void setXTranslation(qreal value);
     void setYTranslation(qreal value);
     void setXY_Translation(QPointF value);
+    // The view a left click (or the R key) brings back: centred, at the first scale.
+    void Restore_View();
+    // Moves (and if need be shrinks) the picture so that the whole canopy
+    // stands in the part of the view below the strip of check boxes.
+    void Frame_Canopy();
 
 signals:
     void xRotationChanged(int angle);

@@ -3,6 +3,7 @@
 #include "airfoils/editairfoildialog.h"
 #include "airfoils/importairfoildialog.h"
 #include "airfoils/skintdialog.h"
+#include "airfoils/workfolders.h"
 #include "bridle/bridledialog.h"
 #include "cfd/apamedialog.h"
 #include "dxf/dxfpreviewdialog.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -44,16 +46,6 @@
 static void Init_Korvane_Resources()
 {
     Q_INIT_RESOURCE(korvane);
-}
-
-namespace {
-
-// Creates a folder with its parents when missing; false when it cannot be made.
-bool Make_Folder(const QString &path)
-{
-    return !path.isEmpty() && QDir().mkpath(path);
-}
-
 }
 
 QString File_Name_Of(const QString &path)
@@ -204,23 +196,14 @@ void MainWindow::Setup_Folders()
     up.cdUp();
     const QString parentFolder = up.absolutePath();
 
-    // KORVANE_WORK_DIR names the work folder itself (tests and special set-ups);
-    // otherwise it lies on the user's Desktop.
-    const QString overrideFolder = qEnvironmentVariable("KORVANE_WORK_DIR");
-    if (!overrideFolder.isEmpty()) {
-        workFolder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(overrideFolder));
-    } else {
-        QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        if (desktop.isEmpty())
-            desktop = QDir::homePath() + QStringLiteral("/Desktop");
-        workFolder = desktop + QStringLiteral("/KV5work");
-    }
+    // The work folder the companion programs share: KORVANE_WORK_DIR, or the Desktop's.
+    workFolder = ::Work_Folder();
     designsFolder = workFolder + QStringLiteral("/Paragliders");
     airfoilsFolder = workFolder + QStringLiteral("/Airfoils");
 
     // Exports and file dialogs rely on these folders: make them on a fresh machine.
     for (const QString &folder : {workFolder, designsFolder, airfoilsFolder}) {
-        if (!Make_Folder(folder))
+        if (!Make_Work_Folder(folder))
             PaintStatusLabel(tr(" cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
 
@@ -263,7 +246,7 @@ void MainWindow::Make_Dxf_Folder()
 {
     // "Dxf" and the base name run together: wing.prg gives the folder Dxfwing.
     const QString path = workFolder + QStringLiteral("/Dxf") + QFileInfo(currentFile).baseName();
-    if (!Make_Folder(path))
+    if (!Make_Work_Folder(path))
         PaintStatusLabel(tr(" cannot create the output folder %1").arg(QDir::toNativeSeparators(path)));
     outputFolder = path;
     state->outputFolder = path;
@@ -681,6 +664,44 @@ void MainWindow::on_actionManage_stripes_2_triggered()
     stripesDialog->showMaximized();
 }
 
+namespace {
+
+// Swallows the user's input (and window closes) while korvane waits for a
+// companion program; paints, timers and the process's own signals pass.
+class Input_Blocker : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 void MainWindow::Run_Companion(const QString &name)
 {
     // Started by absolute path from the program folder, never through a shell or the search path.
@@ -704,8 +725,18 @@ void MainWindow::Run_Companion(const QString &name)
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(QIODevice::ReadWrite);
     const bool ran = process.waitForStarted(-1);
-    if (ran)
-        process.waitForFinished(-1);
+    if (ran && process.state() != QProcess::NotRunning) {
+        // The design is not edited while the companion runs, but the window
+        // keeps painting: wait in an event loop that lets no input through.
+        QEventLoop loop;
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        Input_Blocker blocker;
+        qApp->installEventFilter(&blocker);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec();
+        qApp->removeEventFilter(&blocker);
+    }
     QGuiApplication::restoreOverrideCursor();
     if (!ran)
         PaintStatusLabel(tr(" cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));

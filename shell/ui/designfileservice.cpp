@@ -3,7 +3,6 @@
 #include "shell/record/globals.h"
 #include "shell/ui/inputhelpers.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -62,8 +61,7 @@ DesignReadStatus myOpenFile::Load_Design(const QString &path)
         Confirm_Box(QString::fromLatin1(OLD_VERSION_TEXT), QString::fromLatin1(OLD_VERSION_INFO));
         break;
     case DesignReadStatus::Corrupt:
-        qDebug() << "design file" << path << "rejected:" << reason;
-        Confirm_Box(QString::fromLatin1(CORRUPT_TEXT), QString::fromLatin1(CORRUPT_INFO));
+        Confirm_Box(QString::fromLatin1(CORRUPT_TEXT), QString::fromLatin1(CORRUPT_INFO), reason);
         break;
     }
     return status;

@@ -108,11 +108,14 @@ void Highlight_Current_Tab(int current, const QFont &font, QTabWidget *tabs)
     }
 }
 
-bool Confirm_Box(const QString &text, const QString &informative)
+bool Confirm_Box(const QString &text, const QString &informative, const QString &reason)
 {
     QMessageBox box;
     box.setText(text);
-    box.setInformativeText(informative + QStringLiteral(" (default cancel)"));
+    QString info = informative + QStringLiteral(" (default cancel)");
+    if (!reason.isEmpty())
+        info += QStringLiteral("\n\nReason: ") + reason + QLatin1Char('.');
+    box.setInformativeText(info);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     return Exec_Message_Box(box) == QMessageBox::Ok;

@@ -21,5 +21,6 @@ void Parse_Rib_List(const DesignData *d, const QString &text, bool *marks);
 void Show_Tooltip(const QPoint &globalPos, const QString &text);
 void Highlight_Current_Tab(int current, const QFont &font, QTabWidget *tabs);
 
-// Asks an Ok/Cancel question whose default is Cancel; true only for Ok.
-bool Confirm_Box(const QString &text, const QString &informative);
+// Asks an Ok/Cancel question whose default is Cancel; true only for Ok. A
+// reason, when given, stands in the box below the question.
+bool Confirm_Box(const QString &text, const QString &informative, const QString &reason = QString());

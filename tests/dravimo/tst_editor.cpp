@@ -8,6 +8,9 @@
 #include "dravimo/splinefile.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -95,6 +98,8 @@ class TestEditor : public QObject
         return record_->chord_curve;
     }
 
+    QStringList file_folders_;
+
 private slots:
     void init()
     {
@@ -103,8 +108,11 @@ private slots:
         messages_.clear();
         menu_rows_.clear();
         menu_calls_ = 0;
-        Prompts::file_handler = [this](FileDialogKind, const QString &caption, const QString &, const QString &) {
+        file_folders_.clear();
+        Prompts::file_handler = [this](FileDialogKind, const QString &caption, const QString &folder,
+                                       const QString &) {
             file_captions_ << caption;
+            file_folders_ << folder;
             return file_answers_.isEmpty() ? QString() : file_answers_.takeFirst();
         };
         Prompts::message_handler = [this](const QString &, const QString &text) { messages_ << text; };
@@ -204,6 +212,7 @@ private slots:
         QCOMPARE(file_captions_.last(), QString("Save Spline (.spl) (as...)"));
         QCOMPARE(record_->file_name, path);
         QVERIFY(messages_.isEmpty());
+        QCOMPARE(window_->statusBar()->currentMessage(), QString("saved file:  edited.spl"));
 
         Template();
         QCOMPARE(record_->count, 10);
@@ -622,6 +631,28 @@ private slots:
         window_->actionSave_as_spline_file->trigger();
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(record_->file_name, before);
+        QVERIFY(!window_->statusBar()->currentMessage().startsWith("saved"));
+    }
+
+    // Every file dialog starts in the work folder's "Airfoils", made when missing.
+    void dialogs_start_in_the_work_folder()
+    {
+        const QString airfoils = QDir::cleanPath(qEnvironmentVariable("KORVANE_WORK_DIR") + "/Airfoils");
+        QVERIFY(QFileInfo(airfoils).isDir());
+        QDir(airfoils).removeRecursively();
+        delete window_;
+        window_ = new MainWindow;   // a fresh start on a machine without the folder
+        QVERIFY(QFileInfo(airfoils).isDir());
+        window_->actionOpen_backround_template->trigger();
+        window_->actionOpen_foil_spline->trigger();
+        window_->actionSave_as_table->trigger();
+        window_->actionSave_as_spline_file->trigger();
+        QCOMPARE(file_folders_.size(), 4);
+        for (const QString &folder : file_folders_)
+            QCOMPARE(QDir::cleanPath(folder), airfoils);
+        QVERIFY(messages_.isEmpty());
+        window_->show();
+        view_ = window_->spline_widget;
     }
 
     void about_box()

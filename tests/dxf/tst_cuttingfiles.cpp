@@ -7,6 +7,7 @@
 // allowance kept all round each piece (corners included), and reinforcement lines
 // inside their rib.
 #include "korvane_test.h"
+#include "structuresfixture.h"
 
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
@@ -58,45 +59,6 @@ DesignPtr Template()
         qFatal("template: %s", qPrintable(why));
     Resample_Rib_Airfoils(d.get(), [](const QString &, const QString &) {});
     return d;
-}
-
-// Every structure on: both mini ribs in every cell, straps on rows A to D of every
-// cell, cross-port holes in the ribs and mini ribs, and diagonal ribs from every
-// odd rib's bottom to the next rib's top (up to 14 of them).
-void Everything_On(DesignData *d)
-{
-    Recalculate_Design(d);
-    for (int k = 0; k < 66; ++k)
-        d->frontMiniRibFlags[k] = d->rearMiniRibFlags[k] = true;
-    d->rearMiniRibPercent = 30;
-    d->frontMiniRibBefore = 12;
-    d->frontMiniRibAfter = 12;
-    for (int row = 2; row <= 5; ++row)
-        for (int rib = 0; rib < d->lastRib; ++rib)
-            d->strapFlags[row][rib] = true;
-    for (int g = 0; g < 4; ++g) {
-        for (CrossPortTriangle &t : d->crossPortGroups[g].triangles) {
-            t.divisions = 1;
-            t.offsetMm = 3;
-            t.rounding = 3;
-        }
-        for (CrossPortQuad &q : d->crossPortGroups[g].quads) {
-            q.divisions = 1;
-            q.offsetMm = 3;
-            q.rounding = 3;
-        }
-    }
-    Compute_Diagonal_Bottom_Widths(d);
-    for (int k = 0; k < 8; ++k)
-        d->diagonalTabStations[1][k] = d->stationPairs[1][d->diagonalTabRangesA[k][1]].upper;
-    d->diagonalTabWidth = 10;
-    for (int rib = 1, n = 0; rib + 1 <= d->lastRib - 2 && n < 14; rib += 2, ++n)
-        for (int r : {rib, rib + 1}) {
-            d->diagonalPlan1[r].rib = r;
-            d->diagonalPlan1[r].height = r % 2 ? 0 : 100;
-            d->diagonalPlan1[r].connect = true;
-        }
-    Recalculate_Design(d);
 }
 
 struct Drawing {
@@ -215,12 +177,12 @@ private slots:
     void initTestCase()
     {
         DesignPtr d34 = Template();
-        Everything_On(d34.get());
+        fixture::Everything_On(d34.get());
         DesignPtr d120 = Template();
         // As General data lays out a new cell count.
         d120->cellCount = 120;
         Apply_Cell_Count(d120.get());
-        Everything_On(d120.get());
+        fixture::Everything_On(d120.get());
         QCOMPARE(d34->lastRib, 17);
         QCOMPARE(d120->lastRib, 60);
         drawings["34 cells"] = Export_And_Read(d34.get(), QStringLiteral("cells34"));

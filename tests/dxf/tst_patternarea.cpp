@@ -1,6 +1,7 @@
 // The pattern area: wheel zoom, middle-button pan, right-click reset, left-click
 // fit with its worked values, and the family previews.
 #include "korvane_test.h"
+#include "structuresfixture.h"
 
 #include "dxf/patternarea.h"
 #include "dxf/ribexport.h"
@@ -134,15 +135,17 @@ private slots:
         QCOMPARE(a.preview_path.controlPointRect(), kept);
     }
 
-    // The fit of an outline whose smaller view ratio r is 2 gives 3.6, with r = 0.3
-    // it gives 1.08; the widened rectangle's corner comes to the widget's corner.
+    // The fit of an outline whose smaller view ratio r is 2 gives scale 2, with
+    // r = 0.3 it gives 0.3: the widened rectangle fills the view in its tighter
+    // direction, its corner at the widget's corner, and the wheel can zoom out
+    // as far as the fit.
     void fit_data()
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("scale");
         // 401 x 301 pixels: the view spans 400 x 300; height 100 widens by 5 a side.
-        QTest::newRow("r = 2") << 190.0 << 3.6;
-        QTest::newRow("r = 0.3") << (400 / 0.3 - 10) << 1.08;
+        QTest::newRow("r = 2") << 190.0 << 2.0;
+        QTest::newRow("r = 0.3") << (400 / 0.3 - 10) << 0.3;
     }
     void fit()
     {
@@ -158,6 +161,13 @@ private slots:
         QCOMPARE(a.zoom_centre, QPointF(0, 0));
         QCOMPARE(a.fit_rect, QRectF(45, 65, width + 10, 110));
         QCOMPARE(a.preview_path.controlPointRect().topLeft(), QPointF(5, 5));
+        // Shown inside the 400 x 300 view, touching it in the tighter direction.
+        const QRectF shown(a.preview_path.controlPointRect().topLeft() * a.scale,
+                           a.preview_path.controlPointRect().bottomRight() * a.scale);
+        QVERIFY(QRectF(0, 0, 400, 300).contains(shown));
+        QVERIFY(qAbs((width + 10) * a.scale - 400) < 1e-9 || qAbs(110 * a.scale - 300) < 1e-9);
+        Wheel(&a, QPointF(0, 0), -120);
+        QVERIFY(qAbs(a.scale - std::max(scale - 0.5, std::min(0.5, scale))) < 1e-9);
     }
 
     // Painting: a point p shows at zoom_centre + scale (p - zoom_centre); closed
@@ -216,6 +226,43 @@ private slots:
         QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
     }
 
+    // The first look at every family shows all its parts inside the area: the
+    // outlines as drawn (zoom centre + scale x point) fall within the widget.
+    void previewShowsItsPartsInside_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QSize>("size");
+        for (int family : {0, 1, 2, 3, 4, 5})
+            for (const QSize &size : {QSize(800, 500), QSize(1200, 420)})
+                QTest::addRow("family %d, %dx%d", family, size.width(), size.height()) << family << size;
+    }
+    void previewShowsItsPartsInside()
+    {
+        QFETCH(int, family);
+        QFETCH(QSize, size);
+        DesignData *d = Current_Design();
+        const DesignPtr saved = DesignData::Create();
+        *saved = *d;
+        // Every structure on, so that each family has parts to show.
+        fixture::Everything_On(d);
+        PatternArea a;
+        a.resize(size);
+        a.Update_Layout_Rect();
+        QString message;
+        QVERIFY2(a.Show_Pattern_Preview(family, &message), qPrintable(message));
+        const QRectF parts = a.preview_path.controlPointRect().united(a.preview_path_2.controlPointRect());
+        *d = *saved;
+        if (a.preview_path.isEmpty())
+            QSKIP("this design has no parts of the family");
+        const auto shown = [&](const QPointF &p) { return a.zoom_centre + a.scale * (p - a.zoom_centre); };
+        const QRectF drawn(shown(parts.topLeft()), shown(parts.bottomRight()));
+        QVERIFY2(QRectF(0, 0, size.width(), size.height()).contains(drawn),
+                 qPrintable(QStringLiteral("drawn %1,%2 .. %3,%4").arg(drawn.left()).arg(drawn.top())
+                                .arg(drawn.right()).arg(drawn.bottom())));
+        // and not a speck: the parts take most of the area one way or the other.
+        QVERIFY(drawn.width() > 0.5 * size.width() || drawn.height() > 0.5 * size.height());
+    }
+
     // Previewing the rear mini ribs and then the ribs shows only the ribs, exactly
     // as the rib exporter previews them; another number clears the preview.
     void familyPreview()
@@ -238,8 +285,13 @@ private slots:
 
         App_State()->previewPath = QPainterPath();
         QVERIFY(::Export_Ribs_Dxf(a.Work()));
-        QCOMPARE(ribs.elementCount(), App_State()->previewPath.elementCount());
-        QCOMPARE(ribs.controlPointRect(), App_State()->previewPath.controlPointRect());
+        // The preview shows the exporter's outlines, moved as a whole by the fit.
+        const QPainterPath &exported = App_State()->previewPath;
+        QCOMPARE(ribs.elementCount(), exported.elementCount());
+        const QPointF shift = exported.controlPointRect().topLeft() - ribs.controlPointRect().topLeft();
+        for (int i = 0; i < ribs.elementCount(); i += 97)
+            QVERIFY(QLineF(QPointF(ribs.elementAt(i)) + shift, QPointF(exported.elementAt(i))).length() < 1e-6);
+        QCOMPARE(ribs.controlPointRect().size(), exported.controlPointRect().size());
         App_State()->previewPath = QPainterPath();
 
         a.repaint();   // paints without trouble over real outlines

@@ -1,5 +1,6 @@
 // The flight view and the main window, driven as a user would.
 #include "korvane_test.h"
+#include "recordingdevice.h"
 
 #include "plumetta/mainwindow.h"
 #include "plumetta/wsuit.h"
@@ -7,6 +8,7 @@
 #include <QPaintEngine>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QLabel>
 #include <QToolTip>
 
 #include <cmath>
@@ -172,12 +174,15 @@ private slots:
     void absurdParametersDrawOnlyFiniteCoordinates_data();
     void absurdParametersDrawOnlyFiniteCoordinates();
     void framesReachTheScreen();
+    void finishedOnlyAtTheEnd();
+    void labelsShowTheirWholeText();
     void aboutBox();
     void exitClosesWindow();
 
 private:
     MainWindow *win = nullptr;
     int frames = 0;
+    QStringList messages;
 };
 
 void TestWSuit::init()
@@ -190,6 +195,8 @@ void TestWSuit::init()
         return true;
     };
     win->about_box = [](QWidget *, const QString &, const QString &) {};
+    messages.clear();
+    win->message_box = [this](QWidget *, const QString &text) { messages << text; };
     win->resize(900, 700);
     win->show();
     QVERIFY(QTest::qWaitForWindowExposed(win));
@@ -252,9 +259,17 @@ void TestWSuit::editsSetParameters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("member");
     QTest::addColumn<double>("expected");
-    QTest::newRow("area with comma reads 0") << "S_Edit" << "2,5" << "area" << 0.0;
+    // Refused: the last good value stays, in the edit as in the flight.
+    QTest::newRow("area with a comma") << "S_Edit" << "2,5" << "area" << 2.2;
+    QTest::newRow("area not a number") << "S_Edit" << "abc" << "area" << 2.2;
+    QTest::newRow("area out of range") << "S_Edit" << "1e9" << "area" << 2.2;
+    QTest::newRow("area zero") << "S_Edit" << "0" << "area" << 2.2;
+    QTest::newRow("mass not a number") << "M_Edit" << "heavy" << "mass" << 90.0;
+    QTest::newRow("mass out of range") << "M_Edit" << "1e9" << "mass" << 90.0;
+    QTest::newRow("start speed nan") << "V0_Edit" << "nan" << "start_speed" << 1.0;
+    QTest::newRow("trigger speed negative") << "imp_V_Edit" << "-5" << "trigger_speed" << 245.0;
     QTest::newRow("area") << "S_Edit" << "3.5" << "area" << 3.5;
-    QTest::newRow("mass not a number") << "M_Edit" << "heavy" << "mass" << 0.0;
+    QTest::newRow("area with spaces") << "S_Edit" << " 2.5 " << "area" << 2.5;
     QTest::newRow("mass") << "M_Edit" << "75.5" << "mass" << 75.5;
     QTest::newRow("start speed") << "V0_Edit" << "12" << "start_speed" << 12.0;
     QTest::newRow("trigger speed") << "imp_V_Edit" << "230.5" << "trigger_speed" << 230.5;
@@ -283,6 +298,15 @@ void TestWSuit::editsSetParameters()
         : member == "impulse_width" ? ws->impulse_width
         : ws->max_increase;
     QCOMPARE(got, expected);
+    bool ok = false;
+    const bool refused = !(text.trimmed().toDouble(&ok) == expected && ok);
+    if (refused) {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QLatin1Char('"') + text + QLatin1Char('"')), qPrintable(messages[0]));
+        QCOMPARE(e->text().toDouble(), expected);
+    } else {
+        QVERIFY(messages.isEmpty());
+    }
     // Nothing is recomputed until the next left click.
     QVERIFY(Same_States(before, ws->states));
 }
@@ -450,14 +474,10 @@ void TestWSuit::absurdParametersDrawOnlyFiniteCoordinates()
     QFETCH(QString, area);
     QFETCH(QString, speed);
     WSuit *ws = win->ws_widget;
-    const struct { QLineEdit *e; QString t; } rows[] = {
-        {win->M_Edit, mass}, {win->S_Edit, area}, {win->V0_Edit, speed}};
-    for (const auto &r : rows) {
-        r.e->setFocus();
-        r.e->selectAll();
-        QTest::keyClicks(r.e, r.t);
-        QTest::keyClick(r.e, Qt::Key_Return);
-    }
+    // The edits refuse such values; the view must still cope with them.
+    ws->Set_Mass(mass.toDouble());
+    ws->Set_Area(area.toDouble());
+    ws->Set_Start_Speed(speed.toDouble());
     frames = 0;
     Click(ws, Qt::LeftButton, QPoint(200, 200));
     QVERIFY(frames <= 800);
@@ -495,6 +515,52 @@ void TestWSuit::framesReachTheScreen()
     const int frames_shown = int(std::lround(window.ws_widget->anim_time / Animation_Frame_Step)) - 1;
     QVERIFY2(counter.paints >= frames_shown,
              qPrintable(QStringLiteral("%1 paints, %2 frames").arg(counter.paints).arg(frames_shown)));
+}
+
+// " < painting finished >" is drawn only once the flight is drawn to its end.
+void TestWSuit::finishedOnlyAtTheEnd()
+{
+    WSuit *ws = win->ws_widget;
+    const QString finished = QStringLiteral(" < painting finished >");
+    int framesWithText = 0, framesSeen = 0;
+    ws->frame_callback = [&] {
+        RecordingDevice device;
+        ws->render(&device);
+        ++framesSeen;
+        framesWithText += All_Texts(device.engine).contains(finished);
+        return true;
+    };
+    Click(ws, Qt::LeftButton, QPoint(200, 200));
+    QVERIFY(framesSeen > 10);
+    QCOMPARE(framesWithText, 0);
+    RecordingDevice after;
+    ws->render(&after);
+    QVERIFY(All_Texts(after.engine).contains(finished));
+}
+
+// Every label of the window has room for its text.
+void TestWSuit::labelsShowTheirWholeText()
+{
+    for (QLabel *l : win->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QRect room = l->contentsRect();
+        if (l->wordWrap()) {
+            QVERIFY2(l->heightForWidth(room.width()) <= room.height(), qPrintable(l->text()));
+            for (const QString &word : l->text().split(QLatin1Char(' ')))
+                QVERIFY2(l->fontMetrics().horizontalAdvance(word) <= room.width(), qPrintable(word));
+        } else {
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= room.width(), qPrintable(l->text()));
+        }
+    }
+    // and the controls of a row do not overlap.
+    const QList<QList<QWidget *>> rows = {{win->label, win->attSlider, win->attEdit},
+                                          {win->label_2, win->M_Edit, win->label_3, win->S_Edit, win->label_4,
+                                           win->V0_Edit}};
+    for (const QList<QWidget *> &row : rows)
+        for (int i = 1; i < row.size(); ++i)
+            QVERIFY2(row[i - 1]->geometry().right() < row[i]->geometry().left(), qPrintable(row[i]->objectName()));
+    win->grab().save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/plumetta.png"));
 }
 
 void TestWSuit::aboutBox()

@@ -11,6 +11,7 @@
 #include "shell/record/ribairfoils.h"
 #include "view3d/displaycolors.h"
 #include "view3d/glwidget.h"
+#include "view3d/scenelists.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -449,6 +450,59 @@ private slots:
         QCOMPARE(view->viewScale(), s1);
         view->resize(800, 600);
         Grab();
+    }
+
+    // The view from above ("T") shows the whole canopy below the strip of
+    // check boxes, which stands over the top of the picture.
+    void topViewClearOfTheToolRow()
+    {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QTest::keyClick(view, Qt::Key_T);
+        const QImage image = Grab().convertToFormat(QImage::Format_RGB32);
+        if (qEnvironmentVariableIsSet("KORVANE_VIEW_DUMP"))
+            image.save(qEnvironmentVariable("KORVANE_VIEW_DUMP") + QStringLiteral("/top.png"));
+        const QRgb bg = BACKGROUND.rgb();
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != bg)
+                    drawn |= QRect(x, y, 1, 1);
+        const qreal ratio = view->devicePixelRatio();
+        const QWidget *row = view->findChild<QWidget *>(QStringLiteral("tool_row"));
+        QVERIFY(row);
+        QVERIFY2(drawn.top() > row->geometry().bottom() * ratio,
+                 qPrintable(QStringLiteral("canopy from y %1, tool row to %2").arg(drawn.top()).arg(row->geometry().bottom())));
+        QVERIFY2(drawn.bottom() < image.height() - 1 && drawn.left() > 0 && drawn.right() < image.width() - 1,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(drawn.left()).arg(drawn.top()).arg(drawn.right()).arg(drawn.bottom())));
+    }
+
+    // The keys the view's help names: "+" and "-" zoom as one wheel step does,
+    // "R" brings back the view a left click brings back.
+    void keysZoomAndRestore()
+    {
+        QTest::keyClick(view, Qt::Key_F);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        const QImage restored = Grab();
+        const double s0 = view->viewScale();
+        QTest::keyClick(view, Qt::Key_Plus);
+        QVERIFY(std::abs(view->viewScale() - s0 * (1 + 0.15f)) < 1e-6);
+        QVERIFY(Grab() != restored);
+        QTest::keyClick(view, Qt::Key_Minus);
+        QCOMPARE(view->viewScale(), Wheel_Scale(Wheel_Scale(s0, 120), -120));
+        QTest::keyClick(view, Qt::Key_Minus);
+        QVERIFY(view->viewScale() < s0);
+
+        // Panned and zoomed, then R: the picture of the restored view again.
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(0, 300), Qt::MiddleButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(200, 250), Qt::NoButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(200, 250), Qt::MiddleButton, Qt::NoButton);
+        QTest::keyClick(view, Qt::Key_Plus);
+        QTest::keyClick(view, Qt::Key_R);
+        QCOMPARE(view->viewScale(), 0.45);
+        QCOMPARE(view->xTranslation(), 0.0);
+        QCOMPARE(view->yTranslation(), 0.5);
+        QCOMPARE(view->xRotation(), 4320);
+        QCOMPARE(Grab(), restored);
     }
 
     // A design change is picked up at the next paint; a design the view cannot

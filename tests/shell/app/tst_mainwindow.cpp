@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <map>
@@ -677,6 +678,73 @@ private slots:
         QCOMPARE(m.readAll(), QByteArray("0\n"));   // no arguments
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(Status_Texts(w.get()).size(), labels);
+        QFile::remove(script);
+    }
+
+    // While the companion runs the window keeps painting but takes no input:
+    // a close asked for meanwhile is refused, and korvane goes on only after
+    // the companion has ended.
+    void companionWaitKeepsThePainting()
+    {
+        const QString name = QStringLiteral("korvane-slow-companion-%1").arg(QCoreApplication::applicationPid());
+        const QString script = programFolder + QStringLiteral("/") + name;
+        const QString started = workFolder + QStringLiteral("/slow-started");
+        const QString mark = workFolder + QStringLiteral("/slow-ended");
+        QFile::remove(started);
+        QFile::remove(mark);
+        // It runs until korvane has shown that it still paints (the "go" file), at most 60 s.
+        const QString go = workFolder + QStringLiteral("/slow-go");
+        QFile::remove(go);
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"" + started.toLocal8Bit() + "\"\nn=0\nwhile [ ! -e \"" + go.toLocal8Bit()
+                + "\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\ntouch \"" + mark.toLocal8Bit() + "\"\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        struct PaintSpy : QObject {
+            QString started, mark;
+            int paintsWhileRunning = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && QFile::exists(started) && !QFile::exists(mark))
+                    ++paintsWhileRunning;
+                return false;
+            }
+        } spy;
+        spy.started = started;
+        spy.mark = mark;
+        w->installEventFilter(&spy);
+
+        bool closed = true;
+        bool tried = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!QFile::exists(started))
+                return;
+            if (!tried) {
+                tried = true;
+                closed = w->close();
+                QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+            }
+            w->update();
+            if (spy.paintsWhileRunning > 0) {
+                QFile g(go);
+                g.open(QIODevice::WriteOnly);
+                poll.stop();
+            }
+        });
+        poll.start(50);
+        w->Run_Companion(name);
+        poll.stop();
+        w->removeEventFilter(&spy);
+
+        QVERIFY(QFile::exists(mark));            // returned only after the companion ended
+        QVERIFY(spy.paintsWhileRunning > 0);     // painted while it ran
+        QVERIFY(tried);
+        QVERIFY(!closed);                        // the close was refused
+        QVERIFY(w->isVisible());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QFile::remove(script);
     }
 

@@ -116,17 +116,19 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("informative");
-        QTest::newRow("empty file") << "empty" << CORRUPT_TEXT << CORRUPT_INFO;
-        QTest::newRow("truncated") << "truncated" << CORRUPT_TEXT << CORRUPT_INFO;
-        QTest::newRow("garbage after the design") << "longer" << CORRUPT_TEXT << CORRUPT_INFO;
-        QTest::newRow("last rib 65") << "lastRib65" << CORRUPT_TEXT << CORRUPT_INFO;
-        QTest::newRow("older version") << "old" << OLD_VERSION_TEXT << OLD_VERSION_INFO;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << "empty" << CORRUPT_TEXT << CORRUPT_INFO << "the file ends early";
+        QTest::newRow("truncated") << "truncated" << CORRUPT_TEXT << CORRUPT_INFO << "the file ends early";
+        QTest::newRow("garbage after the design") << "longer" << CORRUPT_TEXT << CORRUPT_INFO << "3 bytes after the design";
+        QTest::newRow("last rib 65") << "lastRib65" << CORRUPT_TEXT << CORRUPT_INFO << "last rib 65 outside 1..63";
+        QTest::newRow("older version") << "old" << OLD_VERSION_TEXT << OLD_VERSION_INFO << "";
     }
     void rejectedFilesLeaveTheRecord()
     {
         QFETCH(QString, content);
         QFETCH(QString, text);
         QFETCH(QString, informative);
+        QFETCH(QString, reason);
         const DesignPtr other = DesignData::Create();
         Lay_Out(other.get(), 30);
         other->span = 8;
@@ -154,7 +156,11 @@ private slots:
         QCOMPARE(Current_Design()->designCurves.size(), 1);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, text);
-        QCOMPARE(boxes[0].informative, informative + QStringLiteral(" (default cancel)"));
+        // The box says why the file was refused.
+        QString expected = informative + QStringLiteral(" (default cancel)");
+        if (!reason.isEmpty())
+            expected += QStringLiteral("\n\nReason: ") + reason + QLatin1Char('.');
+        QCOMPARE(boxes[0].informative, expected);
     }
 
     void missingAndUnreadable()
