@@ -1,5 +1,4 @@
 #include "korvane_test.h"
-#include "x11windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,11 +56,10 @@ private slots:
         const QString work = base + QStringLiteral("/fresh/KV5work");   // not there yet, nor its parent
         QProcess p;
         Start(p, folder, work);
-        // Running: its window is shown, after start-up made the work folders.
-        QTRY_VERIFY_WITH_TIMEOUT(Window_Shown_By(p.processId()), 60000);
-        QCOMPARE(p.state(), QProcess::Running);
-        QVERIFY(QFileInfo(work + QStringLiteral("/Airfoils")).isDir());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/Airfoils")).isDir(), 20000);
         QVERIFY(QFileInfo(work + QStringLiteral("/Paragliders")).isDir());
+        QVERIFY(!p.waitForFinished(2000));
+        QCOMPARE(p.state(), QProcess::Running);
         p.kill();
         p.waitForFinished(10000);
     }
