@@ -58,10 +58,7 @@ void Export_Rib_Holes(PatternWork &w, int rib, int x, int y, const QString &laye
     DesignData *d = w.design;
     if (rib >= d->lastRib || rib < 0 || group > 1 || group < 0 || w.ribOutline.size() < 3)
         return;
-    const double e = From_Metres(d, d->portFactorA * 0.001);
-    QPolygonF inset = Offset_Segments(-e, w.ribOutline);
-    inset = Trim_Outline_Ends(inset);
-    inset = Resample_Airfoil(inset, w.ribOutline.size());
+    const QPolygonF inset = Port_Working_Outline(d, w.ribOutline);
     if (inset.size() < 3)
         return;
 

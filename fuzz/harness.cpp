@@ -4,8 +4,13 @@
 
 #include <QtGlobal>
 
+#include <gsl/gsl_errno.h>
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // As in every program of the suite: GSL reports errors through return codes, which the
+    // readers check, instead of aborting.
+    gsl_set_error_handler_off();
     // The readers' warnings would drown libFuzzer's own output; fatal messages still abort.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
         if (type == QtFatalMsg)

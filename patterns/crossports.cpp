@@ -2,7 +2,10 @@
 #include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
+#include "airfoils/airfoilops.h"
+#include "patterns/allowances.h"
 #include "shell/record/designdata.h"
+#include "shell/record/recordhelpers.h"
 
 #include <QLineF>
 #include <algorithm>
@@ -268,6 +271,16 @@ void Apply_Quad_Port_Params_All(DesignData *d, int g)
 {
     for (int k = 0; k < PORT_QUADS; ++k)
         Apply_Quad_Port_Params(d, g, k);
+}
+
+QPolygonF Port_Working_Outline(const DesignData *d, const QPolygonF &ribOutline)
+{
+    if (ribOutline.size() < 3)
+        return QPolygonF();
+    const double e = From_Metres(d, d->portFactorA * 0.001);
+    QPolygonF inset = Offset_Segments(-e, ribOutline);
+    inset = Trim_Outline_Ends(inset);
+    return Resample_Airfoil(inset, ribOutline.size());
 }
 
 QPolygonF Trim_Outline_Ends(const QPolygonF &P)

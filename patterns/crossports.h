@@ -23,6 +23,10 @@ void Apply_Quad_Port_Params(DesignData *d, int group, int k);
 void Apply_Quad_Port_Params_All(DesignData *d, int group);
 
 QPolygonF Trim_Outline_Ends(const QPolygonF &outline);
+// The working outline of the triangle holes: the rib outline (model units) moved
+// inward by the edge offset (portFactorA, mm), its ends trimmed and resampled to the
+// rib outline's number of points. Empty for an outline of fewer than 3 points.
+QPolygonF Port_Working_Outline(const DesignData *d, const QPolygonF &ribOutline);
 QPolygonF Scale_Flip_Y(const QPolygonF &outline, double s);
 bool All_Points_Inside(const QPolygonF &polygon, const QPolygonF &points);
 double Polygon_Area(int count, const QPolygonF &polygon);

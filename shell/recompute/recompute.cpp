@@ -4,6 +4,7 @@
 #include "geometry/core/fits.h"
 #include "geometry/core/numeric.h"
 #include "geometry/core/planform.h"
+#include "geometry/noseline.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
 #include "patterns/diagonals.h"
@@ -32,6 +33,8 @@ void Recalculate_Design(DesignData *d)
     Compute_Areas(d);
     Interpolate_Rib_Airfoils(d);
     Build_3D_Ribs(d);
+    // The panels, the surface mapping and the 3D view read the nose line.
+    computeNoseLine(d);
     Build_Smooth_Shape(d);
     Build_Inflated_Shape(d);
     Rebuild_Diagonals(d);

@@ -8,7 +8,9 @@
 #include "cfd/panelsolver/panelsolver.h"
 #include "meshgen.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 using namespace panelsolver;
 
@@ -69,6 +71,7 @@ private slots:
     void ellipticWing_data();
     void ellipticWing();
     void tipStrips();
+    void dragWithoutStrips();
     void spheroidCrossFlow();
 };
 
@@ -369,6 +372,61 @@ void TestPanelSolverFlow::tipStrips()
     }
     for (int j = strips / 2; j + 1 < strips; ++j)
         QVERIFY2(load[j + 1] < load[j] + 0.02 * top, qPrintable(QString("strip %1").arg(j)));
+}
+
+void TestPanelSolverFlow::dragWithoutStrips()
+{
+    // A wing whose rows ahead of the wake are not all quadrilaterals (one cut
+    // into two triangles): the drag falls back to the wake's own strengths.
+    meshgen::WingSpec spec;
+    spec.sectionCount = 21;
+    spec.alpha = {0.0, 5.0};
+    PanelInput in = meshgen::Wing(spec);
+    PanelSolution rows;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, rows, error), error.c_str());
+    const CaseCoefficients &r = rows.cases[1];
+    QVERIFY(r.cdrag != r.cdragWake); // scaled to the loads
+    QVERIFY(std::fabs(r.cdrag / r.cdragWake - 1) < 0.1);
+
+    const int cut = 5 * (spec.stationCount + 1) + spec.stationCount / 4; // upper surface, strip 5
+    const std::array<int, 4> c = in.panels[cut].nodes;
+    InputPanel second = in.panels[cut];
+    in.panels[cut].type = second.type = SurfaceTriangle;
+    in.panels[cut].nodes = {c[0], c[1], c[2], 0};
+    second.nodes = {c[0], c[2], c[3], 0};
+    in.panels.push_back(second);
+    // neighbours across shared edges, surface panels only
+    std::map<std::pair<int, int>, std::vector<int>> edges;
+    for (std::size_t i = 0; i < in.panels.size(); ++i) {
+        const InputPanel &p = in.panels[i];
+        if (p.type == WakeQuad)
+            continue;
+        const int count = p.type == SurfaceTriangle ? 3 : 4;
+        for (int k = 0; k < count; ++k)
+            edges[{std::min(p.nodes[k], p.nodes[(k + 1) % count]), std::max(p.nodes[k], p.nodes[(k + 1) % count])}]
+                .push_back(int(i) + 1);
+    }
+    for (std::size_t i = 0; i < in.panels.size(); ++i) {
+        InputPanel &p = in.panels[i];
+        if (p.type == WakeQuad)
+            continue; // its trailing-edge panels keep their ids
+        const int count = p.type == SurfaceTriangle ? 3 : 4;
+        p.neighbours = {0, 0, 0, 0};
+        int slot = 0;
+        for (int k = 0; k < count; ++k)
+            for (int j : edges[{std::min(p.nodes[k], p.nodes[(k + 1) % count]),
+                                std::max(p.nodes[k], p.nodes[(k + 1) % count])}])
+                if (j != int(i) + 1 && slot < 4)
+                    p.neighbours[slot++] = j;
+    }
+    PanelSolution cutSolution;
+    QVERIFY2(Solve_Panels(in, cutSolution, error), error.c_str());
+    const CaseCoefficients &k = cutSolution.cases[1];
+    qInfo("CDi %.6f with rows (wake's own %.6f), %.6f without", r.cdrag, r.cdragWake, k.cdrag);
+    QCOMPARE(k.cdrag, k.cdragWake);
+    QVERIFY(std::fabs(k.cdrag / r.cdragWake - 1) < 0.01);
+    QVERIFY(std::fabs(cutSolution.cases[0].cdrag) < 1e-6);
 }
 
 void TestPanelSolverFlow::spheroidCrossFlow()
