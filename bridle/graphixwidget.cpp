@@ -412,7 +412,7 @@ void GraphixWidget::LineLengthChangeAction()
     double v = To_Metres(design, lengthUnit * l.length);
     if (!Ask_Double(this, QStringLiteral("change lenght"), QStringLiteral("length [m]:"), v, 0, 100, 2))
         return;
-    l.length = From_Metres(design, qMax(v, 0.001)) / lengthUnit;
+    l.length = Length_From_Metres(design, v);
 }
 
 bool GraphixWidget::Ask_Diameter(const QString &title, double initial, double &metres)

@@ -171,6 +171,12 @@ int Remove_First_Line_Of_Child(LineGroup &g, int node)
     return 1;
 }
 
+double Length_From_Metres(const DesignData *d, double metres)
+{
+    const double unit = From_Metres(d, d->hangHeight);
+    return unit > 0 ? From_Metres(d, qMax(metres, 0.001)) / unit : 0.0;
+}
+
 double Dragged_Length(double length, int dy)
 {
     return qBound(MIN_DRAG_LENGTH, length - dy / DRAG_PIXELS_PER_HANG_HEIGHT, MAX_DRAG_LENGTH);

@@ -61,6 +61,10 @@ int Remove_Lines_Of_Parent(LineGroup &g, int node);
 int Remove_Lines_Of_Child(LineGroup &g, int node);
 int Remove_First_Line_Of_Child(LineGroup &g, int node);
 
+// The stored length (a fraction of the hang height) of a line `metres` long,
+// at least 1 mm; 0 when the design has no hang height.
+double Length_From_Metres(const DesignData *d, double metres);
+
 // The first line's length after a free-node drag by dy pixels (downward positive).
 double Dragged_Length(double length, int dy);
 

@@ -1,6 +1,8 @@
 #include "bridle/raiserwidget.h"
 
 #include "bridle/bridledata.h"
+#include "bridle/groupedit.h"
+#include "bridle/riseredit.h"
 #include "geometry/core/numeric.h"
 #include "shell/ui/dialogseam.h"
 #include "shell/record/globals.h"
@@ -231,50 +233,22 @@ void RaiserWidget::Refresh_Riser()
 
 void RaiserWidget::Place_Riser_Tops()
 {
-    Clear_Line_Group(*riser);
-    const int n = Active_Group_Count(design);
-    leafCount = n;
-    const double x0 = 0.2 * frameWidth, x1 = 0.8 * frameWidth, y = 0.2 * frameHeight;
-    const double dx = (x1 - x0) / n;
-    for (int k = 0; k < n; ++k) {
-        tops[k].gridPos = QPoint(int(x0 + dx / 2 + k * dx), int(y));
-        tops[k].pos3D = design->riserPoints3D[k];
-        riser->id_PointList.append(k);
-        riser->PointList.append(tops[k].gridPos);
-    }
+    leafCount = ::Place_Riser_Tops(design, *riser, tops, frameWidth, frameHeight);
 }
 
 int RaiserWidget::Append_Node(const QPoint &framePoint)
 {
-    const int id = Next_Node_Id(riser->id_PointList);
-    riser->id_PointList.append(id);
-    riser->PointList.append(framePoint);
-    return int(riser->PointList.size()) - 1;
+    return Append_Riser_Node(*riser, framePoint);
 }
 
 void RaiserWidget::Append_Riser_Line(int parent, int child, const QVector3D &child3D)
 {
-    LineProp line;
-    line.id = int(riser->LineNode_List.size());
-    line.parentPos = riser->PointList.value(parent);
-    line.childPos = riser->PointList.value(child);
-    line.parent3D = QVector3D(0, 0, 0);
-    line.child3D = child3D;
-    line.length = 0.05;
-    line.load = 0;
-    line.diameter = 0.02;
-    riser->LineNode_List.append(QPoint(parent, child));
-    riser->LineProp_List.append(line);
+    ::Append_Riser_Line(*riser, parent, child, child3D);
 }
 
 void RaiserWidget::Build_Initial_Risers()
 {
-    const int n = leafCount;
-    for (int k = 0; k < n; ++k) {
-        const QPoint below = To_Riser_Frame(QPoint(tops[k].gridPos.x(), tops[k].gridPos.y() + 30));
-        const int node = Append_Node(below);
-        Append_Riser_Line(node, k, tops[k].pos3D);
-    }
+    ::Build_Initial_Risers(*riser, tops, leafCount, [this](const QPoint &p) { return To_Riser_Frame(p); });
 }
 
 void RaiserWidget::Reset_Raiser()
@@ -319,23 +293,13 @@ void RaiserWidget::assign_ParentNode()
         update();
         return;
     }
-    int parent = Node_Id_At(p);
-    const bool newNode = parent < 0;
-    const int nodeCount = int(riser->PointList.size());
-    if (newNode)
-        parent = nodeCount;
     // A join must keep the riser a tree: one line down from every node, no loop.
-    QString refusal = Join_Refusal(riser->LineNode_List, nodeCount + (newNode ? 1 : 0), leafCount, parent, child);
-    if (refusal.isEmpty())
-        Group_Has_Room(*riser, RISER_ENTRY_LIMIT, newNode ? 1 : 0, 1, &refusal);
+    const QString refusal = Add_Riser_Line(*riser, leafCount, Node_Id_At(p), p, child);
     if (!refusal.isEmpty()) {
         Show_Refusal(refusal);
         update();
         return;
     }
-    if (newNode)
-        Append_Node(p);
-    Append_Riser_Line(parent, child, QVector3D(0, 0, 0));
     emit do_recalc();
     emit do_save_raiser();
     emit do_refresh_ropes();
@@ -413,8 +377,7 @@ void RaiserWidget::LineLengthChangeAction()
     // Cancel keeps the length as it is.
     if (!Ask_Double(this, QStringLiteral("change lenght"), QStringLiteral("length [m]:"), metres, 0, 100, 2))
         return;
-    metres = std::max(metres, 0.001);
-    line.length = From_Metres(design, metres) / scale3D;
+    line.length = Length_From_Metres(design, metres);
 }
 
 // ---- Context menu --------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "plumetta/mainwindow.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -45,9 +47,14 @@ MainWindow::MainWindow(QWidget *parent)
     Fit_Row({label_2, M_Edit, label_3, S_Edit, label_4, V0_Edit});
     about_box = [](QWidget *owner, const QString &title, const QString &text) {
         QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
-        // Room for the whole title in the frame.
-        box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
-                              .arg(box.fontMetrics().horizontalAdvance(title) + 120));
+        // Room for the whole title in the frame: a spacer across the box's grid.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            const int room = QFontMetrics(bold).horizontalAdvance(title) + 160;
+            grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         box.exec();
     };
     message_box = [](QWidget *owner, const QString &text) {

@@ -11,8 +11,16 @@
 // everything else after New); the per-rib tables are filled as the program
 // would lay them out, so the file is consistent on its own.
 
+#include "bridle/attachgrid.h"
+#include "bridle/bridlecascade.h"
+#include "bridle/bridledata.h"
+#include "bridle/groupedit.h"
+#include "bridle/riseredit.h"
+#include "geometry/billow.h"
 #include "shell/record/designdata.h"
 #include "shell/record/designfile.h"
+#include "shell/record/recordhelpers.h"
+#include "shell/recompute/recompute.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -295,6 +304,241 @@ void Fill_Template(DesignData *d)
     d->controlPointDiameter = 1.0;
 }
 
+// ---- The bridle -------------------------------------------------------------
+//
+// Built as a designer builds it in the bridle manager, through the editors'
+// own edits and the cascade: four line groups on rows A..D and the brakes on
+// the trailing edge, each a three-level cascade on one half of the wing (the
+// other half is its mirror), and a riser from the carabiner to the four group
+// tops. The free nodes' lengths are chosen from where the riser cascade hangs
+// each group: the main lines reach 60 % of the way to the centroid of the
+// points they carry, the middle lines 60 % of what remains, and the top lines
+// end on the canopy (their stored lengths are the lengths the cascade gives).
+
+// The cascade of one group on side 0.
+struct Cascade {
+    std::vector<std::vector<int>> tops;     // ribs joined by each upper node
+    std::vector<std::vector<int>> middles;  // upper nodes joined by each middle node
+    std::vector<double> diameters;          // mm: main, middle, upper lines
+};
+
+const Cascade kRowCascade{
+    {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16, 17}},
+    {{0, 1}, {2, 3}, {4, 5}, {6, 7}},
+    {1.8, 1.2, 0.8},
+};
+const Cascade kBrakeCascade{
+    {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}, {16, 17}},
+    {{0, 1, 2, 3}, {4, 5, 6, 7}},
+    {2.0, 1.2, 0.8},
+};
+
+constexpr double kMainReach = 0.6;     // of the way from the root to the carried centroid
+constexpr double kMiddleReach = 0.6;   // of the way from a middle node on
+// Riser segments, metres: carabiner strap, the A/B and C/D split, the group maillons.
+constexpr double kRiserStrap = 0.15, kRiserSplit = 0.25, kRiserEnd = 0.2;
+
+struct BuiltGroup {
+    LineGroup group;
+    std::vector<int> mainLines, middleLines, topLines;   // line indices by level
+    int root = -1;
+};
+
+void Check(const QString &why)
+{
+    if (!why.isEmpty()) {
+        std::fprintf(stderr, "korvane_templategen: bridle edit refused: %s\n", qPrintable(why));
+        std::exit(1);
+    }
+}
+
+// Lines from the free node `parent` (-1: a new one at `at`) up to each node of `children`.
+int Join(const DesignData *d, LineGroup &g, const AttachGrid &grid, const QPoint &at, const std::vector<int> &children,
+         std::vector<int> &lines)
+{
+    int parent = -1;
+    for (int child : children) {
+        int line = -1;
+        Check(Add_Group_Line(d, g, grid, parent, at, child, &line));
+        parent = g.LineNode_List[line].x();
+        lines.push_back(line);
+    }
+    return parent;
+}
+
+BuiltGroup Build_Group(const DesignData *d, const AttachGrid &grid, int row, const Cascade &c, const QPoint &rootAt)
+{
+    BuiltGroup b;
+    LineGroup &g = b.group;
+    Reset_Group_To_Attachments(d, g, grid);
+    std::vector<int> uppers, middles;
+    for (const std::vector<int> &ribs : c.tops) {
+        std::vector<int> leaves;
+        for (int rib : ribs)
+            leaves.push_back(Node_Near(g, grid[rib][row][0].gridPos, 1));
+        const QPoint above = g.PointList[leaves.front()] + QPoint(0, 60);
+        uppers.push_back(Join(d, g, grid, above, leaves, b.topLines));
+    }
+    for (const std::vector<int> &which : c.middles) {
+        std::vector<int> children;
+        for (int k : which)
+            children.push_back(uppers[size_t(k)]);
+        middles.push_back(Join(d, g, grid, g.PointList[children.front()] + QPoint(0, 60), children, b.middleLines));
+    }
+    b.root = Join(d, g, grid, rootAt, middles, b.mainLines);
+    auto diameter = [&g](const std::vector<int> &lines, double mm) {
+        for (int k : lines)
+            g.LineProp_List[k].diameter = mm / 1000;
+    };
+    diameter(b.mainLines, c.diameters[0]);
+    diameter(b.middleLines, c.diameters[1]);
+    diameter(b.topLines, c.diameters[2]);
+    return b;
+}
+
+double Distance(const QVector3D &a, const QVector3D &b)
+{
+    const double dx = double(a.x()) - b.x(), dy = double(a.y()) - b.y(), dz = double(a.z()) - b.z();
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The stored length of a line `reach` of the way from its parent end toward
+// the weighted centroid of what its child carries, rounded to centimetres.
+double Reach_Length(const DesignData *d, const LineProp &line, const PointSet3D &carried, double reach)
+{
+    const double metres = To_Metres(d, reach * Distance(line.parent3D, Weighted_Centroid(carried)));
+    return Length_From_Metres(d, std::round(metres * 100) / 100);
+}
+
+void Set_Group_Lengths(DesignData *d, int slot, BuiltGroup &b, const AttachGrid &grid)
+{
+    LineGroup &g = b.group;
+    NodeSets sets;
+    Run_Group_Cascade(d, slot, g, grid, sets);
+    Run_Group_Cascade(d, slot, g, grid, sets);
+    for (int k : b.mainLines)
+        g.LineProp_List[k].length = Reach_Length(d, g.LineProp_List[k], sets.sets3D[g.LineNode_List[k].y()], kMainReach);
+    Run_Group_Cascade(d, slot, g, grid, sets);
+    for (int k : b.middleLines)
+        g.LineProp_List[k].length =
+            Reach_Length(d, g.LineProp_List[k], sets.sets3D[g.LineNode_List[k].y()], kMiddleReach);
+    Run_Group_Cascade(d, slot, g, grid, sets);
+    for (int k : b.topLines) {
+        const LineProp &l = g.LineProp_List[k];
+        g.LineProp_List[k].length = Length_From_Metres(d, To_Metres(d, Distance(l.parent3D, l.child3D)));
+    }
+    // The root dragged down in the editor until the upper nodes stand below
+    // the attachment grid (the editor lays the lines out from the root up).
+    double reach = 0;
+    for (int k : b.middleLines) {
+        const int middle = g.LineNode_List[k].x();
+        for (int m : b.mainLines)
+            if (g.LineNode_List[m].y() == middle)
+                reach = std::max(reach, g.LineProp_List[m].length + g.LineProp_List[k].length);
+    }
+    const int gridBottom = grid[d->lastRib][GRID_LAID_OUT_ROWS - 1][0].gridPos.y() + 19;
+    g.PointList[b.root] = QPoint(Centroid_2D(sets.sets2D[b.root]).x(),
+                                 int(gridBottom + 30 + reach * 0.5 * Hang_Height_Model(d)));
+    Run_Group_Cascade(d, slot, g, grid, sets);
+}
+
+// Runs the cascade of a group once more and stores it as the editor does.
+void Store_Group(DesignData *d, int slot, LineGroup &g, const AttachGrid &grid)
+{
+    NodeSets sets;
+    Run_Group_Cascade(d, slot, g, grid, sets);
+    QString why;
+    if (!Store_Group_Slot(d, slot, g, grid, &why))
+        Check(why);
+}
+
+void Run_And_Store_Riser(DesignData *d, LineGroup &riser, const AttachPoint tops[5])
+{
+    NodeSets sets;
+    Run_Riser_Cascade(d, riser, tops, sets);
+    QString why;
+    if (!Store_Line_Group(riser, RISER_ENTRY_LIMIT, &why))
+        Check(why);
+    d->bridle.riserGroup = riser;
+    std::copy(tops, tops + 5, d->bridle.riserPoints);
+}
+
+void Build_Template_Bridle(DesignData *d)
+{
+    Compute_Brake_Relaxation(d);
+    Fold_Group_Fractions(d);
+    AttachGrid grid;
+    std::copy(&d->bridle.attachGrid[0][0][0], &d->bridle.attachGrid[0][0][0] + MAX_RIBS * ROWS * 2, &grid[0][0][0]);
+    Layout_Attach_Grid(d, grid, EDITOR_GRID_LAYOUT);
+    const double s2 = 0.5 * Hang_Height_Model(d);
+
+    // The groups' trees, hung first from nothing: their centroids are the riser's tops.
+    std::vector<BuiltGroup> groups;
+    for (int slot = 1; slot <= 5; ++slot) {
+        const int row = slot <= 4 ? slot - 1 : 7;
+        const Cascade &c = slot <= 4 ? kRowCascade : kBrakeCascade;
+        const int y = int(grid[0][GRID_LAID_OUT_ROWS - 1][0].gridPos.y() + 0.85 * s2);
+        groups.push_back(Build_Group(d, grid, row, c, QPoint(int(GRID_CENTRE_X + 0.45 * GRID_HALF_WIDTH), y)));
+    }
+    for (int slot = 1; slot <= 4; ++slot) {
+        NodeSets sets;
+        Run_Group_Cascade(d, slot, groups[size_t(slot - 1)].group, grid, sets);
+    }
+
+    // The riser, reset and joined as in the riser editor: A and B, C and D
+    // pairwise, both pairs to one node, that node to the root at the carabiner.
+    LineGroup riser;
+    AttachPoint tops[5];
+    std::copy(std::begin(d->bridle.riserPoints), std::end(d->bridle.riserPoints), tops);
+    const int n = Place_Riser_Tops(d, riser, tops);
+    Build_Initial_Risers(riser, tops, n);
+    const QPoint centre(int(RISER_FRAME_WIDTH / 2), tops[0].gridPos.y());
+    int ab = -1, cd = -1, split = -1;
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(-100, 140), n + 0, &ab));
+    Check(Add_Riser_Line(riser, n, ab, QPoint(), n + 1));
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(100, 140), n + 2, &cd));
+    Check(Add_Riser_Line(riser, n, cd, QPoint(), n + 3));
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 220), ab, &split));
+    Check(Add_Riser_Line(riser, n, split, QPoint(), cd));
+    Check(Add_Riser_Line(riser, n, -1, centre + QPoint(0, 310), split));
+    for (int k = 0; k < riser.LineNode_List.size(); ++k) {
+        const int child = riser.LineNode_List[k].y();
+        const double metres = child == split ? kRiserStrap : child == ab || child == cd ? kRiserSplit : kRiserEnd;
+        if (child >= n)
+            riser.LineProp_List[k].length = Length_From_Metres(d, metres);
+    }
+    Run_And_Store_Riser(d, riser, tops);
+
+    // The groups hung from the riser, their lengths chosen from where it holds them.
+    for (int slot = 1; slot <= 5; ++slot)
+        Set_Group_Lengths(d, slot, groups[size_t(slot - 1)], grid);
+
+    // What the manager's Ok runs: the riser, every group, the riser again.
+    Run_And_Store_Riser(d, riser, tops);
+    for (int slot = 1; slot <= 5; ++slot)
+        Store_Group(d, slot, groups[size_t(slot - 1)].group, grid);
+    Run_And_Store_Riser(d, riser, tops);
+    Compute_Ropes_Totals(d);
+}
+
+// The template's bridle, built on the canopy the program derives from the
+// template's inputs; only the bridle's own fields are taken over.
+void Add_Template_Bridle(DesignData *d)
+{
+    const DesignPtr w = DesignData::Create();
+    *w = *d;
+    Recalculate_Design(w.get());
+    w->warnings.clear();
+    Build_Template_Bridle(w.get());
+    if (!w->warnings.isEmpty()) {
+        std::fprintf(stderr, "korvane_templategen: the bridle cascade warns: %s\n",
+                     qPrintable(w->warnings.join(QLatin1Char('\n'))));
+        std::exit(1);
+    }
+    d->bridle = w->bridle;
+    std::copy(std::begin(w->riserPoints3D), std::end(w->riserPoints3D), std::begin(d->riserPoints3D));
+}
+
 bool Write_Airfoil_Table(const QString &path, const Section &s)
 {
     const QPolygonF a = Four_Digit_Section(s);
@@ -327,6 +571,7 @@ int main(int argc, char **argv)
 
     const DesignPtr d = DesignData::Create();
     Fill_Template(d.get());
+    Add_Template_Bridle(d.get());
     QString why;
     if (!Validate_Design(d.get(), &why)) {
         std::fprintf(stderr, "korvane_templategen: template fails its own checks: %s\n", qPrintable(why));

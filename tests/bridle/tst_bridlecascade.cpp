@@ -610,6 +610,10 @@ void TstBridleCascade::cascadeOnWing()
         QCOMPARE(Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"), d.get(), &why),
                  DesignReadStatus::Loaded);
         d->pilotWeight = 95;
+        // The template's own bridle set aside: this test builds its own.
+        for (LineGroup &g : d->bridle.lineGroups)
+            Empty_Line_Group(g);
+        Empty_Line_Group(d->bridle.riserGroup);
     }
     Recalculate_Design(d.get());
     for (int row = 0; row < 7; ++row)

@@ -1,6 +1,8 @@
-// The bridle manager on the template: groups built through its editor and
-// stored by Ok, Cancel and close restoring the record bit for bit, the groups
-// emptied after a cell-count change (and again after a Cancel), the loading
+// The bridle manager on the template: a whole bridle (four line groups, the
+// brakes and the riser) built through its editors and stored by Ok, in
+// equilibrium down to the attachment points; the template's own bridle is what
+// Ok stores; Cancel and close restore the record bit for bit; the groups are
+// emptied after a cell-count change (and again after a Cancel); the loading
 // fields and the 3D window.
 #include "korvane_test.h"
 
@@ -8,6 +10,7 @@
 #include "bridle/brwidget.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/groupedit.h"
+#include "bridle/raiserwidget.h"
 #include "shell/record/appstate.h"
 #include "shell/record/designfile.h"
 #include "shell/ui/dialogseam.h"
@@ -23,6 +26,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +53,113 @@ void One_Line(DesignData *d, int slot, int rib)
     QVERIFY(Store_Line_Group(g));
 }
 
+// One cascade of the editor: the upper nodes join the attachment ribs of
+// each list, the middle nodes join upper nodes, the root joins the middles.
+struct CascadePlan {
+    QList<QList<int>> uppers;
+    QList<QList<int>> middles;
+};
+
+const CascadePlan ROW_PLAN{{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16, 17}},
+                           {{0, 1}, {2, 3}, {4, 5}, {6, 7}}};
+const CascadePlan BRAKE_PLAN{{{2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}, {16, 17}},
+                             {{0, 1, 2, 3}, {4, 5, 6, 7}}};
+
+// The lines from the node at `parentAt` (a new free node there when none) up
+// to each child node, as the designer draws them: "Add new line" on the
+// child, then a click where its lower end goes. Returns the parent's index.
+int Draw_Fan(GraphixWidget *w, const QPoint &parentAt, const QList<int> &children)
+{
+    int parent = -1;
+    for (int child : children) {
+        w->repaint();
+        const LineGroup &g = w->Current_Group();
+        const int lines = int(g.LineNode_List.size());
+        w->Run_Menu_Entry(0, w->To_Widget(g.PointList[child]));
+        if (!w->Line_Pending())
+            return -1;
+        const QPoint at = parent < 0 ? parentAt : g.PointList[parent];
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->To_Widget(at));
+        if (g.LineNode_List.size() != lines + 1 || g.LineNode_List.last().y() != child)
+            return -1;
+        parent = g.LineNode_List.last().x();
+    }
+    return parent;
+}
+
+// A three-level cascade on row `row` of side 0 of the current group; the
+// number of lines drawn, -1 when the editor refused one.
+int Draw_Cascade(GraphixWidget *w, int row, const CascadePlan &plan)
+{
+    const AttachGrid &grid = w->Grid();
+    QList<int> uppers, middles;
+    int lines = 0;
+    for (const QList<int> &ribs : plan.uppers) {
+        QList<int> leaves;
+        for (int rib : ribs)
+            leaves << Node_Near(w->Current_Group(), grid[rib][row][0].gridPos, 1);
+        uppers << Draw_Fan(w, QPoint(grid[ribs.first()][row][0].gridPos.x(), 330), leaves);
+        lines += int(ribs.size());
+    }
+    for (const QList<int> &which : plan.middles) {
+        QList<int> children;
+        for (int k : which)
+            children << uppers.value(k, -1);
+        const int x = (w->Current_Group().PointList.value(children.first()).x()
+                       + w->Current_Group().PointList.value(children.last()).x()) / 2;
+        middles << Draw_Fan(w, QPoint(x, 470), children);
+        lines += int(which.size());
+    }
+    const int root = Draw_Fan(w, QPoint(820, 640), middles);
+    lines += int(middles.size());
+    return uppers.contains(-1) || middles.contains(-1) || root < 0 ? -1 : lines;
+}
+
+// Sum of load x unit direction (parent to child end) over the group's lines
+// that end on the canopy.
+QVector3D Attachment_Pull(const LineGroup &g, int leafCount, double sum[3])
+{
+    sum[0] = sum[1] = sum[2] = 0;
+    for (int k = 0; k < g.headC; ++k) {
+        if (g.editorPointsB[k].y() >= leafCount)
+            continue;
+        const LineProp &l = g.lines[k];
+        const double v[3] = {double(l.child3D.x()) - l.parent3D.x(), double(l.child3D.y()) - l.parent3D.y(),
+                             double(l.child3D.z()) - l.parent3D.z()};
+        const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int i = 0; i < 3; ++i)
+            sum[i] += l.load * v[i] / len;
+    }
+    return QVector3D(float(sum[0]), float(sum[1]), float(sum[2]));
+}
+
+// The bridle's part of the record, as the design file keeps it.
+QByteArray Bridle_Bytes(const DesignData *d)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_6);
+    auto line = [&s](const LineProp &l) {
+        s << l.id << l.parentPos << l.childPos << l.parent3D << l.child3D << l.length << l.load << l.diameter;
+    };
+    auto group = [&](const LineGroup &g) {
+        s << g.headA << g.headB << g.headC << g.headD << g.headE;
+        for (int k = 0; k < g.headC; ++k) {
+            s << g.nodeIds[k] << g.editorPointsA[k] << g.editorPointsB[k];
+            line(g.lines[k]);
+        }
+        for (int k = 0; k < g.headE; ++k)
+            s << g.drawItems[k].active << g.drawItems[k].rib << g.drawItems[k].row << g.drawItems[k].side
+              << g.drawItems[k].childNode;
+    };
+    for (const LineGroup &g : d->bridle.lineGroups)
+        group(g);
+    group(d->bridle.riserGroup);
+    for (int k = 0; k < 5; ++k)
+        s << d->bridle.riserPoints[k].gridPos << d->bridle.riserPoints[k].pos3D << d->riserPoints3D[k];
+    return bytes;
+}
+
 } // namespace
 
 class TstBridleDialog : public QObject {
@@ -61,6 +172,8 @@ private slots:
     void cancelRestores();
     void cellCountChanged();
     void okStoresGroups();
+    void wholeBridle();
+    void templateBridleIsWhatOkStores();
     void loadingFields();
     void window3D();
 
@@ -195,6 +308,8 @@ void TstBridleDialog::okStoresGroups()
     // Two lines of L2 drawn in the editor: the B points of ribs 2 and 3 to one node.
     dlg->radioL[1]->click();
     QCOMPARE(w->Current_Slot(), 2);
+    dlg->clearbridleButton->click();   // the template's L2 first
+    QCOMPARE(w->Current_Group().LineNode_List.size(), 0);
     QTest::qWait(1);
     w->repaint();
     const QPoint b2 = w->Grid()[2][1][0].gridPos, b3 = w->Grid()[3][1][0].gridPos;
@@ -227,6 +342,170 @@ void TstBridleDialog::okStoresGroups()
     // The stored lines end at their attachment points in 3D.
     QCOMPARE(d->bridle.lineGroups[2].lines[0].child3D, d->bridle.attachGrid[2][1][0].pos3D);
     QCOMPARE(d->bridle.lineGroups[3].lines[1].child3D, d->bridle.attachGrid[3][2][0].pos3D);
+}
+
+void TstBridleDialog::wholeBridle()
+{
+    d->pilotWeight = 90;
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    dlg->tabWidget->setCurrentIndex(1);
+    dlg->resetBridleButton->click();   // every group emptied
+    for (int slot = 1; slot <= 5; ++slot)
+        QCOMPARE(d->bridle.lineGroups[slot].headC, 0);
+    GraphixWidget *w = dlg->Graphix();
+    const int leafCount = Attachment_Node_Count(d);
+    int drawn[6] = {};
+    for (int slot = 1; slot <= 5; ++slot) {
+        if (slot <= 4)
+            dlg->radioL[slot - 1]->click();
+        else
+            dlg->radioKmd->click();
+        QCOMPARE(w->Current_Slot(), slot);
+        drawn[slot] = Draw_Cascade(w, slot <= 4 ? slot - 1 : 7, slot <= 4 ? ROW_PLAN : BRAKE_PLAN);
+        QVERIFY2(drawn[slot] > 0, qPrintable(QString::number(slot)));
+    }
+    QVERIFY2(asked.isEmpty() || asked.size() == 1, qPrintable(asked.join(QLatin1Char('|'))));   // the reset's question
+
+    // The riser: reset from the new group tops, then A with B, C with D, both
+    // pairs to one node and that node to the root at the carabiner.
+    dlg->tabWidget->setCurrentIndex(2);
+    auto *r = qobject_cast<RaiserWidget *>(dlg->raiser_widget);
+    QVERIFY(r);
+    dlg->resetButton->click();
+    const LineGroup &riser = r->Riser();
+    QCOMPARE(riser.PointList.size(), 8);
+    auto join = [r, &riser](int child, const QPoint &parentAt) {
+        r->repaint();
+        const QPoint at = r->To_Widget(riser.PointList[child]);
+        QVERIFY(r->Menu_Entries(at)[0]);
+        r->Run_Menu_Action(0, at);
+        QVERIFY(r->Join_Mode());
+        QTest::mouseClick(r, Qt::LeftButton, {}, r->To_Widget(parentAt));
+        QCOMPARE(riser.LineNode_List.last().y(), child);
+    };
+    join(4, QPoint(380, 420));
+    join(5, riser.PointList[8]);
+    join(6, QPoint(640, 420));
+    join(7, riser.PointList[9]);
+    join(8, QPoint(512, 560));
+    join(9, riser.PointList[10]);
+    join(10, QPoint(512, 680));
+    QCOMPARE(r->Root_Node(), 11);
+
+    d->warnings.clear();
+    dlg->okButton->click();
+    QVERIFY(!dlg->isVisible());
+    QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QLatin1Char('\n'))));
+
+    // Every group and the riser reached the record, lists and arrays alike.
+    for (int slot = 1; slot <= 5; ++slot) {
+        const LineGroup &g = d->bridle.lineGroups[slot];
+        QCOMPARE(g.headC, drawn[slot]);
+        QCOMPARE(g.headD, drawn[slot]);
+        QCOMPARE(g.headE, drawn[slot]);
+        QCOMPARE(g.headA, leafCount + drawn[slot] - (slot <= 4 ? 17 : 16) + 1);
+        for (int k = 0; k < g.headE; ++k)
+            if (g.drawItems[k].active) {
+                QCOMPARE(g.drawItems[k].row, slot <= 4 ? slot - 1 : 7);
+                const GraphixItem &it = g.drawItems[k];
+                QCOMPARE(g.lines[k].child3D, d->bridle.attachGrid[it.rib][it.row][it.side].pos3D);
+            }
+    }
+    const LineGroup &stored = d->bridle.riserGroup;
+    QCOMPARE(stored.headC, 11);
+    QCOMPARE(stored.headA, 12);
+    QCOMPARE(stored.lines[10].parent3D, Carabiner_Point(d));
+    QCOMPARE(stored.lines[10].load, 45.0);
+
+    // Loads: every group's attachment lines pull, together, what its riser
+    // line carries, along that line; the four groups pull half the pilot's
+    // weight along the carabiner strap. The brakes carry nothing. The 3D points
+    // are single precision (as the design file keeps them): a node rounded off
+    // the plane of its two upward lines leaves a few 1e-8 of its load out of
+    // balance, so the sums agree to 1e-6 of the load.
+    const double tolerance = 1e-6;
+    double total[3] = {0, 0, 0};
+    for (int slot = 1; slot <= 4; ++slot) {
+        const LineGroup &g = d->bridle.lineGroups[slot];
+        double pull[3];
+        Attachment_Pull(g, leafCount, pull);
+        const LineProp &top = stored.lines[slot - 1];
+        QCOMPARE(stored.editorPointsB[slot - 1].y(), slot - 1);
+        QVERIFY(top.load > 0);
+        const double v[3] = {double(top.child3D.x()) - top.parent3D.x(), double(top.child3D.y()) - top.parent3D.y(),
+                             double(top.child3D.z()) - top.parent3D.z()};
+        const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(std::fabs(pull[i] - top.load * v[i] / len) < tolerance * top.load,
+                     qPrintable(QStringLiteral("L%1 axis %2: %3 against %4").arg(slot).arg(i).arg(pull[i], 0, 'g', 17)
+                                    .arg(top.load * v[i] / len, 0, 'g', 17)));
+            total[i] += pull[i];
+        }
+        for (int k = 0; k < g.headD; ++k)
+            QVERIFY2(g.lines[k].load > 0, qPrintable(QStringLiteral("L%1 line %2").arg(slot).arg(k)));
+    }
+    const double half = 0.5 * d->pilotWeight;
+    const LineProp &strap = stored.lines[10];
+    const double v[3] = {double(strap.child3D.x()) - strap.parent3D.x(), double(strap.child3D.y()) - strap.parent3D.y(),
+                         double(strap.child3D.z()) - strap.parent3D.z()};
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::fabs(total[i] - half * v[i] / len) < tolerance * half, qPrintable(QString::number(i)));
+    const double magnitude = std::sqrt(total[0] * total[0] + total[1] * total[1] + total[2] * total[2]);
+    QVERIFY2(std::fabs(magnitude - half) < tolerance * half, qPrintable(QString::number(magnitude - half, 'g', 17)));
+    for (int k = 0; k < d->bridle.lineGroups[5].headD; ++k)
+        QCOMPARE(d->bridle.lineGroups[5].lines[k].load, 0.0);
+
+    // Reopened, changed and cancelled: the record is back bit for bit.
+    const QByteArray accepted = Record_Bytes(d);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    dlg->tabWidget->setCurrentIndex(1);
+    dlg->radioL[2]->click();
+    dlg->clearbridleButton->click();
+    dlg->tabWidget->setCurrentIndex(2);
+    dlg->resetButton->click();
+    dlg->pLEdit[0]->setText(QStringLiteral("0.6"));
+    QVERIFY(Record_Bytes(d) != accepted);
+    dlg->cancelButton->click();
+    QCOMPARE(Record_Bytes(d), accepted);
+}
+
+void TstBridleDialog::templateBridleIsWhatOkStores()
+{
+    // The template's bridle was built through the manager's own edits: its Ok
+    // (the riser, every group, the riser again) leaves it as it is.
+    const QByteArray before = Bridle_Bytes(d);
+    for (int slot = 1; slot <= 5; ++slot)
+        QVERIFY(d->bridle.lineGroups[slot].headC > 20);
+    QVERIFY(d->bridle.riserGroup.headC > 4);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    QVERIFY(dlg->sumropeslengthsEdit->text().toDouble() > 100);
+    // Pictures of L1 in the editor and in 3D, of the brakes, and of the riser, to look at.
+    const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
+    QDir().mkpath(dir);
+    dlg->tabWidget->setCurrentIndex(1);
+    dlg->radioL[0]->click();
+    QCOMPARE(dlg->Graphix()->Current_Group().LineNode_List.size(), 29);
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_l1.png")));
+    dlg->brwindow_checkBox->click();
+    BrWidget *v = dlg->Bridle_3D_Window();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    QCOMPARE(v->Drawn_Line_Count(), 29);
+    QTest::keyClick(v, Qt::Key_F);
+    QVERIFY(v->grabFramebuffer().save(dir + QStringLiteral("/template_l1_3d.png")));
+    dlg->radioKmd->click();
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_brakes.png")));
+    QVERIFY(v->grabFramebuffer().save(dir + QStringLiteral("/template_brakes_3d.png")));
+    dlg->brwindow_checkBox->click();
+    dlg->tabWidget->setCurrentIndex(2);
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_riser.png")));
+    d->warnings.clear();
+    dlg->okButton->click();
+    QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QLatin1Char('\n'))));
+    QVERIFY(Bridle_Bytes(d) == before);
 }
 
 void TstBridleDialog::loadingFields()

@@ -128,6 +128,10 @@ private slots:
         QVERIFY(polar->windowModality() == Qt::WindowModal);
         QVERIFY(polar->Rows().size() > 10);
         QVERIFY(polar->baseTable->toPlainText().contains(QStringLiteral("P O L A R    T A B L E")));
+        // The template's bridle enters the drag: both halves' lines, counted by the run.
+        QVERIFY2(d->ropesLength > 300 && d->ropesArea > 0.3, qPrintable(QString::number(d->ropesArea)));
+        QVERIFY(polar->baseTable->toPlainText().contains(
+            QStringLiteral("Ropes square: %1 [m2]").arg(d->ropesArea, 0, 'f', 3)));
         polar->grab().save(Shot(QStringLiteral("polar.png")));
         polar->exitButton->click();
         QTRY_VERIFY(polar.isNull());

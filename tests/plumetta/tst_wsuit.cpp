@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QLabel>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -177,6 +178,7 @@ private slots:
     void finishedOnlyAtTheEnd();
     void labelsShowTheirWholeText();
     void aboutBox();
+    void aboutBoxHasRoomForItsTitle();
     void exitClosesWindow();
 
 private:
@@ -577,6 +579,27 @@ void TestWSuit::aboutBox()
     QCOMPARE(title, QStringLiteral(" About Plumetta-Qt4 "));
     QVERIFY(text.startsWith(QStringLiteral("Plumetta ver. 1.0.0 \n")));
     QVERIFY(text.contains(QStringLiteral("korvane")));
+}
+
+// The About box as the program shows it: wide enough for its whole title
+// (the window frame draws the title within the box's width).
+void TestWSuit::aboutBoxHasRoomForItsTitle()
+{
+    MainWindow window;   // with its own About box
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        width = box->width();
+        QFont title = box->font();
+        title.setBold(true);
+        needed = QFontMetrics(title).horizontalAdvance(MainWindow::About_Title()) + 100;
+        box->grab().save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/about.png"));
+        box->close();
+    });
+    window.actionAbout->trigger();
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 void TestWSuit::exitClosesWindow()

@@ -208,8 +208,12 @@ private slots:
 
         QTest::keyClick(view, Qt::Key_W);   // wire frame: thin blue lines, hardly any red
         QVERIFY(design->wireFrame);
+        auto *brakes = view->findChild<QCheckBox *>(QStringLiteral("brBox"));
+        brakes->click();   // the template's brake lines are red too
+        QVERIFY(!brakes->isChecked());
         const PixelStats wire = Stats(Grab());
         QVERIFY(wire.canopy < inflated.canopy / 10);
+        brakes->click();
         QTest::keyClick(view, Qt::Key_W);
         QVERIFY(!design->wireFrame);
 
@@ -367,8 +371,14 @@ private slots:
         const int lower = view->Smooth_Facets().size();
         QTest::mouseClick(bottom, Qt::LeftButton);
         QCOMPARE(view->Smooth_Facets().size(), 0);
+        // Without the surfaces the template's bridle stands alone: its red brake
+        // lines, and nothing red once they are off too.
+        QVERIFY(Stats(Grab()).canopy > 100);
+        auto *brakes = view->findChild<QCheckBox *>(QStringLiteral("brBox"));
+        brakes->click();
         const PixelStats none = Stats(Grab());
         QCOMPARE(none.canopy, 0);
+        brakes->click();
         QVERIFY(lower > 0 && lower < both);
     }
 
