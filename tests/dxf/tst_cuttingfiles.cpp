@@ -297,12 +297,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    gsl_set_error_handler_off();
-    QGuiApplication app(argc, argv);
-    TestCuttingFiles tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+KORVANE_TEST_MAIN_GUI(TestCuttingFiles)
 #include "tst_cuttingfiles.moc"
