@@ -10,8 +10,9 @@ endif()
 # korvane_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
 # A QtTest executable registered with CTest. Every test has a timeout, so a modal
 # box left open fails that test instead of stalling the run. Tests never touch the
-# user's Desktop: the work folder is redirected into the build tree. Mesa's shader disk cache
-# is off: its writer thread was seen to hang the GL tests' exit under the software rasteriser.
+# user's Desktop nor the build tree: their main (tests/common/korvane_test.h) points the
+# work folder into a temporary folder of their own. Mesa's shader disk cache is off: its
+# writer thread was seen to hang the GL tests' exit under the software rasteriser.
 function(korvane_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -26,10 +27,9 @@ function(korvane_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets GSL::gsl ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set(workdir ${CMAKE_BINARY_DIR}/test-work/${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "MESA_SHADER_CACHE_DISABLE=true;KORVANE_WORK_DIR=${workdir};KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
+    ENVIRONMENT "MESA_SHADER_CACHE_DISABLE=true;KORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;KORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVANE_PYTHON=${KORVANE_PYTHON}")
   if(KORVANE_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KORVANE_SANITIZER_ENV})
   endif()

@@ -207,64 +207,123 @@ QPolygonF Densify(const QPolygonF &line)
     return out;
 }
 
-// Nearest vertices to X and Y; the cut line of A between them, the corner points
-// in place of its ends.
-QPolygonF Trim_Between_Points(const QPolygonF &a, const QPointF &x, const QPointF &y)
+// The cut line of a trailing edge: the net edge's chord from a to b, moved out by
+// d on its left, as count points.
+QPolygonF Trailing_Edge_Line(int count, double d, const QPointF &a, const QPointF &b)
 {
-    const int ix = Nearest_Vertex(a, x);
-    const int iy = Nearest_Vertex(a, y);
-    const int lo = std::min(ix, iy);
-    const int hi = std::max(ix, iy);
-    if (hi < 1)
-        return a;
-    const QPointF first = ix <= iy ? x : y;
-    const QPointF other = ix <= iy ? y : x;
+    const QPointF s = Offset_Start_Point(d, a, b);
+    const QPointF e = Offset_End_Point(d, a, b);
     QPolygonF out;
-    out.append(first);
-    for (int i = lo + 1; i <= hi - 2; ++i)
-        out.append(a[i]);
-    out.append(other);
-    return out;
-}
-
-QPolygonF Offset_Strip(int count, double d, const QPointF &first, const QPointF &second)
-{
-    QPolygonF out;
-    out.append(first);
-    const QPointF s = Offset_Start_Point(d, first, second);
-    const QPointF e = Offset_End_Point(d, first, second);
     for (int i = 0; i < count; ++i)
         out.append(s + (e - s) * (double(i) / (count - 1)));
-    out.append(second);
     return out;
 }
 
-struct JoinContext {
-    DesignData *design = nullptr;
-    int index = 0;
-    double reach = 0;   // farthest a found corner may lie from the run
-};
-
-// A corner is found when it is a finite point near the run it closes: a corner of
-// nearly parallel edges far off the part would cut a spike across it.
-bool Corner_Found(const JoinContext &ctx, const QPolygonF &a, const QPointF &c)
+double Length(const QPointF &v)
 {
-    if (!Finite(c))
-        return false;
-    const QPointF v = a[Nearest_Vertex(a, c)];
-    return std::hypot(v.x() - c.x(), v.y() - c.y()) <= ctx.reach;
+    return std::hypot(v.x(), v.y());
 }
 
-bool Join_Between(const JoinContext &ctx, const QPolygonF &a, const QPolygonF &p, const QPolygonF &n,
-                  QPolygonF *piece)
+// The direction in which a line ends (starts, with `atStart`): along the chord
+// from its end to the nearest point at least `span` away (or its other end). An
+// offset line can fold back over its first stations where they lie closer than
+// the allowance is wide, so its single end segment may point anywhere.
+QPointF Line_Direction(const QPolygonF &line, bool atStart, double span)
 {
-    const int na = a.size(), np = p.size();
-    const QPointF x = Line_Intersection(QLineF(p[np - 3], p[np - 6]), QLineF(a[2], a[5]));
-    const QPointF y = Line_Intersection(QLineF(a[na - 3], a[na - 6]), QLineF(n[2], n[5]));
-    if (!Corner_Found(ctx, a, x) || !Corner_Found(ctx, a, y))
-        return false;
-    *piece = Trim_Between_Points(a, x, y);
-    return true;
+    const int n = line.size();
+    QPointF v;
+    for (int k = 1; k < n; ++k) {
+        v = atStart ? line[k] - line[0] : line[n - 1] - line[n - 1 - k];
+        if (Length(v) >= span)
+            break;
+    }
+    const double len = Length(v);
+    return len > 1e-12 ? v / len : QPointF();
+}
+
+// How two neighbouring cut lines meet round their net corner: the points between
+// the kept end of the incoming line and the kept start of the outgoing one, and
+// where each line is cut back.
+struct Corner {
+    bool found = false;
+    QPolygonF inEnd;      // closes the incoming line
+    QPolygonF outStart;   // opens the outgoing line
+    bool trim = false;    // cut the lines back at the points below
+    QPointF inCut, outCut;
+    QPointF inDir, outDir;
+};
+
+struct JoinContext {
+    double reach = 0;   // farthest a found corner may lie from its net corner
+    double limit = PANEL_MITRE_LIMIT;
+};
+
+// The two cut lines continued along their end segments meet at the mitre point.
+// Where the allowances differ, one line continued towards the mitre can run into
+// the other edge's allowance (it passes the corner on the other edge's side):
+// that line then stops square to the other edge at the net corner and steps out
+// to the other cut line there, as the two edges' allowance strips meet. Else,
+// when the mitre lies farther than limit x (the larger allowance) from the net
+// corner, the corner is bevelled square to the mitre at that distance. Lines
+// that already cross (an inner corner) are cut back to the crossing. Parallel
+// lines are joined end to end.
+Corner Join_Corner(const JoinContext &ctx, const QPolygonF &in, const QPolygonF &out, const QPointF &net,
+                   double dIn, double dOut)
+{
+    Corner c;
+    const double dmax = std::max(std::fabs(dIn), std::fabs(dOut));
+    const QPointF u = Line_Direction(in, false, 0.25 * dmax);
+    const QPointF v = Line_Direction(out, true, 0.25 * dmax);
+    if (Length(u) == 0 || Length(v) == 0 || !Finite(in.last()) || !Finite(out.first()) || !Finite(net))
+        return c;
+    const QLineF lineIn(in.last() - u, in.last());
+    const QLineF lineOut(out.first(), out.first() + v);
+    QPointF x;
+    if (lineIn.intersects(lineOut, &x) == QLineF::NoIntersection || !Finite(x)) {
+        // Parallel: end to end, when the ends are near each other.
+        c.found = Length(out.first() - in.last()) <= ctx.reach;
+        return c;
+    }
+    const QPointF m = x - net;
+    const double reach = Length(m);
+    const bool drawnOn = QPointF::dotProduct(x - in.last(), u) > 0 || QPointF::dotProduct(out.first() - x, v) > 0;
+    c.trim = true;
+    c.inDir = u;
+    c.outDir = v;
+    auto join = [&](const QLineF &cross) {
+        QPointF p, q;
+        if (cross.intersects(lineIn, &p) == QLineF::NoIntersection
+            || cross.intersects(lineOut, &q) == QLineF::NoIntersection || !Finite(p) || !Finite(q)
+            || Length(p - net) > ctx.reach || Length(q - net) > ctx.reach)
+            return;
+        c.inEnd = QPolygonF({p});
+        c.outStart = QPolygonF({q});
+        c.inCut = p;
+        c.outCut = q;
+        c.found = true;
+    };
+    if (drawnOn && dmax > 0) {
+        if (QPointF::dotProduct(m, v) > 0) {
+            join(QLineF(net, net + QPointF(-v.y(), v.x())));   // square to the outgoing edge
+            return c;
+        }
+        if (QPointF::dotProduct(m, u) < 0) {
+            join(QLineF(net, net + QPointF(-u.y(), u.x())));   // square to the incoming edge
+            return c;
+        }
+    }
+    if (reach <= ctx.limit * dmax || !drawnOn || !(dmax > 0)) {
+        if (reach > ctx.reach)
+            return c;   // a crossing far off the part: not found
+        c.inEnd = c.outStart = QPolygonF({x});
+        c.inCut = c.outCut = x;
+        c.found = true;
+        return c;
+    }
+    const QPointF w = m / reach;
+    const QPointF b = net + w * (ctx.limit * dmax);
+    join(QLineF(b, b + QPointF(-w.y(), w.x())));
+    return c;
 }
 
 }  // namespace
@@ -302,6 +361,9 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
         box |= QRectF(p.pos, QSizeF(0, 0));
     }
     const double d = From_Metres(design, design->trailingEdgeSeamAllowance * 0.001);
+    // A trailing edge between other edges is cut on a strip at the trailing-edge
+    // allowance from its net chord.
+    auto strip = [&](const Run &run) { return count > 3 && run.te && run.end - run.start >= 2; };
 
     for (Run &run : runs) {
         if (run.te) {
@@ -311,34 +373,67 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
             Offset_Outline_Run(pts, run, 1, true);
         }
         run.line = Densify(run.line);
+        if (strip(run))
+            run.line = Trailing_Edge_Line(32, d, pts[run.start].pos, pts[run.end - 1].pos);
     }
 
     JoinContext ctx;
-    ctx.design = design;
-    ctx.index = index;
     ctx.reach = std::max({10 * largest, 10 * std::fabs(d), 0.25 * std::hypot(box.width(), box.height())});
+
+    auto enough = [](const QPolygonF &l) { return l.size() >= 6; };
+    // Corner k joins run k to the run after it.
+    std::vector<Corner> corners(count);
+    if (count > 1) {
+        for (int k = 0; k < count; ++k) {
+            const Run &a = runs[k];
+            const Run &b = runs[(k + 1) % count];
+            if (!enough(a.line) || !enough(b.line))
+                continue;
+            const double dIn = strip(a) ? d : pts[a.end - 1].allowance;
+            const double dOut = strip(b) ? d : pts[b.start].allowance;
+            corners[k] = Join_Corner(ctx, a.line, b.line, pts[b.start].pos, dIn, dOut);
+        }
+    }
 
     std::vector<QPolygonF> pieces(count);
     std::vector<bool> lost(count, false);
-    auto enough = [](const QPolygonF &l) { return l.size() >= 6; };
     for (int r = 0; r < count; ++r) {
         const QPolygonF &a = runs[r].line;
         if (count == 1)
             break;   // one edge: no cut piece
-        const QPolygonF &p = runs[(r + count - 1) % count].line;
+        const int before = (r + count - 1) % count;
+        const QPolygonF &p = runs[before].line;
         const QPolygonF &nx = runs[(r + 1) % count].line;
         if (!enough(a) || !enough(p) || !enough(nx)) {
             pieces[r] = a;
             continue;
         }
-        if (count > 3 && runs[r].te) {
-            pieces[r] = Offset_Strip(32, d, p.last(), nx.first());
+        const Corner &start = corners[before];
+        const Corner &end = corners[r];
+        if (!start.found || !end.found) {
+            lost[r] = true;
             continue;
         }
-        // Three edges and more join each edge between its two neighbours; two
-        // edges join each with the other on both ends.
-        if (!Join_Between(ctx, a, p, nx, &pieces[r]))
+        // The line between its two corners: points at or before the opening
+        // corner's cut and at or past the closing corner's cut are dropped.
+        int s = 0, e = a.size();
+        if (start.trim)
+            while (s < e && QPointF::dotProduct(a[s] - start.outCut, start.outDir) <= 0)
+                ++s;
+        if (end.trim)
+            while (e > s && QPointF::dotProduct(a[e - 1] - end.inCut, end.inDir) >= 0)
+                --e;
+        // A short edge may lie wholly within its corners: then the two corners
+        // must still follow each other along it.
+        if (e <= s && QPointF::dotProduct(end.inCut - start.outCut, a.last() - a.first()) < 0) {
             lost[r] = true;
+            continue;
+        }
+        QPolygonF piece = start.outStart;
+        for (int i = s; i < e; ++i)
+            piece.append(a[i]);
+        piece += end.inEnd;
+        pieces[r] = piece;
     }
 
     for (int r = 0; r < count; ++r) {

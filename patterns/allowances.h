@@ -39,6 +39,11 @@ QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p);
 // corner: the trailing edge is cut square one allowance behind its point, so the
 // rib keeps its allowance there and its cut outline its length.
 constexpr double MITRE_LIMIT = 1.0;
+// The same for the corners of a panel piece, in the larger allowance of the two
+// edges that meet there: square corners keep their mitre, corners sharper than
+// about 60 degrees (or where one allowance is much larger than the other) are
+// bevelled at twice the allowance.
+constexpr double PANEL_MITRE_LIMIT = 2.0;
 // The points that close a cut line round a net corner: between the end of the
 // incoming offset line and the start of the outgoing one, the mitre point (the
 // two lines' crossing) when it lies within limit x d of the corner, else the two
@@ -60,8 +65,11 @@ QPolygonF Offset_Polyline_Except_Range(const DesignData *design, double d, const
 // in opposite directions. Empty when an edge is empty or a corner cannot be found.
 QPolygonF Strap_Cut_Outline(double d, const QPolygonF &a, const QPolygonF &b);
 // Appends the cut outline of one panel piece, edge by edge with each edge's own
-// allowance, and its marks to `out`. An edge whose corner cannot be found is left
-// out with a warning in the design record.
+// allowance, and its marks to `out`. Neighbouring edges meet in their mitre up to
+// PANEL_MITRE_LIMIT, else in a bevel; a trailing edge between other edges is cut
+// on its net chord moved out by the trailing-edge allowance. Only the points at
+// the corners differ from the edges' own offset lines. An edge whose corner
+// cannot be found is left out with a warning in the design record.
 void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> &points, PieceCutOutline &out);
 
 // n + 2 points: the circle of n segments about c from angle 0, closed, and its

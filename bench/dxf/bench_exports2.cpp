@@ -1,7 +1,9 @@
 // Times the full DXF export of the shipped template and of a 120-cell design
-// (every pattern family and the 3D model) and measures the growth of the peak
-// resident memory during each export.
+// (every pattern family and the 3D model), then of the template with every
+// structure switched on at 34 and at 120 cells, and measures the growth of the
+// peak resident memory during each export.
 
+#include "cuttingfixture.h"
 #include "designfixture.h"
 #include "dxf/diagonalexport.h"
 #include "dxf/miniribexport.h"
@@ -115,5 +117,18 @@ int main(int argc, char **argv)
     Measure("export all, 120 cells", 8000, 300, [&] { return Export_All(wing120.get()); });
     Measure("3D model, 120 cells", 8000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });
     std::printf("Kv5_3D.dxf of 120 cells: %lld bytes\n", QFileInfo(out.path() + "/Kv5_3D.dxf").size());
+
+    // The template with every structure on, at 34 and at 120 cells.
+    DesignPtr full34 = fixture::Template_From(path, &why);
+    DesignPtr full120 = fixture::Template_From(path, &why);
+    if (!full34 || !full120) {
+        std::printf("cannot read %s: %s\n", qPrintable(path), qPrintable(why));
+        return 1;
+    }
+    fixture::Everything_On(full34.get());
+    fixture::Set_Cells(full120.get(), 120);
+    fixture::Everything_On(full120.get());
+    Measure("export all, template, every structure", 2000, 300, [&] { return Export_All(full34.get()); });
+    Measure("export all, 120 cells, every structure", 8000, 300, [&] { return Export_All(full120.get()); });
     return 0;
 }

@@ -330,20 +330,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    gsl_set_error_handler_off();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int status = 0;
-    {
-        TestCfdViews views;
-        status |= QTest::qExec(&views, argc, argv);
-    }
-    {
-        TestApameDialog dialog;
-        status |= QTest::qExec(&dialog, argc, argv);
-    }
-    return status;
-}
+KORVANE_TEST_MAIN_ALL(TestCfdViews, TestApameDialog)
 #include "tst_apamedialog.moc"

@@ -346,20 +346,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    gsl_set_error_handler_off();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int status = 0;
-    {
-        TestGraph graph;
-        status |= QTest::qExec(&graph, argc, argv);
-    }
-    {
-        TestPolarWindow window;
-        status |= QTest::qExec(&window, argc, argv);
-    }
-    return status;
-}
+KORVANE_TEST_MAIN_ALL(TestGraph, TestPolarWindow)
 #include "tst_polarwindow.moc"

@@ -37,7 +37,7 @@ import math
 import sys
 
 import numpy as np
-from ezdxf import recover
+import ezdxf
 from ezdxf.tools import text_size
 
 TOL = 1e-3
@@ -176,7 +176,8 @@ def main():
     if len(sys.argv) > 2:
         with open(sys.argv[2]) as f:
             nets = json.load(f)
-    doc, auditor = recover.readfile(path)
+    doc = ezdxf.readfile(path)   # strict: a broken structure is an error
+    auditor = doc.audit()
     cut_colour = 2 if path.endswith("diagon.dxf") else 1
     lines = {}
     rod_lines = {}

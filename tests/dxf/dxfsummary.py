@@ -1,18 +1,24 @@
 """Reads a DXF drawing back with ezdxf and prints a summary as JSON.
 
 Usage: dxfsummary.py <file.dxf> <layer whose entities are listed>...
+       dxfsummary.py --serve   one drawing per line of standard input, a JSON array
+                               [<file.dxf>, <listed layer>...]; one line of JSON out
+                               each, {"error": <why>} for one that cannot be read
+                               (ezdxf is loaded once)
 Output: {"errors", "layers": {layer: {"lines", "texts", "colors"}},
          "mirror": {layer: number of entities that are not the mirror (y negated) of
                     the entity 'group' places before them, see below},
          "entities": [entities of the listed layers]}
 The mesh layer "Equilines" is written in groups of eight lines, the second four the
 first four mirrored; every other layer in pairs.
+The drawing is loaded by ezdxf's strict reader (a broken structure is an error, not
+something to recover from) and then audited.
 """
 import json
 import math
 import sys
 
-from ezdxf import recover
+import ezdxf
 
 
 def mirrored(a, b):
@@ -23,9 +29,10 @@ def mirrored(a, b):
     return same(sa, sb) and same(ea, eb)
 
 
-def main():
-    doc, auditor = recover.readfile(sys.argv[1])
-    listed = set(sys.argv[2:])
+def summary(path, listed):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    listed = set(listed)
     layers = {}
     per_layer = {}
     entities = []
@@ -66,8 +73,22 @@ def main():
                 if not mirrored(lines[g + k], lines[g + half + k]):
                     bad += 1
         mirror[name] = bad
-    print(json.dumps({"errors": len(auditor.errors), "finite": finite, "layers": layers, "mirror": mirror,
-                      "entities": entities}))
+    return {"errors": len(auditor.errors), "finite": finite, "layers": layers, "mirror": mirror,
+            "entities": entities}
+
+
+def main():
+    if sys.argv[1:] == ["--serve"]:
+        for line in sys.stdin:
+            try:
+                request = json.loads(line)
+                out = summary(request[0], request[1:])
+            except Exception as exc:  # an unreadable drawing: said, and the next one read
+                out = {"error": "%s: %s" % (type(exc).__name__, exc)}
+            sys.stdout.write(json.dumps(out) + "\n")
+            sys.stdout.flush()
+        return
+    print(json.dumps(summary(sys.argv[1], sys.argv[2:])))
 
 
 if __name__ == "__main__":

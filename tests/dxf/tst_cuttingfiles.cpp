@@ -7,7 +7,8 @@
 // allowance kept all round each piece (corners included), and reinforcement lines
 // inside their rib.
 #include "korvane_test.h"
-#include "structuresfixture.h"
+
+#include "cuttingfixture.h"
 
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
@@ -16,13 +17,10 @@
 #include "dxf/patternwork.h"
 #include "dxf/ribexport.h"
 #include "dxf/strapexport.h"
-#include "geometry/designgrid.h"
 #include "shell/record/appstate.h"
 #include "shell/record/designdefaults.h"
-#include "shell/record/designfile.h"
 #include "shell/record/globals.h"
 #include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,12 +50,10 @@ QString Fresh_Folder(const QString &name)
 
 DesignPtr Template()
 {
-    DesignPtr d = DesignData::Create();
     QString why;
-    if (Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + "/template.ini", d.get(), &why)
-        != DesignReadStatus::Loaded)
+    DesignPtr d = fixture::Template_From(qEnvironmentVariable("KORVANE_BIN_DIR") + "/template.ini", &why);
+    if (!d)
         qFatal("template: %s", qPrintable(why));
-    Resample_Rib_Airfoils(d.get(), [](const QString &, const QString &) {});
     return d;
 }
 
@@ -180,8 +176,7 @@ private slots:
         fixture::Everything_On(d34.get());
         DesignPtr d120 = Template();
         // As General data lays out a new cell count.
-        d120->cellCount = 120;
-        Apply_Cell_Count(d120.get());
+        fixture::Set_Cells(d120.get(), 120);
         fixture::Everything_On(d120.get());
         QCOMPARE(d34->lastRib, 17);
         QCOMPARE(d120->lastRib, 60);
@@ -247,8 +242,6 @@ private slots:
         if (design == QLatin1String("34 cells"))
             QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0, qPrintable(Short(c.value("overAllowance"))));
         qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
-        if (file == QLatin1String("longpatt.dxf"))
-            QEXPECT_FAIL("", "Some panel corners where a seam meets a rib still cut into the seam's allowance", Abort);
         QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
         QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
@@ -304,12 +297,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    gsl_set_error_handler_off();
-    QGuiApplication app(argc, argv);
-    TestCuttingFiles tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+KORVANE_TEST_MAIN_GUI(TestCuttingFiles)
 #include "tst_cuttingfiles.moc"

@@ -1,6 +1,5 @@
 // The preview and export window driven as a designer drives it: clicking the
-// family tabs, the options, "Export all" and exit, on the shipped template, with
-// every written drawing read back by an independent DXF reader.
+// family tabs, the options, "Export all" and exit, on the shipped template.
 
 #include "korvane_test.h"
 
@@ -15,10 +14,7 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,19 +57,6 @@ class TestDxfPreviewDialog : public QObject {
     {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    }
-
-    // What the independent reader finds in each drawing of the folder.
-    QJsonObject Read_Back(const QString &folder, const QStringList &files)
-    {
-        QStringList paths;
-        for (const QString &f : files)
-            paths << folder + QLatin1Char('/') + f;
-        QProcess py;
-        py.start(qEnvironmentVariable("KORVANE_PYTHON"), QStringList{QStringLiteral(DXF_CHECK_SCRIPT)} + paths);
-        if (!py.waitForFinished(300000))
-            return {};
-        return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     }
 
 private slots:
@@ -159,36 +142,70 @@ private slots:
     void optionsRepreviewCurrentFamily()
     {
         Show_Dialog();
+        // Before any tab was picked the panels are the current family: drawn afresh.
+        Area()->preview_path = QPainterPath();
         QTest::mouseClick(Child<QCheckBox>("wide_spacing_on"), Qt::LeftButton);
         QVERIFY(Current_Design()->dxfWideSpacing);
         QCOMPARE(dialog->Current_Family(), 0);
         QCOMPARE(Tabs()->currentIndex(), 7);
+        QVERIFY(!Area()->preview_path.isEmpty());
 
+        // Each segment option draws the ribs of the tab again, the same drawing.
         Click_Tab(1);
-        const QPainterPath lines = Area()->preview_path;
+        const QPainterPath ribs = Area()->preview_path;
+        QVERIFY(!ribs.isEmpty());
+        Area()->preview_path = QPainterPath();
         QTest::mouseClick(Child<QRadioButton>("radioSplineseg"), Qt::LeftButton);
         QVERIFY(!Current_Design()->dxfLineSegments);
+        QVERIFY(Area()->preview_path == ribs);
+        Area()->preview_path = QPainterPath();
         QTest::mouseClick(Child<QRadioButton>("radioLineseg"), Qt::LeftButton);
         QVERIFY(Current_Design()->dxfLineSegments);
+        QVERIFY(Area()->preview_path == ribs);
+        // Wide spacing off draws the ribs again, without their net outlines: fewer lines.
+        QTest::mouseClick(Child<QCheckBox>("wide_spacing_on"), Qt::LeftButton);
+        QVERIFY(!Current_Design()->dxfWideSpacing);
+        QVERIFY(Area()->preview_path.elementCount() < ribs.elementCount());
         QCOMPARE(dialog->Current_Family(), 1);
-        QVERIFY(!Area()->preview_path.isEmpty());
         QVERIFY(boxTexts.isEmpty());
     }
 
-    // "Export all" writes every drawing, readable by an independent reader, and
-    // returns to the family previewed before.
+    // "Export all" writes every drawing, whole, one after the other as the progress
+    // bar tells, names the empty ones, and returns to the family previewed before.
+    // (What each drawing holds is read back by the exporters' own tests.)
     void exportAllWritesEveryDrawing()
     {
         Show_Dialog();
         Click_Tab(1);
+        const QString folder = App_State()->outputFolder;
+        const QStringList files = DxfPreviewDialog::Export_File_Names();
+        QCOMPARE(files, (QStringList{"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
+                                     "longpatt.dxf", "Kv5_3D.dxf"}));
+        // At each step of the bar, the drawings already in the folder.
+        QStringList steps;
+        connect(Progress(), &QProgressBar::valueChanged, this, [&](int value) {
+            QStringList present;
+            for (const QString &f : files)
+                if (QFileInfo::exists(folder + QLatin1Char('/') + f))
+                    present << f;
+            steps << QStringLiteral("%1: %2").arg(value).arg(present.join(QLatin1Char(' ')));
+        });
         Click_Tab(6);
+        disconnect(Progress(), &QProgressBar::valueChanged, this, nullptr);
         QCOMPARE(boxTexts.size(), 1);
         QVERIFY(boxTexts[0].startsWith(
             QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ...")));
+        QCOMPARE(steps, (QStringList{"10: diagon.dxf", "20: diagon.dxf rearmini.dxf",
+                                     "30: diagon.dxf rearmini.dxf frontmini.dxf",
+                                     "40: diagon.dxf rearmini.dxf frontmini.dxf straps.dxf",
+                                     "50: diagon.dxf rearmini.dxf frontmini.dxf straps.dxf ribs.dxf",
+                                     "60: diagon.dxf rearmini.dxf frontmini.dxf straps.dxf ribs.dxf longpatt.dxf",
+                                     "70: diagon.dxf rearmini.dxf frontmini.dxf straps.dxf ribs.dxf longpatt.dxf",
+                                     "80: diagon.dxf rearmini.dxf frontmini.dxf straps.dxf ribs.dxf longpatt.dxf",
+                                     "100: " + files.join(QLatin1Char(' '))}));
         QCOMPARE(Progress()->value(), 100);
         QCOMPARE(dialog->Current_Family(), 1);
         QVERIFY(!App_State()->dxfMode);
-        const QString folder = App_State()->outputFolder;
         QVERIFY(Child<QLabel>("exportStatus")->text().contains(QDir::toNativeSeparators(folder)));
         QVERIFY(!Child<QLabel>("exportStatus")->text().contains(QStringLiteral("NOT")));
         // Only the drawings with parts in them count as drawings; the empty ones are named.
@@ -198,25 +215,20 @@ private slots:
                                                 "straps (straps.dxf)")),
                  qPrintable(status));
 
-        const QStringList files = DxfPreviewDialog::Export_File_Names();
-        QCOMPARE(files, (QStringList{"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
-                                     "longpatt.dxf", "Kv5_3D.dxf"}));
         QStringList written = QDir(folder).entryList(QDir::Files);
         QStringList expected = files;
         written.sort();
         expected.sort();
         QCOMPARE(written, expected);
-        const QJsonObject read = Read_Back(folder, files);
+        // Each drawing whole, from its first section to the end of file; the template
+        // plans no diagonal ribs and no straps, whose drawings hold no line.
         for (const QString &f : files) {
-            const QJsonObject r = read.value(folder + QLatin1Char('/') + f).toObject();
-            QVERIFY2(!r.isEmpty() && !r.contains(QStringLiteral("error")), qPrintable(f));
-            QVERIFY2(r.value(QStringLiteral("errors")).toInt() == 0, qPrintable(f));
-            // The template plans no diagonal ribs and no straps: those drawings are
-            // empty but whole.
-            if (f != QStringLiteral("diagon.dxf") && f != QStringLiteral("straps.dxf"))
-                QVERIFY2(r.value(QStringLiteral("lines")).toInt() > 0, qPrintable(f));
-            QVERIFY2(r.value(QStringLiteral("other")).toInt() == 0, qPrintable(f));
-            QVERIFY2(r.value(QStringLiteral("finite")).toBool(), qPrintable(f));
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY2(bytes.startsWith("0\r\nSECTION\r\n") && bytes.endsWith("\r\n0\r\nEOF\r\n"), qPrintable(f));
+            const bool empty = f == QStringLiteral("diagon.dxf") || f == QStringLiteral("straps.dxf");
+            QVERIFY2(bytes.contains("\r\nLINE\r\n") != empty, qPrintable(f));
         }
 
         // A second click on the current tab runs nothing; another tab and back runs it all again.

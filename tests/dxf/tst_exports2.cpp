@@ -5,6 +5,7 @@
 
 #include "bridle/bridledata.h"
 #include "designfixture.h"
+#include "scriptserver.h"
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
@@ -49,17 +50,10 @@ struct Summary {
 Summary Read_Back(const QString &path, const QStringList &listed = {})
 {
     Summary s;
-    QProcess p;
-    p.start(qEnvironmentVariable("KORVANE_PYTHON", "/usr/bin/python3"),
-            QStringList{QStringLiteral(KORVANE_DXFSUMMARY_SCRIPT), path} + listed);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        s.message = QString::fromLocal8Bit(p.readAllStandardError());
-        return s;
-    }
-    QJsonParseError err;
-    s.root = QJsonDocument::fromJson(p.readAllStandardOutput(), &err).object();
-    s.ok = err.error == QJsonParseError::NoError;
-    s.message = err.errorString();
+    const QByteArray request = QJsonDocument(QJsonArray::fromStringList(QStringList{path} + listed)).toJson(
+        QJsonDocument::Compact);
+    s.root = Ask_Script(QStringLiteral(KORVANE_DXFSUMMARY_SCRIPT), request, &s.message);
+    s.ok = !s.root.isEmpty();
     return s;
 }
 
@@ -294,7 +288,8 @@ private slots:
     }
 
     // "diagon.dxf" of the template: every diagonal on its own layer with its
-    // closed outline, its label turned along the piece.
+    // closed outline, its label turned along the piece: from the outline's last
+    // point toward its first, and never upside down.
     void diagonalFile()
     {
         DesignData *d = Planned_Template();
@@ -317,28 +312,50 @@ private slots:
         for (const QString &name : layers) {
             ++k;
             QList<QJsonObject> outline;
-            int texts = 0;
+            QList<double> rotations;
             for (const QJsonValue &v : r.entities()) {
                 const QJsonObject e = v.toObject();
                 if (e.value("layer").toString() != name)
                     continue;
                 if (e.value("type").toString() == "TEXT") {
-                    ++texts;
+                    rotations << e.value("rotation").toDouble();
                     QCOMPARE(e.value("text").toString(), name);
                 } else if (e.value("color").toInt() == 2) {
                     outline << e;
                 }
             }
-            QVERIFY(texts >= 1);
+            QVERIFY(!rotations.isEmpty());
             QVERIFY(outline.size() >= 3);
             // Closed: the last line ends where the first starts.
             QVERIFY(Near(Pt(outline.last().value("end").toArray()), Pt(outline.first().value("start").toArray()),
                          1e-4));
+            // The outlines of the layer, each closed by a line from its last point back
+            // to its first; each piece's label comes before its outline.
+            QList<int> expected;
+            QList<QJsonObject> loop;
+            for (const QJsonObject &e : outline) {
+                loop << e;
+                const QPointF first = Pt(loop.first().value("start").toArray());
+                if (loop.size() < 3 || !Near(Pt(e.value("end").toArray()), first, 1e-4))
+                    continue;
+                const QPointF last = Pt(e.value("start").toArray());
+                int angle = int(std::trunc(std::atan2(first.y() - last.y(), first.x() - last.x()) * 180 / M_PI));
+                const int turn = ((angle % 360) + 360) % 360;
+                if (turn > 90 && turn < 270)
+                    angle = angle - 180 <= -180 ? angle + 180 : angle - 180;
+                expected << angle;
+                loop.clear();
+            }
+            QCOMPARE(rotations.size(), expected.size());
+            for (int k = 0; k < expected.size(); ++k)
+                QVERIFY2(std::abs(rotations[k] - expected[k]) <= 1,
+                         qPrintable(QStringLiteral("%1: label at %2 degrees, the piece runs at %3")
+                                        .arg(name).arg(rotations[k]).arg(expected[k])));
         }
     }
 
-    // The label of a diagonal turns with its outline: check one against its own
-    // placement rule after the export.
+    // A preview draws the diagonals and writes no file; a design without rib
+    // airfoils writes nothing and says so. (The labels' turn is checked in the file.)
     void diagonalPreview()
     {
         DesignData *d = Planned_Template();
@@ -363,7 +380,9 @@ private slots:
     {
         QTest::addColumn<int>("cells");
         QTest::addColumn<int>("mesh");
-        QTest::newRow("34 cells") << 34 << 107712;
+        // Per half-wing cell: 8 strips between its 9 sections, 99 quads along each
+        // (stations 0..990 in steps of 10), 4 edges per quad and their 4 mirrors.
+        QTest::newRow("34 cells") << 34 << 17 * 8 * 99 * 8;
         // The centre cell straddles the symmetry plane: half of it and its mirror.
         QTest::newRow("33 cells") << 33 << 16 * 8 * 99 * 8 + 4 * 99 * 8;
     }
@@ -644,7 +663,7 @@ private slots:
         }
         QCOMPARE(colour4, marks);
         QCOMPARE(colour3, rearLines);
-        QCOMPARE(midline, 69);
+        QCOMPARE(midline, 70 - 1);   // an open line through the 70 points it is resampled to
         QCOMPARE(w.rearMarkerPoints[0], fresh ? line[2] : line[0]);
     }
 
@@ -693,12 +712,5 @@ private slots:
 };
 
 // The preview draws label glyphs, which needs the GUI application (fonts), no widgets.
-int main(int argc, char **argv)
-{
-    gsl_set_error_handler_off();
-    QGuiApplication app(argc, argv);
-    TestExports2 tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+KORVANE_TEST_MAIN_GUI(TestExports2)
 #include "tst_exports2.moc"

@@ -53,29 +53,33 @@ private slots:
         Recalculate_Design(Current_Design());
     }
 
-    void startState()
+    // The area draws the current design, over the whole widget whatever its size.
+    void layoutSpansTheWidget()
     {
         PatternArea a;
         QCOMPARE(a.design, Current_Design());
         QCOMPARE(a.app_state, App_State());
-        QCOMPARE(a.scale, 1.0);
-        QCOMPARE(a.previous_scale, 1.0);
-        QCOMPARE(a.zoom_step, 0.5);
-        QCOMPARE(a.zoom_centre, QPointF(0, 0));
-        a.resize(300, 200);
-        a.Update_Layout_Rect();
-        QCOMPARE(a.layout_rect, QRect(QPoint(0, 0), QPoint(299, 199)));
+        for (const QSize &size : {QSize(300, 200), QSize(641, 479)}) {
+            a.resize(size);
+            a.Update_Layout_Rect();
+            QCOMPARE(a.layout_rect, QRect(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)));
+        }
     }
 
-    // Two steps up from 1 give 2; steps down stop at 0.5. A step at the same cursor
-    // position as the one before leaves the outlines where they are.
+    // A fresh area at scale 1, fixed point (0, 0): one step up gives 1.5, two give 2;
+    // steps down stop at 0.5. A step at the same cursor position as the one before
+    // leaves the outlines where they are.
     void wheelZoom()
     {
         PatternArea a;
         a.resize(400, 300);
         a.preview_path = Square_Path(QRectF(10, 10, 50, 50));
+        const QRectF before = a.preview_path.controlPointRect();
         Wheel(&a, QPointF(100, 80), 120);
+        QCOMPARE(a.scale, 1.5);
         const QRectF after1 = a.preview_path.controlPointRect();
+        // From the fixed point (0, 0) of a fresh area to the cursor: moved by (s - 1) / s of it.
+        QCOMPARE(after1.topLeft() - before.topLeft(), QPointF(100, 80) * (1.5 - 1) / 1.5);
         Wheel(&a, QPointF(100, 80), 120);
         QCOMPARE(a.scale, 2.0);
         QCOMPARE(a.previous_scale, 1.5);

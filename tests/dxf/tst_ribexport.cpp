@@ -27,6 +27,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -122,6 +123,14 @@ QPolygonF Closed(QPolygonF p)
     return p;
 }
 
+// Ribs of the turn test, their base-line angle and the turn expected on the sheet.
+struct RibTurn {
+    int rib;
+    double angle;
+    double turn;
+};
+const RibTurn RIB_TURNS[] = {{2, 1.6, 2.094395102}, {4, 1.5, HALF_PI}};
+
 }  // namespace
 
 class TestRibExport : public QObject {
@@ -156,6 +165,54 @@ class TestRibExport : public QObject {
         return Read_Dxf_Back(dir + QLatin1Char('/') + file);
     }
 
+    // The template with everything the rib and mini-rib drawings show: both mini ribs
+    // in every cell, wide spacing, both reinforcement zones, cross-port holes. Its
+    // three drawings are written and read back once, for every test that reads them.
+    DesignPtr full;
+    QHash<QString, DxfReadBack> fullRead;   // by file
+    std::unique_ptr<DxfReadBack> turnRead;   // the drawing of ribTurn's rows
+
+    void Use_Full_Design()
+    {
+        if (!full) {
+            full = DesignData::Create();
+            *full = *tpl;
+            full->frontMiniRibBefore = 8;
+            full->frontMiniRibAfter = 12;
+            full->rearMiniRibPercent = 30;
+            for (int k = 0; k < 66; ++k)
+                full->frontMiniRibFlags[k] = full->rearMiniRibFlags[k] = true;
+            Recalculate_Design(full.get());
+            full->dxfWideSpacing = true;
+            full->upperReinforcementExtent[0] = std::max(full->upperReinforcementExtent[0], 40);
+            full->upperReinforcementExtent[1] = std::max(full->upperReinforcementExtent[1], 40);
+            full->lowerReinforcementExtent[0] = std::max(full->lowerReinforcementExtent[0], 30);
+            full->lowerReinforcementExtent[1] = std::max(full->lowerReinforcementExtent[1], 30);
+            Holes_On(full.get());
+        }
+        *d = *full;
+    }
+
+    // A drawing of the full design (Use_Full_Design), in a 1000 x 600 area.
+    const DxfReadBack &Full_Read_Back(bool (*exporter)(PatternWork &, QString *), const QString &file)
+    {
+        if (!fullRead.contains(file)) {
+            Use_Full_Design();
+            PatternWork w = Work(1000, 600);
+            const QString dir = Work_Dir(QStringLiteral("full"));
+            App_State()->outputFolder = dir;
+            App_State()->dxfMode = true;
+            QString message;
+            const bool ok = exporter(w, &message);
+            App_State()->dxfMode = false;
+            DxfReadBack r;
+            r.message = message;
+            fullRead.insert(file, ok ? Read_Dxf_Back(dir + QLatin1Char('/') + file) : r);
+        }
+        Use_Full_Design();
+        return fullRead[file];
+    }
+
 private slots:
     void initTestCase()
     {
@@ -178,14 +235,8 @@ private slots:
     // trailing edge, the tip rib pushed out and without holes.
     void ribsFile()
     {
-        d->dxfWideSpacing = true;
-        d->upperReinforcementExtent[0] = std::max(d->upperReinforcementExtent[0], 40);
-        d->upperReinforcementExtent[1] = std::max(d->upperReinforcementExtent[1], 40);
-        d->lowerReinforcementExtent[0] = std::max(d->lowerReinforcementExtent[0], 30);
-        d->lowerReinforcementExtent[1] = std::max(d->lowerReinforcementExtent[1], 30);
-        Holes_On(d.get());
-        PatternWork w = Work();
-        const DxfReadBack r = Export_Read(&Export_Ribs_Dxf, QStringLiteral("ribs.dxf"), w);
+        const DxfReadBack &r = Full_Read_Back(&Export_Ribs_Dxf, QStringLiteral("ribs.dxf"));
+        PatternWork w = Work(1000, 600);
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.errors, 0);
         QVERIFY(All_Finite(r.entities));
@@ -337,23 +388,27 @@ private slots:
         QVERIFY(d->warnings[0].contains(QStringLiteral("Rib %1").arg(rib)));
     }
 
-    // A rib steeper than a right angle is turned by 120 degrees, others by 90.
+    // A rib steeper than a right angle is turned by 120 degrees, others by 90. One
+    // drawing holds the rib of every row.
     void ribTurn_data()
     {
-        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("rib");
         QTest::addColumn<double>("turn");
-        QTest::newRow("1.6 rad") << 1.6 << 2.094395102;
-        QTest::newRow("1.5 rad") << 1.5 << HALF_PI;
+        for (const RibTurn &t : RIB_TURNS)
+            QTest::newRow(qPrintable(QStringLiteral("rib %1 at %2 rad").arg(t.rib).arg(t.angle))) << t.rib << t.turn;
     }
     void ribTurn()
     {
-        QFETCH(double, angle);
+        QFETCH(int, rib);
         QFETCH(double, turn);
-        const int rib = 2;
-        d->baseLineAngle[rib] = angle;
-        d->dxfWideSpacing = true;
-        PatternWork w = Work();
-        const DxfReadBack r = Export_Read(&Export_Ribs_Dxf, QStringLiteral("ribs.dxf"), w);
+        if (!turnRead) {
+            for (const RibTurn &t : RIB_TURNS)
+                d->baseLineAngle[t.rib] = t.angle;
+            d->dxfWideSpacing = true;
+            PatternWork w = Work();
+            turnRead = std::make_unique<DxfReadBack>(Export_Read(&Export_Ribs_Dxf, QStringLiteral("ribs.dxf"), w));
+        }
+        const DxfReadBack &r = *turnRead;
         QVERIFY2(r.ok, qPrintable(r.message));
         QPolygonF net;
         for (const DxfChain &c : Dxf_Chains(r.entities))
@@ -423,18 +478,10 @@ private slots:
     void miniRibFiles()
     {
         QFETCH(bool, frontFamily);
-        d->frontMiniRibBefore = 8;
-        d->frontMiniRibAfter = 12;
-        d->rearMiniRibPercent = 30;
-        for (int k = 0; k < 66; ++k)
-            d->frontMiniRibFlags[k] = d->rearMiniRibFlags[k] = true;
-        Recalculate_Design(d.get());
-        d->dxfWideSpacing = true;
-        Holes_On(d.get());
+        const DxfReadBack &r = frontFamily
+            ? Full_Read_Back(&Export_Front_Mini_Ribs_Dxf, QStringLiteral("frontmini.dxf"))
+            : Full_Read_Back(&Export_Rear_Mini_Ribs_Dxf, QStringLiteral("rearmini.dxf"));
         PatternWork w = Work(1000, 600);
-        const DxfReadBack r = frontFamily
-            ? Export_Read(&Export_Front_Mini_Ribs_Dxf, QStringLiteral("frontmini.dxf"), w)
-            : Export_Read(&Export_Rear_Mini_Ribs_Dxf, QStringLiteral("rearmini.dxf"), w);
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.errors, 0);
         QVERIFY(All_Finite(r.entities));
@@ -580,22 +627,14 @@ private slots:
     void previewMatchesFile()
     {
         QFETCH(int, family);
-        d->frontMiniRibBefore = 8;
-        d->frontMiniRibAfter = 12;
-        d->rearMiniRibPercent = 30;
-        for (int k = 0; k < 66; ++k)
-            d->frontMiniRibFlags[k] = d->rearMiniRibFlags[k] = true;
-        Recalculate_Design(d.get());
-        d->dxfWideSpacing = true;
-        d->upperReinforcementExtent[0] = d->upperReinforcementExtent[1] = 40;
-        d->lowerReinforcementExtent[0] = d->lowerReinforcementExtent[1] = 30;
-        Holes_On(d.get());
         bool (*exporter)(PatternWork &, QString *) = family == 1 ? &Export_Ribs_Dxf
             : family == 3                                         ? &Export_Rear_Mini_Ribs_Dxf
                                                                   : &Export_Front_Mini_Ribs_Dxf;
         const QString file = family == 1 ? QStringLiteral("ribs.dxf")
             : family == 3                ? QStringLiteral("rearmini.dxf")
                                          : QStringLiteral("frontmini.dxf");
+        const DxfReadBack &r = Full_Read_Back(exporter, file);
+        QVERIFY2(r.ok, qPrintable(r.message));
         PatternWork w = Work(1000, 600);
 
         App_State()->dxfMode = false;
@@ -604,9 +643,6 @@ private slots:
         QVERIFY(exporter(w, &message));
         const QPainterPath preview = App_State()->previewPath;
         App_State()->previewPath = QPainterPath();
-
-        const DxfReadBack r = Export_Read(exporter, file, w);
-        QVERIFY2(r.ok, qPrintable(r.message));
         const double scale = d->dxfScale;
 
         // Preview vertices in millimetres, on a 1 mm grid.

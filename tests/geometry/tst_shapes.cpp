@@ -4,6 +4,7 @@
 #include "shell/recompute/recompute.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace fixture;
 
@@ -11,6 +12,20 @@ namespace {
 bool Finite(const QVector3D &p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+// Every point of both shapes made NaN, so that a station a build leaves out shows.
+void Poison_Shapes(DesignData *d)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int s = 0; s < SECTIONS; ++s)
+        for (int i = 0; i < MAX_RIBS; ++i)
+            for (int j = 0; j < STATIONS; ++j)
+                d->smoothShape[s][i][j] = d->inflatedShape[s][i][j] = QVector3D(nan, nan, nan);
+}
+// Section s of the smooth cell: s / 8 of the way from one rib to the next.
+QVector3D Between_Ribs(const QVector3D &a, const QVector3D &b, int s)
+{
+    return a + (b - a) * (s / 8.0f);
 }
 double Apex_Offset(const DesignData *d, int cell, int j)
 {
@@ -42,6 +57,9 @@ private slots:
         QVERIFY(In_Tail_Zone(30, 970, 975) && !In_Tail_Zone(30, 970, 500));
     }
 
+    // Every station of every cell, the trailing-edge stations too: the smooth shape
+    // divides the straight line between the ribs in eighths, and without billow the
+    // inflated shape is the smooth one.
     void withoutBillowInflatedIsSmooth()
     {
         const DesignPtr d = Arched(34);
@@ -49,11 +67,17 @@ private slots:
         for (int r = 0; r <= d->lastRib; ++r)
             for (int j = 0; j < STATIONS; ++j)
                 d->billowCompensationB[r][j] = 0;
+        Poison_Shapes(d.get());
+        Build_Smooth_Shape(d.get());
         Build_Inflated_Shape(d.get());
         for (int i = 0; i < d->lastRib; ++i)
-            for (int j = 0; j < STATIONS; j += 13)
-                for (int s = 0; s < SECTIONS; ++s)
-                    QVERIFY((d->inflatedShape[s][i][j] - d->smoothShape[s][i][j]).length() < 1e-3f);
+            for (int j = 0; j < STATIONS; ++j)
+                for (int s = 0; s < SECTIONS; ++s) {
+                    const QVector3D expected = Between_Ribs(d->ribProfiles[i][j], d->ribProfiles[i + 1][j], s);
+                    if (!((d->smoothShape[s][i][j] - expected).length() < 1e-3f)
+                        || !((d->inflatedShape[s][i][j] - expected).length() < 1e-3f))
+                        QFAIL(qPrintable(QStringLiteral("cell %1 station %2 section %3").arg(i).arg(j).arg(s)));
+                }
     }
 
     void apexBulgesByClosedFormHeight()
@@ -61,7 +85,12 @@ private slots:
         const DesignPtr d = Arched(34);
         Recalculate_Design(d.get());
         int checked = 0;
-        for (int j = 100; j < 900; j += 50) {
+        Poison_Shapes(d.get());
+        Build_Smooth_Shape(d.get());
+        Build_Inflated_Shape(d.get());
+        // Every station up to the last before the trailing edge, which closes the cell
+        // on the straight line between the ribs.
+        for (int j = 0; j < STATIONS - 1; ++j) {
             const double c = d->billowCompensationB[6][j];
             if (c <= 0)
                 continue;
@@ -71,7 +100,11 @@ private slots:
                      qPrintable(QStringLiteral("station %1").arg(j)));
             ++checked;
         }
-        QVERIFY(checked > 5);
+        QVERIFY(checked > 500);
+        QVERIFY2(d->billowCompensationB[6][998] > 0, "the station before the trailing edge bulges");
+        for (int s = 0; s < SECTIONS; ++s)
+            QVERIFY((d->inflatedShape[s][6][999] - Between_Ribs(d->ribProfiles[6][999], d->ribProfiles[7][999], s))
+                        .length() < 1e-3f);
         QVERIFY(Max_Surface_Extension_Percent(d.get()) > 0);
     }
 

@@ -89,6 +89,21 @@ QList<OutlinePoint> Piece(const QPolygonF &corners, const QList<double> &allowan
     return pts;
 }
 
+// Distance from p to the closed polygon's boundary.
+double Distance_To_Loop(const QPointF &p, const QPolygonF &loop)
+{
+    double best = 1e300;
+    for (int i = 0; i < loop.size(); ++i) {
+        const QPointF a = loop[i], b = loop[(i + 1) % loop.size()];
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0;
+        const QPointF q = a + t * ab;
+        best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+    }
+    return best;
+}
+
 }  // namespace
 
 class TestAllowances : public QObject {
@@ -278,41 +293,120 @@ private slots:
         QVERIFY(out.cutOutline.isEmpty());
         QCOMPARE(out.seamMarks.size(), 1);
 
-        // Four edges, the third a trailing edge: its cut line is a strip at the
-        // trailing-edge allowance between the neighbours' ends.
+        // Four edges, the third a trailing edge: its cut line is the net edge
+        // moved out by the trailing-edge allowance (not by the edge's own), from
+        // the mitre with the top edge's cut line to the mitre with the bottom's.
         const QPolygonF corners({QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(300, 0)});
         PieceCutOutline te;
         Piece_Cut_Outline(d.get(), 0, Piece(corners, {2, 2, 2, 2}, 40, {0, 0, 1, 0}), te);
         QVERIFY(d->warnings.isEmpty());
         const double dte = From_Metres(d.get(), 0.020);
         QVERIFY(std::abs(dte - 4) < 1e-12);
-        // Beside the line from the top edge's cut line to the bottom edge's, outward.
-        const QPointF f(292.5, 102), s(300, -2);
-        const QPointF u = (s - f) / QLineF(f, s).length();
+        double low = 1e9, high = -1e9;
         int strip = 0;
         for (const QPointF &p : te.cutOutline) {
-            const double left = -(p - f).x() * u.y() + (p - f).y() * u.x();
-            if (std::abs(left - dte) < 1e-9)
+            // Nothing between the net edge and its cut line.
+            QVERIFY(!(p.x() > 300 + 1e-9 && p.x() < 300 + dte - 1e-9));
+            if (std::abs(p.x() - (300 + dte)) < 1e-9) {
                 ++strip;
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
             // The trailing edge's own net points are not used.
             QVERIFY(!(std::abs(p.x() - 300) < 1e-9 && p.y() > 1 && p.y() < 99));
         }
-        QCOMPARE(strip, 32);
+        QVERIFY(strip >= 32);
+        QVERIFY(std::abs(low - -2) < 1e-9 && std::abs(high - 102) < 1e-9);
     }
 
-    // A corner of two nearly parallel edges lies far off the part: that edge is
-    // left out with a warning instead of a spike across the part.
+    // Every corner of a piece keeps the allowances of both its edges: mitred up to
+    // twice the larger allowance, bevelled beyond; where a line continued to the
+    // mitre would pass through the other edge's allowance, the lines step across
+    // square to that edge at the net corner. No other point of an edge's cut line
+    // moves, and no corner is lost.
+    void pieceCornersKeepAllowance_data()
+    {
+        QTest::addColumn<QPolygonF>("corners");   // clockwise: the left normal points out
+        QTest::addColumn<QList<double>>("allowances");
+        QTest::addColumn<QList<int>>("te");
+        QTest::newRow("square, unequal") << QPolygonF({{0, 0}, {0, 100}, {300, 100}, {300, 0}})
+                                         << QList<double>{2, 4, 2, 4} << QList<int>{};
+        QTest::newRow("slanted trailing edge, bare rib")
+            << QPolygonF({{0, 0}, {40, 100}, {260, 100}, {300, 0}}) << QList<double>{2, 2, 2, 0}
+            << QList<int>{0, 0, 1, 0};
+        QTest::newRow("sharp corners") << QPolygonF({{0, 0}, {150, 30}, {300, 0}}) << QList<double>{3, 3, 5}
+                                       << QList<int>{};
+        QTest::newRow("straight on, allowance steps")
+            << QPolygonF({{0, 0}, {0, 100}, {300, 100}, {600, 100.000001}, {600, 0}}) << QList<double>{2, 2, 6, 2, 2}
+            << QList<int>{};
+        QTest::newRow("bare edge meets a seam at a shallow angle")
+            << QPolygonF({{0, 0}, {0, 100}, {150, 130}, {300, 100}, {300, 0}}) << QList<double>{2, 0, 4, 2, 2}
+            << QList<int>{};
+    }
+    void pieceCornersKeepAllowance()
+    {
+        QFETCH(QPolygonF, corners);
+        QFETCH(QList<double>, allowances);
+        QFETCH(QList<int>, te);
+        const double dte = From_Metres(d.get(), 0.020);
+        const QList<OutlinePoint> pts = Piece(corners, allowances, 40, te);
+        PieceCutOutline out;
+        Piece_Cut_Outline(d.get(), 0, pts, out);
+        QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QString())));
+        QVERIFY(out.lostEdges.isEmpty());
+        const QPolygonF &cut = out.cutOutline;
+        QVERIFY(cut.size() > 20);
+        double largest = 0;
+        for (int e = 0; e < corners.size(); ++e)
+            largest = std::max(largest, te.value(e) ? dte : allowances[e]);
+        // Each net vertex at its allowance at least, unless another edge comes
+        // nearer: then as far as that edge's allowance reaches beyond it.
+        const int m = corners.size();
+        for (int i = 0; i < pts.size(); ++i) {
+            const int e = std::min(i / 40, m - 1);
+            double want = te.value(e) ? dte : allowances[e];
+            for (int f = 0; f < m; ++f)
+                if (f != e)
+                    want = std::min(want, Distance_To_Loop(pts[i].pos, QPolygonF({corners[f], corners[(f + 1) % m]}))
+                                              + (te.value(f) ? dte : allowances[f]));
+            const double dist = Distance_To_Loop(pts[i].pos, cut);
+            QVERIFY2(dist >= want - 1e-9, qPrintable(QStringLiteral("net point %1 (%2, %3): %4 < %5")
+                                                          .arg(i)
+                                                          .arg(pts[i].pos.x())
+                                                          .arg(pts[i].pos.y())
+                                                          .arg(dist)
+                                                          .arg(want)));
+        }
+        // No cut point inside the piece, none much farther out than the mitre
+        // limit (a bevel's ends lie a little beyond it).
+        for (const QPointF &p : cut) {
+            const double dist = Distance_To_Loop(p, corners);
+            QVERIFY(dist < 1e-9 || !corners.containsPoint(p, Qt::OddEvenFill));
+            QVERIFY2(dist <= std::hypot(PANEL_MITRE_LIMIT * largest, largest) + 1e-9,
+                     qPrintable(QStringLiteral("(%1, %2) at %3").arg(p.x()).arg(p.y()).arg(dist)));
+        }
+        // Away from the corners the cut line is the edges' own offset, point for point.
+        for (int i = 0; i + 1 < pts.size(); ++i) {
+            const int e = i / 40, k = i % 40;
+            if (te.value(e) || k < 15 || k > 25)
+                continue;
+            const QPointF p = Offset_Start_Point(allowances[e], pts[i].pos, pts[i + 1].pos);
+            QVERIFY2(cut.contains(p), qPrintable(QStringLiteral("edge %1 point %2").arg(e).arg(k)));
+        }
+    }
+
+    // An edge whose corners cannot be found (an allowance that is not a number) is
+    // left out with a warning naming the piece: no point of it is drawn.
     void unfoundCornerDropsEdge()
     {
-        const QPolygonF corners({QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(600, 100.000001),
-                                 QPointF(600, 0)});
+        const QPolygonF corners({{0, 0}, {0, 100}, {300, 100}, {300, 0}});
         PieceCutOutline out;
-        Piece_Cut_Outline(d.get(), 7, Piece(corners, {2, 2, 6, 2, 2}, 40), out);
-        QCOMPARE(d->warnings.size(), 2);
+        Piece_Cut_Outline(d.get(), 7, Piece(corners, {2, std::nan(""), 2, 2}, 40), out);
+        QVERIFY(!d->warnings.isEmpty());
         QVERIFY(d->warnings[0].contains(QLatin1String("Panel piece 7")));
+        QVERIFY(out.lostEdges.contains(2));
         for (const QPointF &p : out.cutOutline)
-            QVERIFY(p.x() > -10 && p.x() < 610 && p.y() > -10 && p.y() < 110);
-        QVERIFY(!out.cutOutline.isEmpty());
+            QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
     }
 
     void circlePolygon()

@@ -233,27 +233,43 @@ private slots:
 
     void pointsAsConstructed()
     {
-        // Every edge and seam point is exactly what the point constructors make.
+        // Every edge and seam point carries what the record says of it: its rib and
+        // station, the rib's surface code, the allowance of its rib at that station, a
+        // mark at the rib's marked stations (attachment rows, the mark stations, the
+        // leading edge) or at a seam's quarter points, and the identifiers of its kind.
         const DesignPtr d = Recomputed(fixture::Arched(15));
         d->noseLineOn = true;
         d->noseLineStation = 300;
         d->noseLineBulge = 5;
-        auto same = [](const OutlinePoint &a, const OutlinePoint &b) {
-            return a.rib == b.rib && a.pos == b.pos && a.station == b.station && a.surfaceCode == b.surfaceCode
-                   && a.surfaceStation == b.surfaceStation && a.marked == b.marked && a.allowance == b.allowance
-                   && a.tag == b.tag && a.teFlag == b.teFlag && a.firstId == b.firstId && a.lastId == b.lastId
-                   && a.label == b.label;
+        QVERIFY(d->centreCell);
+        auto markedAt = [&d](int rib, int k) {
+            bool m = k == d->leStation[rib];
+            for (int j = 0; j < 8; ++j)
+                m = m || d->markStations[j] == k;
+            for (int r = 0; r < ROWS; ++r)
+                m = m || d->rowStations[r][rib] == k;
+            return m;
+        };
+        auto edge = [&](const OutlinePoint &p, int rib, int allowanceRib, int k, char tag) {
+            return p.rib == rib && p.station == k && p.surfaceStation == k && p.surfaceCode == rib * 256
+                   && p.marked == markedAt(rib, k) && p.allowance == d->billowCompensationA[allowanceRib][k]
+                   && p.tag == tag && p.teFlag == 0 && p.firstId == -1 && p.lastId == -1
+                   && p.label == QStringLiteral("%1 -1 -1").arg(QLatin1Char(tag));
         };
         for (int c : {0, 4}) {
             FlatCell flat;
             Flatten_Cell(d.get(), c, flat);
+            // The centre cell's left edge is rib 1 mirrored: rib 0, with rib 1's allowance.
+            const int leftRib = c == 0 ? 0 : c, leftAllowanceRib = c == 0 ? 1 : c;
             int marked = 0;
             for (int k = 0; k < STATIONS; ++k) {
                 const OutlinePoint &l = flat.left[k], &r = flat.right[k];
-                QVERIFY(same(l, Init_Outline_Point(d.get(), l.pos, l.rib, k, l.allowance, 'L')));
-                QVERIFY(same(r, Init_Outline_Point(d.get(), r.pos, c + 1, k, r.allowance, 'R')));
-                if (c == 0)
-                    QVERIFY(same(flat.centre[k], Init_Outline_Point(d.get(), l.pos, 0, k, flat.centre[k].allowance, 'L')));
+                QVERIFY2(edge(l, leftRib, leftAllowanceRib, k, 'L'), qPrintable(QStringLiteral("left %1").arg(k)));
+                QVERIFY2(edge(r, c + 1, c + 1, k, 'R'), qPrintable(QStringLiteral("right %1").arg(k)));
+                if (c == 0) {
+                    QVERIFY(edge(flat.centre[k], 0, 0, k, 'L'));
+                    QCOMPARE(flat.centre[k].pos, l.pos);
+                }
                 marked += r.marked;
             }
             QVERIFY(marked > 2);
@@ -267,7 +283,12 @@ private slots:
                     if (o.tag != 'S')
                         continue;
                     const int i = o.surfaceCode - c * 256;
-                    QVERIFY(same(o, Init_Seam_Point(c, o.station, o.pos, i, 256, o.allowance, o.teFlag)));
+                    QVERIFY(i >= 0 && i <= 256);
+                    QCOMPARE(o.rib, c);
+                    QCOMPARE(o.surfaceStation, o.station);
+                    QCOMPARE(o.marked, i == 64 || i == 128 || i == 192);
+                    QVERIFY(o.firstId == 0 && o.lastId == 255);
+                    QCOMPARE(o.label, QStringLiteral("S 0 255"));
                     seamMarks += o.marked;
                 }
                 QCOMPARE(seamMarks, 6);   // the quarter points of both seams
@@ -507,7 +528,9 @@ private slots:
                     QVERIFY(pieces[i - 1].key >= pieces[i].key);
                 PieceCutOutline out;
                 Build_Piece_Cut_Outline(d.get(), i, pieces[i], out);
-                QVERIFY(Area(out.cutOutline) > Area(out.outline));
+                QVERIFY2(Area(out.cutOutline) > Area(out.outline),
+                         qPrintable(QStringLiteral("cell %1 piece %2: %3 %4").arg(c).arg(i).arg(Area(out.cutOutline))
+                                        .arg(Area(out.outline))));
             }
         }
         // Every corner of every cut outline was found.

@@ -8,11 +8,12 @@ Output: {"errors": <audit errors>, "other": <entities besides LINE and TEXT>,
 import json
 import sys
 
-from ezdxf import recover
+import ezdxf
 
 
 def main():
-    doc, auditor = recover.readfile(sys.argv[1])
+    doc = ezdxf.readfile(sys.argv[1])   # strict: a broken structure is an error
+    auditor = doc.audit()
     layers = {}
     other = 0
     for e in doc.modelspace():

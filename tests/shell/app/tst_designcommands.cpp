@@ -420,5 +420,6 @@ private slots:
     }
 };
 
-KORVANE_TEST_MAIN(TestDesignCommands)
+// The window's program folder is the test's own: a copy of the test runs from a temporary folder.
+KORVANE_TEST_MAIN_OWN_PROGRAM_FOLDER(TestDesignCommands)
 #include "tst_designcommands.moc"

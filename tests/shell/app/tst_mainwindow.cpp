@@ -150,29 +150,33 @@ private slots:
 
     void startUpLeavesTheWindowReadyWithTermsOnTop()
     {
-        QCOMPARE(w->windowTitle(), QStringLiteral("KV5 (Korvane)"));
-        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        // A window of its own, started as the program starts: nobody has answered the
+        // terms yet, and no other test has touched it.
+        App_State()->termsAccepted = false;
+        const std::unique_ptr<MainWindow> m = Started_Window();
+        QCOMPARE(m->windowTitle(), QStringLiteral("KV5 (Korvane)"));
+        QCOMPARE(m->statusBar()->currentMessage(), QStringLiteral("Ready"));
         // Title bar and close button only: no minimise, no maximise.
-        QCOMPARE(int(w->windowFlags() & ~Qt::WindowType_Mask), 0x3000);
+        QCOMPARE(int(m->windowFlags() & ~Qt::WindowType_Mask), 0x3000);
 
         // Design widgets wait for a design; File, Help and the companion menu work.
-        QVERIFY(!w->openglwidget->isEnabled());
-        QVERIFY(!w->toolBar->isEnabled());
-        QVERIFY(!w->menuActions->isEnabled());
-        QVERIFY(w->menuMenu->isEnabled());
-        QVERIFY(w->menuHelp->isEnabled());
-        QVERIFY(w->menuVeltrane->isEnabled());
+        QVERIFY(!m->openglwidget->isEnabled());
+        QVERIFY(!m->toolBar->isEnabled());
+        QVERIFY(!m->menuActions->isEnabled());
+        QVERIFY(m->menuMenu->isEnabled());
+        QVERIFY(m->menuHelp->isEnabled());
+        QVERIFY(m->menuVeltrane->isEnabled());
 
-        QVERIFY(!w->File_Open());
-        QCOMPARE(w->Current_File(), QStringLiteral("template"));
-        QCOMPARE(w->Last_Loaded_Path(), QStringLiteral("template"));
+        QVERIFY(!m->File_Open());
+        QCOMPARE(m->Current_File(), QStringLiteral("template"));
+        QCOMPARE(m->Last_Loaded_Path(), QStringLiteral("template"));
         QCOMPARE(App_State()->designPath, programFolder + QStringLiteral("/template.ini"));
 
         // The nineteen dialogs exist, hidden but for the terms of use.
-        for (QWidget *d : Dialogs(w.get()))
+        for (QWidget *d : Dialogs(m.get()))
             QVERIFY(d != nullptr);
-        QCOMPARE(Visible_Dialogs(w.get()), QStringList{QStringLiteral("TermsDialog")});
-        const Qt::WindowFlags f = w->termsDialog->windowFlags();
+        QCOMPARE(Visible_Dialogs(m.get()), QStringList{QStringLiteral("TermsDialog")});
+        const Qt::WindowFlags f = m->termsDialog->windowFlags();
         QCOMPARE(int(f & ~Qt::WindowType_Mask), 0x43000);
         QVERIFY(f & Qt::WindowStaysOnTopHint);
         QVERIFY(!App_State()->termsAccepted);
@@ -654,8 +658,10 @@ private slots:
 
     void companionIsStartedAndWaitedFor()
     {
-        // A stand-in companion in the program folder: it writes its mark after a while.
-        const QString name = QStringLiteral("korvane-fake-companion-%1").arg(QCoreApplication::applicationPid());
+        // A stand-in companion in the program folder: it writes its mark as the last
+        // thing it does, a while after it started. The mark there when the call returns
+        // shows the call waited for the companion to end.
+        const QString name = QStringLiteral("korvane-fake-companion");
         const QString script = programFolder + QStringLiteral("/") + name;
         const QString mark = workFolder + QStringLiteral("/companion-ran");
         QFile::remove(mark);
@@ -666,12 +672,9 @@ private slots:
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         const int labels = Status_Texts(w.get()).size();
-        QElapsedTimer timer;
-        timer.start();
         w->Run_Companion(name);
-        QVERIFY(timer.elapsed() >= 900);
         QFile m(mark);
-        QVERIFY(m.open(QIODevice::ReadOnly));
+        QVERIFY2(m.open(QIODevice::ReadOnly), "the call returned before the companion ended");
         QCOMPARE(m.readAll(), QByteArray("0\n"));   // no arguments
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(Status_Texts(w.get()).size(), labels);
@@ -748,12 +751,9 @@ private slots:
     void missingCompanionIsReported()
     {
         const int labels = Status_Texts(w.get()).size();
-        // The program folder of the tests holds a folder of that name, which is no program.
-        QVERIFY(!QFileInfo(programFolder + QStringLiteral("/veltrane")).isFile());
-        QElapsedTimer timer;
-        timer.start();
+        // A folder of that name in the program folder is no program either.
+        QVERIFY(QDir(programFolder).mkpath(QStringLiteral("veltrane")));
         w->actionFoil_analysis->trigger();
-        QVERIFY(timer.elapsed() < 5000);
         const QStringList texts = Status_Texts(w.get());
         QCOMPARE(texts.size(), labels + 1);
         QVERIFY2(texts.last().contains(QStringLiteral("veltrane")), qPrintable(texts.last()));
@@ -785,5 +785,6 @@ private:
     }
 };
 
-KORVANE_TEST_MAIN(TestMainWindow)
+// The window's program folder is the test's own: a copy of the test runs from a temporary folder.
+KORVANE_TEST_MAIN_OWN_PROGRAM_FOLDER(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -139,6 +139,42 @@ private slots:
         QCOMPARE(Billow_Compensation_At(d.get(), 5, (o1 + o2) / 2), 0.0);
     }
 
+    // At the thickest stations of both surfaces the compensation is the whole billow
+    // model (no zone blend, no fade): half the arc excess of the cell's section, times
+    // the rib's spanwise factor. The section is the arc over the cell width b on the
+    // circle whose diameter is the diagonal of b and the profile thickness t; worked
+    // here exactly (it subtends 2·atan(b / t) at the centre) and by Huygens' formula.
+    void billowTablesAreHalfTheArcExcess()
+    {
+        const DesignPtr d = Arched(34);
+        Recalculate_Design(d.get());
+        int checked = 0;
+        for (int r : {3, 7, 11, 15}) {
+            QVERIFY(r + 1 < d->lastRib && d->spanwiseBillowFactors[r] > 0);
+            for (int s : {d->highStation[r], d->lowStation[r]}) {
+                const double b = (d->ribProfiles[r + 1][s] - d->ribProfiles[r][s]).length();
+                const StationPair p = d->stationPairs[r][s];
+                const QPolygonF &A = d->ribAirfoils[r];
+                const double t = d->ribChord[r] * std::fabs(A[p.upper].y() - A[p.lower].y());
+                QVERIFY(b > 0 && t > 0);
+                const double diameter = std::sqrt(b * b + t * t);
+                const double arc = diameter * std::atan2(b, t);
+                // Huygens: arc ≈ (8 m − b) / 3, m the chord of half the arc; within a few
+                // per cent of the excess even for these deep arcs.
+                const double sagitta = (diameter - t) / 2;
+                const double huygens = (8 * std::hypot(b / 2, sagitta) - b) / 3;
+                QVERIFY(qAbs(huygens - arc) < 0.05 * (arc - b));
+                const double expected = (arc - b) / 2 * d->spanwiseBillowFactors[r];
+                const double seen = d->billowCompensationB[r][s];
+                QVERIFY2(qAbs(seen - expected) < 1e-4 * expected,
+                         qPrintable(QStringLiteral("rib %1 station %2: %3, expected %4")
+                                        .arg(r).arg(s).arg(seen).arg(expected)));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 8);
+    }
+
     void profilesFollowTheDesign()
     {
         const DesignPtr d = Arched(34);

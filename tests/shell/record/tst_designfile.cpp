@@ -23,6 +23,35 @@ QString Work_Dir()
     return dir;
 }
 
+// An empty record item by item, as the record's table lays it out (prg_reader.py walks
+// the table in the same order): each type, its count, and the bytes one item takes in a
+// version-12 stream (a QVector3D three doubles; an empty text or polygon only its
+// 4-byte length).
+struct ItemType {
+    const char *type;
+    int count;
+    int bytes;
+};
+constexpr ItemType EMPTY_RECORD_ITEMS[] = {
+    {"int", 40023, 4},     {"double", 24958, 8},     {"bool", 8891, 1},   {"QPoint", 31525, 8},
+    {"QPointF", 1578, 16}, {"QVector3D", 16291, 24}, {"QString", 46, 4},  {"QPolygonF", 69, 4}};
+
+constexpr qint64 Empty_Record_Bytes()
+{
+    qint64 sum = 0;
+    for (const ItemType &t : EMPTY_RECORD_ITEMS)
+        sum += qint64(t.count) * t.bytes;
+    return sum;
+}
+
+constexpr int Empty_Record_Items()
+{
+    int sum = 0;
+    for (const ItemType &t : EMPTY_RECORD_ITEMS)
+        sum += t.count;
+    return sum;
+}
+
 QString Work_File(const QString &name)
 {
     return Work_Dir() + QLatin1Char('/') + name;
@@ -188,22 +217,18 @@ void TestDesignFile::emptyRecordHasTheDocumentedLayout()
             t.clear();
     const QString path = Work_File(QStringLiteral("empty.prg"));
     QVERIFY(Write_Design_File(path, d.get()));
-    QCOMPARE(QFileInfo(path).size(), qint64(1037539));
+    static_assert(Empty_Record_Bytes() == 1037539 && Empty_Record_Items() == 123381);
+    QCOMPARE(QFileInfo(path).size(), Empty_Record_Bytes());
 
     const QJsonObject r = Independent_Read(path);
     QVERIFY2(r.value(QStringLiteral("complete")).toBool(), qPrintable(r.value(QStringLiteral("error")).toString()));
-    QCOMPARE(r.value(QStringLiteral("bytes")).toInt(), 1037539);
-    QCOMPARE(r.value(QStringLiteral("size")).toInt(), 1037539);
-    QCOMPARE(r.value(QStringLiteral("items")).toInt(), 123381);
+    QCOMPARE(r.value(QStringLiteral("bytes")).toInt(), int(Empty_Record_Bytes()));
+    QCOMPARE(r.value(QStringLiteral("size")).toInt(), int(Empty_Record_Bytes()));
+    QCOMPARE(r.value(QStringLiteral("items")).toInt(), Empty_Record_Items());
     const QJsonObject counts = r.value(QStringLiteral("counts")).toObject();
-    QCOMPARE(counts.value(QStringLiteral("int")).toInt(), 40023);
-    QCOMPARE(counts.value(QStringLiteral("double")).toInt(), 24958);
-    QCOMPARE(counts.value(QStringLiteral("bool")).toInt(), 8891);
-    QCOMPARE(counts.value(QStringLiteral("QPoint")).toInt(), 31525);
-    QCOMPARE(counts.value(QStringLiteral("QPointF")).toInt(), 1578);
-    QCOMPARE(counts.value(QStringLiteral("QVector3D")).toInt(), 16291);
-    QCOMPARE(counts.value(QStringLiteral("QString")).toInt(), 46);
-    QCOMPARE(counts.value(QStringLiteral("QPolygonF")).toInt(), 69);
+    QCOMPARE(counts.size(), int(std::size(EMPTY_RECORD_ITEMS)));
+    for (const ItemType &t : EMPTY_RECORD_ITEMS)
+        QVERIFY2(counts.value(QLatin1String(t.type)).toInt() == t.count, t.type);
 
     // The file always ends with the 585 strap flags, row by row.
     const QJsonArray tail = r.value(QStringLiteral("tail")).toArray();
@@ -217,7 +242,7 @@ void TestDesignFile::textsAndPolygonsGrowTheFile()
 {
     const DesignPtr d = DesignData::Create();
     const int base = Bytes_Of(d.get()).size();
-    QCOMPARE(base, 1037539 + 2 * 7);   // "7.0.0.0"
+    QCOMPARE(qint64(base), Empty_Record_Bytes() + 2 * 7);   // "7.0.0.0"
     d->fileName = QStringLiteral("abc");
     d->masterAirfoils[3] = Polygon(5, 0.5);
     d->ribAirfoils[64] = Polygon(1000, 0.0);

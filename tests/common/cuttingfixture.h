@@ -1,0 +1,36 @@
+#pragma once
+// The two designs the cutting files are judged on: the shipped template with
+// every structure switched on (Everything_On), at its own 34 cells and at 120
+// cells laid out as General data lays out a new cell count. For the cutting-file
+// tests and the export benchmark.
+
+#include "structuresfixture.h"
+
+#include "shell/record/designdata.h"
+#include "shell/record/designfile.h"
+#include "shell/record/ribairfoils.h"
+#include "shell/recompute/recompute.h"
+
+#include <QString>
+
+namespace fixture {
+
+// The shipped template from `path`, its rib airfoils resampled; null when it
+// cannot be read (the reason in `why`).
+inline DesignPtr Template_From(const QString &path, QString *why)
+{
+    DesignPtr d = DesignData::Create();
+    if (Read_Design_File(path, d.get(), why) != DesignReadStatus::Loaded)
+        return nullptr;
+    Resample_Rib_Airfoils(d.get(), [](const QString &, const QString &) {});
+    return d;
+}
+
+// The template switched to `cells` cells as General data does it.
+inline void Set_Cells(DesignData *d, int cells)
+{
+    d->cellCount = cells;
+    Apply_Cell_Count(d);
+}
+
+}  // namespace fixture
