@@ -389,7 +389,7 @@ void BridleView::paintEvent(QPaintEvent *)
     p.setWindow(pageRect);
     Paint_Header(p);
 
-    Lay_Out_Page();
+    // The grid was laid out when the page was entered.
     QTransform t;
     t.translate(xTrans, yTrans);
     t.scale(viewScale, viewScale);

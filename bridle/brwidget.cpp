@@ -5,6 +5,7 @@
 #include "shell/record/globals.h"
 #include "shell/record/recordhelpers.h"
 #include "view3d/displaycolors.h"
+#include "view3d/scenecamera.h"
 #include "view3d/scenelists.h"
 
 #include <QApplication>
@@ -203,24 +204,11 @@ void BrWidget::resizeGL(int, int)
 void BrWidget::paintGL()
 {
     Set_GL_State();
-    const qreal ratio = devicePixelRatioF();
-    const int w = int(width() * ratio);
-    const int h = int(height() * ratio);
-    const int side = 3 * std::min(w, h);
-    glViewport((w - side) / 2, int((h - side) * 0.7), side, side);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, 0.5, -0.5, 0.5, 0.4, 130);
-    glMatrixMode(GL_MODELVIEW);
-
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    glLoadIdentity();
-    glScaled(scale, scale, scale);
-    glTranslated(xTrans, yTrans, -9.5);
-    glRotated(xRot / 16.0, 1, 0, 0);
-    glRotated(yRot / 16.0, 0, 1, 0);
-    glRotated(zRot / 16.0, 0, 0, 1);
+    const qreal ratio = devicePixelRatioF();
+    Set_Scene_Camera(SceneCamera{scale, xTrans, yTrans, xRot, yRot, zRot}, int(width() * ratio),
+                     int(height() * ratio));
     design->pilotPoint = Pilot_Point(design);
     Paint_Group_Lines();
     Paint_Surface();

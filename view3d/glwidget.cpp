@@ -5,11 +5,11 @@
 #include "geometry/billow.h"
 #include "view3d/colordialog.h"
 #include "view3d/displaycolors.h"
+#include "view3d/scenecamera.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMatrix4x4>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -398,29 +398,18 @@ void glWidget::resizeGL(int, int)
 void glWidget::paintGL()
 {
     Set_GL_State();
-    // A square three times the smaller side, centred across and reaching below
-    // the widget, so that the middle of the scene fills the view.
-    const qreal ratio = devicePixelRatioF();
-    const int w = int(width() * ratio);
-    const int h = int(height() * ratio);
-    const int side = 3 * std::min(w, h);
-    glViewport((w - side) / 2, int((h - side) * 0.7), side, side);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, 0.5, -0.5, 0.5, 0.4, 130);
-    glMatrixMode(GL_MODELVIEW);
-
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    glLoadIdentity();
-    glScaled(scale, scale, scale);
-    glTranslated(x_translation, y_translation, -9.5);
-    glRotated(x_rotation / 16.0, 1, 0, 0);
-    glRotated(y_rotation / 16.0, 0, 1, 0);
-    glRotated(z_rotation / 16.0, 0, 0, 1);
+    const qreal ratio = devicePixelRatioF();
+    Set_Scene_Camera(Camera(), int(width() * ratio), int(height() * ratio));
     emit to_main_draw();
     glPopMatrix();
     glFlush();
+}
+
+SceneCamera glWidget::Camera() const
+{
+    return SceneCamera{scale, x_translation, y_translation, x_rotation, y_rotation, z_rotation};
 }
 
 void glWidget::main_draw()
@@ -791,30 +780,23 @@ void glWidget::Frame_Canopy()
     const FacetList &facets = design->inflatedView ? inflatedFacets : smoothFacets;
     if (facets.size() == 0 || width() <= 0 || height() <= 0)
         return;
-    // The camera of paintGL: scale, translation, the three turns, an
-    // orthographic box of 1 x 1 and a square viewport three times the smaller
-    // side, its bottom 0.7 of the way down the spare height.
-    const double w = width(), h = height();
-    const double side = 3 * std::min(w, h);
-    const double x0 = (w - side) / 2, y0 = (h - side) * 0.7;
-    QMatrix4x4 turn;
-    turn.rotate(float(x_rotation / 16.0), 1, 0, 0);
-    turn.rotate(float(y_rotation / 16.0), 0, 1, 0);
-    turn.rotate(float(z_rotation / 16.0), 0, 0, 1);
-    // Widget coordinates (y down) of a turned point at the given scale and translation.
+    const int w = width(), h = height();
+    const QMatrix4x4 turn = Scene_Turn(Camera());
+    // Widget coordinates (y down) of the canopy's box at the given scale and translation.
     auto bounds = [&](double s, double tx, double ty) {
+        SceneCamera c = Camera();
+        c.scale = s;
+        c.xTrans = tx;
+        c.yTrans = ty;
         double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
         const QVector<float> &v = facets.vertices;
         for (int i = 0; i + 2 < v.size(); i += 3)
             for (float mirror : {1.0f, -1.0f}) {
-                const QVector3D q = turn.map(QVector3D(v[i], mirror * v[i + 1], v[i + 2]));
-                const double ndcX = 2 * s * (tx + q.x()), ndcY = 2 * s * (ty + q.y());
-                const double x = x0 + (ndcX + 1) / 2 * side;
-                const double y = h - (y0 + (ndcY + 1) / 2 * side);
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                const QPointF p = Scene_Project_Turned(c, w, h, turn.map(QVector3D(v[i], mirror * v[i + 1], v[i + 2])));
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
             }
         return QRectF(QPointF(left, top), QPointF(right, bottom));
     };
@@ -834,6 +816,7 @@ void glWidget::Frame_Canopy()
         box = bounds(scale, x_translation, y_translation);
     }
     // A pixel is 1 / (side x scale) model units at this scale; widget y runs down.
+    const double side = Scene_Viewport(w, h).width();
     x_translation += (area.center().x() - box.center().x()) / (side * scale);
     y_translation -= (area.center().y() - box.center().y()) / (side * scale);
     emit xTranslationChanged(x_translation);

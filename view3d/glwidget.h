@@ -4,6 +4,7 @@
 // wire-frame or ghost display. What it draws is built once per design change
 // (the record's rebuild3D flag or ReInit_GL) and kept as GL display lists.
 
+#include "view3d/scenecamera.h"
 #include "view3d/scenelists.h"
 
 #include <QColor>
@@ -92,6 +93,8 @@ public slots:
     // Moves (and if need be shrinks) the picture so that the whole canopy
     // stands in the part of the view below the strip of check boxes.
     void Frame_Canopy();
+    // The camera the view paints with.
+    SceneCamera Camera() const;
 
 signals:
     void xRotationChanged(int angle);
