@@ -52,14 +52,6 @@ void Write_Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double 
     }
 }
 
-// A cut outline is cut round: its last point is joined to its first.
-QPolygonF Closed_Line(QPolygonF p)
-{
-    if (p.size() > 2 && p.last() != p.first())
-        p << p.first();
-    return p;
-}
-
 QString No_Airfoils_Message()
 {
     return QStringLiteral("The design has no rib airfoils: no mini-rib patterns can be drawn.");
@@ -127,6 +119,7 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         return false;
     }
     Dxf_Begin();
+    w.brokenPieces.clear();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     PieceLayout layout;
     LabelLayout labels(d->dxfScale);
@@ -146,25 +139,35 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no front mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
+        if (Front_Mini_Rib_Cut_Outline(allowance, w.frontPiece.translated(x, y)).isEmpty()) {
+            // Never cut from an outline that does not go round the piece.
+            w.brokenPieces << QStringLiteral("%1 (cell %2)").arg(label).arg(k);
+            continue;
+        }
         // A piece that would run into the one before it moves on to the right.
-        const int dx = int(std::ceil(layout.Shift({Closed_Line(Offset_Polyline_Step5(allowance,
-                                                                                      w.frontPiece.translated(x, y)))},
-                                                   QPointF(1, 0), gap)));
+        const int dx = int(std::ceil(
+            layout.Shift({Front_Mini_Rib_Cut_Outline(allowance, w.frontPiece.translated(x, y))}, QPointF(1, 0), gap)));
         x += dx;
         const QPolygonF piece = w.frontPiece.translated(x, y);
-        const QPolygonF cut = Closed_Line(Offset_Polyline_Step5(allowance, piece));
+        const QPolygonF cut = Front_Mini_Rib_Cut_Outline(allowance, piece);
         layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
         Export_Front_Mini_Rib_Holes(w, x, y, label);
+        if (w.placedNets && w.appState->dxfMode) {
+            // The arc at the allowance, the free edge from its last point back to its first at none.
+            QVector<double> along(piece.size(), allowance);
+            along.last() = 0;
+            w.placedNets->append(PlacedNet{label, piece, along, {}});
+        }
         const QPointF at = Leftmost_Point(piece);
         const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(std::round(1.3 * X_Extent(w.frontPiece)));
     }
-    return Finish_Pattern_Drawing(w, QStringLiteral("frontmini.dxf"), message);
+    return Finish_Drawing_Of_Pieces(w, QStringLiteral("frontmini.dxf"), message);
 }
 
 bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
@@ -181,6 +184,7 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         return false;
     }
     Dxf_Begin();
+    w.brokenPieces.clear();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     PieceLayout layout;
     LabelLayout labels(d->dxfScale);
@@ -203,22 +207,33 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no rear mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
-        const int dx = int(std::ceil(layout.Shift(
-            {Closed_Line(Offset_Polyline_Except_Range(d, allowance, w.rearPiece.translated(x, y)))}, QPointF(1, 0),
-            gap)));
+        if (Rear_Mini_Rib_Cut_Outline(d, allowance, w.rearPiece.translated(x, y)).isEmpty()) {
+            w.brokenPieces << QStringLiteral("%1 (cell %2)").arg(label).arg(k);
+            continue;
+        }
+        const int dx = int(std::ceil(
+            layout.Shift({Rear_Mini_Rib_Cut_Outline(d, allowance, w.rearPiece.translated(x, y))}, QPointF(1, 0), gap)));
         x += dx;
         const QPolygonF piece = w.rearPiece.translated(x, y);
-        const QPolygonF cut = Closed_Line(Offset_Polyline_Except_Range(d, allowance, piece));
+        const QPolygonF cut = Rear_Mini_Rib_Cut_Outline(d, allowance, piece);
         layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
         Export_Rear_Mini_Rib_Holes(w, x, y, label);
+        if (w.placedNets && w.appState->dxfMode) {
+            // The cavity, from the last upper point to its end point (there twice), at none.
+            QVector<double> along(piece.size(), allowance);
+            const int first = d->rearMiniRibCount - 1, last = piece.size() + d->rearMiniRibEndStation - 1000;
+            for (int i = std::max(first, 0); i <= last && i < along.size(); ++i)
+                along[i] = 0;
+            w.placedNets->append(PlacedNet{label, piece, along, {}});
+        }
         const QPointF at = Rightmost_Point_Inset(piece);
         const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(1.5 * X_Extent(w.rearPiece));
     }
-    return Finish_Pattern_Drawing(w, QStringLiteral("rearmini.dxf"), message);
+    return Finish_Drawing_Of_Pieces(w, QStringLiteral("rearmini.dxf"), message);
 }

@@ -314,17 +314,7 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
     w.workingCurves = nullptr;
     w.pieceLayout = nullptr;
     w.labelLayout = nullptr;
-    const QString file = QStringLiteral("longpatt.dxf");
-    const bool written = Finish_Family_Drawing(w.appState, file, message);
-    if (!w.brokenPieces.isEmpty() && w.appState->dxfMode) {
-        if (message)
-            *message = QStringLiteral("\"%1\": the cut outline of %2 could not be closed round the piece; %3 "
-                                      "left out of the drawing, which must not be cut as it is.")
-                           .arg(file, w.brokenPieces.join(QStringLiteral(", ")),
-                                w.brokenPieces.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
-        return false;
-    }
-    return written;
+    return Finish_Drawing_Of_Pieces(w, QStringLiteral("longpatt.dxf"), message);
 }
 
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,

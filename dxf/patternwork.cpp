@@ -2,6 +2,8 @@
 #include "dxf/familydrawing.h"
 #include "shell/record/appstate.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 QFont Pattern_Label_Font(const PatternWork &w)
@@ -21,6 +23,19 @@ bool Pattern_Work_Ready(const PatternWork &w, QString *message)
 bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *message)
 {
     return Finish_Family_Drawing(w.appState, fileName, message);
+}
+
+bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message)
+{
+    const bool written = Finish_Family_Drawing(w.appState, fileName, message);
+    if (w.brokenPieces.isEmpty() || !w.appState->dxfMode)
+        return written;
+    if (message)
+        *message = QStringLiteral("\"%1\": the cut outline of %2 could not be closed round the piece; %3 "
+                                  "left out of the drawing, which must not be cut as it is.")
+                       .arg(fileName, w.brokenPieces.join(QStringLiteral(", ")),
+                            w.brokenPieces.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    return false;
 }
 
 void Clear_Rib_Members(PatternWork &w)

@@ -102,3 +102,7 @@ bool Pattern_Work_Ready(const PatternWork &w, QString *message);
 // were left out because a coordinate was not a finite number (the file then
 // holds an incomplete drawing, which the message says).
 bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *message);
+// As Finish_Pattern_Drawing, then in DXF mode false with a message naming the
+// pieces in brokenPieces (whose cut outline could not be closed and which were
+// left out), when there are any: such a drawing must not be cut as it is.
+bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message);

@@ -326,7 +326,164 @@ Corner Join_Corner(const JoinContext &ctx, const QPolygonF &in, const QPolygonF 
     return c;
 }
 
+// Line a cut between the corner that opens it and the one that closes it:
+// points at or before the opening corner's cut and at or past the closing
+// corner's cut are dropped, the corners' own points put in their place. False
+// when a short line lies wholly within its corners and they do not follow each
+// other along it.
+bool Line_Between_Corners(const QPolygonF &a, const Corner &start, const Corner &end, QPolygonF *piece)
+{
+    int s = 0, e = a.size();
+    if (start.trim)
+        while (s < e && QPointF::dotProduct(a[s] - start.outCut, start.outDir) <= 0)
+            ++s;
+    if (end.trim)
+        while (e > s && QPointF::dotProduct(a[e - 1] - end.inCut, end.inDir) >= 0)
+            --e;
+    if (e <= s && QPointF::dotProduct(end.inCut - start.outCut, a.last() - a.first()) < 0)
+        return false;
+    QPolygonF out = start.outStart;
+    for (int i = s; i < e; ++i)
+        out.append(a[i]);
+    out += end.inEnd;
+    *piece = out;
+    return true;
+}
+
+// One edge of a closed cut outline: its cut line (offset points, or the net
+// points of an edge cut on its net line), its allowance, the net corner where
+// it meets the next edge and the mitre limit of that corner.
+struct CutEdge {
+    QPolygonF line;
+    double allowance = 0;
+    QPointF corner;
+    double limit = PANEL_MITRE_LIMIT;
+};
+
+// The edges' cut lines joined round their net corners as the panel pieces join
+// theirs, closed (last point = first). Empty when a corner cannot be found.
+QPolygonF Closed_Cut_Line(const std::vector<CutEdge> &edges, const QPolygonF &net)
+{
+    const int count = int(edges.size());
+    if (count < 2)
+        return {};
+    double largest = 0;
+    for (const CutEdge &e : edges) {
+        if (e.line.size() < 2 || !std::isfinite(e.allowance))
+            return {};
+        largest = std::max(largest, std::fabs(e.allowance));
+    }
+    const QRectF box = net.boundingRect();
+    std::vector<Corner> corners(count);
+    for (int k = 0; k < count; ++k) {
+        const CutEdge &a = edges[k];
+        const CutEdge &b = edges[(k + 1) % count];
+        JoinContext ctx;
+        ctx.reach = std::max(10 * largest, 0.25 * std::hypot(box.width(), box.height()));
+        ctx.limit = a.limit;
+        corners[k] = Join_Corner(ctx, a.line, b.line, a.corner, a.allowance, b.allowance);
+        if (!corners[k].found)
+            return {};
+    }
+    QPolygonF out;
+    for (int r = 0; r < count; ++r) {
+        QPolygonF piece;
+        if (!Line_Between_Corners(edges[r].line, corners[(r + count - 1) % count], corners[r], &piece))
+            return {};
+        // A mitre closes one line and opens the next: cut once.
+        for (const QPointF &p : piece)
+            if (out.isEmpty() || p != out.last())
+                out << p;
+    }
+    for (const QPointF &p : out)
+        if (!Finite(p))
+            return {};
+    if (out.size() < 3)
+        return {};
+    if (out.last() != out.first())
+        out << out.first();
+    return out;
+}
+
+// The allowance d turned to the outside of the closed outline p (a positive
+// distance lies on the left of the direction of travel).
+double Outward(double d, const QPolygonF &p)
+{
+    double area = 0;
+    for (int i = 0, n = p.size(); i < n; ++i) {
+        const QPointF &a = p[i], &b = p[(i + 1) % n];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area > 0 ? -std::fabs(d) : std::fabs(d);
+}
+
 }  // namespace
+
+namespace {
+
+// A piece cut on its net outline: closed.
+QPolygonF Closed_Net(QPolygonF p)
+{
+    if (p.size() > 2 && p.last() != p.first())
+        p << p.first();
+    return p.size() > 2 ? p : QPolygonF();
+}
+
+}  // namespace
+
+QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p)
+{
+    const int n = p.size();
+    if (n < 7 || !std::isfinite(d))
+        return {};
+    if (d == 0)
+        return Closed_Net(p);
+    const double s = Outward(d, p);
+    std::vector<CutEdge> edges(2);
+    edges[0].line = Offset_Polyline_Step5(s, p);
+    edges[0].allowance = s;
+    edges[0].corner = p[n - 1];
+    edges[1].line = QPolygonF({p[n - 1], p[0]});
+    edges[1].allowance = 0;
+    edges[1].corner = p[0];
+    return Closed_Cut_Line(edges, p);
+}
+
+QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QPolygonF &p)
+{
+    const int n = p.size();
+    // Offset_Polyline_Except_Range's split: segments before `first` and after
+    // `last` are offset, the points first .. last (the cavity) pass unshifted.
+    const int first = design->rearMiniRibCount - 1;
+    const int last = n + design->rearMiniRibEndStation - 1000;
+    if (!std::isfinite(d))
+        return {};
+    if (d == 0)
+        return Closed_Net(p);
+    if (first < 1 || last <= first || last > n - 3)
+        return {};
+    const double s = Outward(d, p);
+    std::vector<CutEdge> edges(3);
+    for (int i = 0; i < first; ++i) {
+        edges[0].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
+        edges[0].line.append(Offset_End_Point(s, p[i], p[i + 1]));
+    }
+    edges[0].allowance = s;
+    edges[0].corner = p[first];
+    for (int i = first; i <= last; ++i)
+        edges[1].line.append(p[i]);
+    edges[1].allowance = 0;
+    edges[1].corner = p[last];
+    for (int i = last + 1; i + 1 < n; ++i) {
+        edges[2].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
+        edges[2].line.append(Offset_End_Point(s, p[i], p[i + 1]));
+    }
+    edges[2].allowance = s;
+    // The trailing edge, cut as a rib's is.
+    edges[2].corner = p[0];
+    edges[2].limit = MITRE_LIMIT;
+    return Closed_Cut_Line(edges, p);
+}
 
 void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> &pts, PieceCutOutline &out)
 {
@@ -414,26 +571,10 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
             lost[r] = true;
             continue;
         }
-        // The line between its two corners: points at or before the opening
-        // corner's cut and at or past the closing corner's cut are dropped.
-        int s = 0, e = a.size();
-        if (start.trim)
-            while (s < e && QPointF::dotProduct(a[s] - start.outCut, start.outDir) <= 0)
-                ++s;
-        if (end.trim)
-            while (e > s && QPointF::dotProduct(a[e - 1] - end.inCut, end.inDir) >= 0)
-                --e;
         // A short edge may lie wholly within its corners: then the two corners
         // must still follow each other along it.
-        if (e <= s && QPointF::dotProduct(end.inCut - start.outCut, a.last() - a.first()) < 0) {
+        if (!Line_Between_Corners(a, start, end, &pieces[r]))
             lost[r] = true;
-            continue;
-        }
-        QPolygonF piece = start.outStart;
-        for (int i = s; i < e; ++i)
-            piece.append(a[i]);
-        piece += end.inEnd;
-        pieces[r] = piece;
     }
 
     for (int r = 0; r < count; ++r) {

@@ -61,6 +61,20 @@ QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p);
 // the cavity (from the design's rear mini-rib count and end station), whose points
 // pass unshifted.
 QPolygonF Offset_Polyline_Except_Range(const DesignData *design, double d, const QPolygonF &p);
+// The closed cut outline of a front mini rib (its arc p, from the upper end round
+// the nose to the lower end): the arc's cut line at the allowance d outside the
+// piece, the free edge between the arc's ends cut on its net line, the corners
+// mitred up to PANEL_MITRE_LIMIT, else bevelled. Every arc point other than the
+// corners is Offset_Polyline_Step5's. An allowance of 0 cuts on the net outline.
+// Empty when a corner cannot be found or d is not a number.
+QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p);
+// The closed cut outline of a rear mini rib: the upper and lower edges at the
+// allowance d outside the piece as Offset_Polyline_Except_Range offsets them,
+// the cavity cut on its net line, the trailing edge cut as a rib's (mitre up to
+// MITRE_LIMIT, else bevel), the cavity's corners as a front mini rib's. An
+// allowance of 0 cuts on the net outline. Empty when the piece has no cavity
+// range, a corner cannot be found or d is not a number.
+QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QPolygonF &p);
 // The four corners of a strap's cut outline around its two edge lines, which run
 // in opposite directions. Empty when an edge is empty or a corner cannot be found.
 QPolygonF Strap_Cut_Outline(double d, const QPolygonF &a, const QPolygonF &b);

@@ -31,6 +31,10 @@ Prints one JSON object:
   rods          reinforcement lines ("RIB.i.rod_1/2") reaching out of the rib's net
                 outline (the rib's cut outline drawn in by the allowance given by
                 the rib's nets.json entry)
+An entry with "sample": 1 is checked along its edges too, not only at its
+vertices: every edge is cut into steps of at most 1 mm, each step point taking
+the allowance and "alongRib" of the edge's first vertex (for pieces with few
+vertices, or long straight edges).
 """
 import json
 import math
@@ -141,6 +145,21 @@ def crossing(a, b):
         if inside([a[0]], b)[0] or inside([b[0]], a)[0]:
             return True
     return False
+
+
+def sampled(net, allow, along, step):
+    """The net outline with points put into every edge longer than step, each
+    taking its edge's allowance and alongRib flag."""
+    out, al, ar = [], [], []
+    n = len(net)
+    for k in range(n):
+        a, b = np.asarray(net[k], dtype=float), np.asarray(net[(k + 1) % n], dtype=float)
+        m = max(1, int(math.ceil(float(np.hypot(*(b - a))) / step)))
+        for j in range(m):
+            out.append(list(a + (b - a) * (j / m)))
+            al.append(allow[k])
+            ar.append(along[k])
+    return out, al, ar
 
 
 def text_box(t):
@@ -254,6 +273,9 @@ def main():
             continue
         n = len(net)
         along = entry.get("alongRib", [1] * n)
+        if entry.get("sample"):
+            net, allow, along = sampled(net, allow, along, 1.0)
+            n = len(net)
         pts = np.asarray(net, dtype=float)
         al = np.asarray(allow, dtype=float)
         dist = distances(net, cut)

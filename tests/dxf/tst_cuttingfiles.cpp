@@ -40,6 +40,12 @@ namespace {
 const QStringList FILES = {"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
                            "longpatt.dxf"};
 
+// The rib and panel nets are dense everywhere: their vertices are checked.
+bool Dense_Nets(const QString &file)
+{
+    return file == QLatin1String("ribs.dxf") || file == QLatin1String("longpatt.dxf");
+}
+
 QString Fresh_Folder(const QString &name)
 {
     const QString folder = qEnvironmentVariable("KORVANE_WORK_DIR", QDir::tempPath()) + '/' + name;
@@ -63,8 +69,9 @@ struct Drawing {
     QJsonObject check;   // what the reader found
 };
 
-// Nets in millimetres, by layer, for the reader.
-QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale)
+// Nets in millimetres, by layer, for the reader; `sample`: checked along the
+// edges as well as at the vertices.
+QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
 {
     QJsonObject out;
     for (const PlacedNet &n : nets) {
@@ -79,6 +86,8 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale)
         QJsonObject entry{{"net", points}, {"allowance", allowance}};
         if (!n.alongRib.isEmpty())
             entry.insert("alongRib", along);
+        if (sample)
+            entry.insert("sample", 1);
         out.insert(n.layer, entry);
     }
     return out;
@@ -119,7 +128,7 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name)
             const QString json = folder + '/' + file + QStringLiteral(".nets.json");
             QFile f(json);
             if (f.open(QIODevice::WriteOnly))
-                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale)).toJson(QJsonDocument::Compact));
+                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file))).toJson(QJsonDocument::Compact));
             args << json;
         }
         auto p = std::make_unique<QProcess>();
@@ -161,7 +170,7 @@ class TestCuttingFiles : public QObject {
             for (const QString &file : FILES) {
                 if (ribsOnly && file != QLatin1String("ribs.dxf"))
                     continue;
-                if (withNets && file != QLatin1String("ribs.dxf") && file != QLatin1String("longpatt.dxf"))
+                if (withNets && !Dense_Nets(file) && !file.endsWith(QLatin1String("mini.dxf")))
                     continue;
                 QTest::newRow(qPrintable(design + ", " + file)) << design << file;
             }
@@ -239,8 +248,11 @@ private slots:
         const QJsonObject &c = Of(design, file).check;
         // Along the ribs of the template no panel takes more than its allowance
         // plus the billow compensation the tables show.
-        if (design == QLatin1String("34 cells"))
-            QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0, qPrintable(Short(c.value("overAllowance"))));
+        // Nor does any other piece, at either cell count.
+        if (design == QLatin1String("34 cells") || !Dense_Nets(file))
+            QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0,
+                     qPrintable(QString::number(c.value("overAllowanceCount").toInt()) + " "
+                                + Short(c.value("overAllowance"))));
         qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
         QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
@@ -285,6 +297,38 @@ private slots:
         for (int k = 0; k + 5 < lines.size(); ++k)
             QVERIFY(!(lines[k] == QLatin1String("LINE") && lines[k + 2] == QLatin1String("Up.3.0")
                       && lines[k + 4] == QLatin1String("1")));
+    }
+
+    // A mini rib whose cut outline cannot be closed (forced by an allowance that
+    // is not a number) is left out and fails its drawing by name.
+    void brokenMiniRibFailsItsDrawing_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::newRow("front") << true;
+        QTest::newRow("rear") << false;
+    }
+    void brokenMiniRibFailsItsDrawing()
+    {
+        QFETCH(bool, front);
+        DesignPtr d = Template();
+        fixture::Everything_On(d.get());
+        d->sideSeamAllowance = std::nan("");
+        AppState *state = App_State();
+        state->outputFolder = Fresh_Folder(QStringLiteral("broken"));
+        state->dxfMode = true;
+        PatternWork w;
+        w.design = d.get();
+        w.appState = state;
+        w.width = 1500;
+        w.height = 750;
+        QString message;
+        const bool written = front ? Export_Front_Mini_Ribs_Dxf(w, &message) : Export_Rear_Mini_Ribs_Dxf(w, &message);
+        state->dxfMode = false;
+        QVERIFY(!written);
+        QVERIFY2(message.contains(front ? QLatin1String("frontf.1.2 (cell 1)") : QLatin1String("Rear.1.2 (cell 1)")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("must not be cut")), qPrintable(message));
+        QCOMPARE(w.brokenPieces.size(), d->lastRib - (front ? 1 : 2));
     }
 
     void reinforcementInsideItsRib_data() { Rows(true); }

@@ -225,6 +225,89 @@ private slots:
         QVERIFY(Offset_Polyline_Except_Range(d.get(), 2, QPolygonF()).isEmpty());
     }
 
+    // Mini ribs: the sewn edges at the allowance outside the piece (point for
+    // point the builders' own offsets), the free edge (the front piece's back,
+    // the rear piece's cavity) cut on its net line out to the allowance lines,
+    // the rear trailing edge cut square one allowance behind its point.
+    void miniRibCutOutlines_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<bool>("reversed");   // the other way round: the allowance still outside
+        QTest::newRow("front") << true << false;
+        QTest::newRow("front, reversed") << true << true;
+        QTest::newRow("rear") << false << false;
+    }
+    void miniRibCutOutlines()
+    {
+        QFETCH(bool, front);
+        QFETCH(bool, reversed);
+        const double a = 4;
+        auto line = [](QPolygonF &p, QPointF from, QPointF to, int n) {
+            for (int k = 0; k < n; ++k)
+                p << from + (to - from) * (double(k) / n);
+        };
+        QPolygonF p, own;
+        QPolygonF corners;   // closed forms of the points that close the corners
+        QPolygonF cut;
+        if (front) {
+            // Back at x = 0: from (0, 60) forward to a round nose of radius 60 about
+            // (-200, 0) and back to (0, -60); the corners are square.
+            line(p, QPointF(0, 60), QPointF(-200, 60), 200);
+            for (int k = 0; k < 300; ++k)
+                p << QPointF(-200, 0) + 60 * QPointF(-std::sin(M_PI * k / 300), std::cos(M_PI * k / 300));
+            line(p, QPointF(-200, -60), QPointF(0, -60), 200);
+            p << QPointF(0, -60);
+            if (reversed)
+                std::reverse(p.begin(), p.end());
+            cut = Front_Mini_Rib_Cut_Outline(a, p);
+            own = Offset_Polyline_Step5(reversed ? a : -a, p);
+            corners << QPointF(0, 60 + a) << QPointF(0, -60 - a);
+        } else {
+            // Trailing edge (300, 0), upper edge to (0, 60), a straight cavity down to
+            // (0, -60), lower edge back to the trailing edge.
+            line(p, QPointF(300, 0), QPointF(0, 60), 99);
+            p << QPointF(0, 60) << QPointF(0, 60);   // the last upper point (99) twice
+            line(p, QPointF(0, 60), QPointF(0, -60), 60);
+            p.removeAt(101);
+            p << QPointF(0, -60);                     // the cavity's end (160), then again
+            line(p, QPointF(0, -60), QPointF(300, 0), 100);
+            d->rearMiniRibCount = 100;                // points 99 .. 160 pass unshifted
+            d->rearMiniRibEndStation = 1000 + 160 - int(p.size());
+            cut = Rear_Mini_Rib_Cut_Outline(d.get(), a, p);
+            own = Offset_Polyline_Except_Range(d.get(), -a, p);
+            const double up = a * std::sqrt(1.04);   // the slanted edges' allowance lines cross x = 0 there
+            corners << QPointF(0, 60 + up) << QPointF(0, -60 - up) << QPointF(300 + a, up - 0.2 * a)
+                    << QPointF(300 + a, -(up - 0.2 * a));
+        }
+        QVERIFY(cut.size() > 20);
+        QCOMPARE(cut.first(), cut.last());
+        for (const QPointF &c : corners) {
+            bool found = false;
+            for (const QPointF &q : cut)
+                found |= QLineF(q, c).length() < 1e-9;
+            QVERIFY2(found, qPrintable(QStringLiteral("corner (%1, %2)").arg(c.x()).arg(c.y())));
+        }
+        // Every other point is the builder's own or a net point of the free edge.
+        const double freeX = 0;
+        for (const QPointF &q : cut) {
+            bool corner = false;
+            for (const QPointF &c : corners)
+                corner |= QLineF(q, c).length() < 1e-9;
+            QVERIFY2(corner || own.contains(q) || (q.x() == freeX && std::abs(q.y()) <= 60),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y())));
+        }
+        // Nothing of the piece is cut off.
+        for (const QPointF &q : p)
+            QVERIFY(QPolygonF(cut).containsPoint(q, Qt::OddEvenFill) || Distance_To_Loop(q, cut) < 1e-9);
+        // No allowance: cut on the net outline. An allowance that is not a number,
+        // or a rear piece without its cavity: no cut outline.
+        const QPolygonF bare = front ? Front_Mini_Rib_Cut_Outline(0, p) : Rear_Mini_Rib_Cut_Outline(d.get(), 0, p);
+        QCOMPARE(bare, QPolygonF(p) << p.first());
+        QVERIFY(Front_Mini_Rib_Cut_Outline(std::nan(""), p).isEmpty());
+        d->rearMiniRibCount = 0;
+        QVERIFY(Rear_Mini_Rib_Cut_Outline(d.get(), a, p).isEmpty());
+    }
+
     void strapCutOutline()
     {
         const QPolygonF a({QPointF(0, 0), QPointF(50, 0), QPointF(100, 0)});
