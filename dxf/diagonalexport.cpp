@@ -27,7 +27,7 @@ bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rot
 }
 
 bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                          QString *message)
+                          QString *message, QList<PlacedNet> *placed)
 {
     const QFont font = Family_Label_Font(widgetFont);
     if (d->ribAirfoils[0].isEmpty()) {
@@ -47,11 +47,18 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
     const int height = Dxf_Text_Height(d, font);
     // The list is copied: building a piece's geometry must not touch the record's list.
     const QList<DiagonalRib> diagonals = d->diagonals;
+    QStringList broken;
     for (const DiagonalRib &record : diagonals) {
         x += step;
         DiagonalRib piece = record;
-        Build_Diagonal_Geometry(d, piece);
+        DiagonalNet net;
+        Build_Diagonal_Geometry(d, piece, &net);
         const QString label = QStringLiteral("Dia.%1.%2").arg(piece.first.rib).arg(piece.second.rib);
+        if (!net.closed) {
+            // Never cut from an outline that does not go round the piece.
+            broken << QStringLiteral("%1 (ribs %2 and %3)").arg(label).arg(piece.first.rib).arg(piece.second.rib);
+            continue;
+        }
         QPointF shift(x, 0);
         const double t = layout.Shift({piece.cutOutline.translated(shift)}, QPointF(1, 0), gap);
         shift += QPointF(t, 0);
@@ -59,23 +66,26 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         layout.Add(outline);
         QPointF at;
         int rotation = 0;
-        if (Diagonal_Label_Placement(outline, at, rotation)) {
+        // Along the piece, from its last tab back to its top span.
+        if (Diagonal_Label_Placement(net.pieces.translated(shift), at, rotation)) {
             const PlacedLabel placed = labels.Place(label, at, rotation, height, outline);
             Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         }
         Dxf_Polygon(d, outline, label, 2, true);
+        if (placed && state->dxfMode)
+            placed->append(PlacedNet{label, net.outline.translated(shift), net.allowance, {}});
         for (const QPolygonF &hole : piece.holes)
             Dxf_Polygon(d, hole.translated(shift), label, 3, true);
         const QList<QPointF> inside = Points_Inside_Polygon(QList<QPointF>(piece.marks.begin(), piece.marks.end()),
                                                             piece.cutOutline);
         Dxf_Marks(d, Point_List_To_Polygon(inside).translated(shift), 12, label);
     }
-    return Finish_Family_Drawing(state, QStringLiteral("diagon.dxf"), message);
+    return Finish_Drawing_Of_Pieces(state, QStringLiteral("diagon.dxf"), broken, message);
 }
 
 bool Export_Diagonals_Dxf(PatternWork &w, QString *message)
 {
     if (!Pattern_Work_Ready(w, message))
         return false;
-    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message);
+    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, w.placedNets);
 }

@@ -11,6 +11,8 @@
 class DesignData;
 struct AppState;
 struct PatternWork;
+struct PlacedNet;
+template <typename T> class QList;
 
 // Where the label of a piece goes: the middle of its first and last point, 2
 // units lower in y, turned along the direction last -> first (whole degrees,
@@ -19,8 +21,9 @@ bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rot
 
 // Rebuilds the design's diagonal ribs and writes the family (or fills the preview
 // path). False, with the message, when the design has no rib airfoils (nothing
-// is written) or the file could not be written.
+// is written) or the file could not be written. `placed`, when given, receives
+// every piece written in DXF mode as placed.
 bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                          QString *message = nullptr);
+                          QString *message = nullptr, QList<PlacedNet> *placed = nullptr);
 // The same for the pattern area's work: its design, size and font.
 bool Export_Diagonals_Dxf(PatternWork &w, QString *message = nullptr);

@@ -25,17 +25,23 @@ bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *me
     return Finish_Family_Drawing(w.appState, fileName, message);
 }
 
-bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message)
+bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QStringList &broken,
+                              QString *message)
 {
-    const bool written = Finish_Family_Drawing(w.appState, fileName, message);
-    if (w.brokenPieces.isEmpty() || !w.appState->dxfMode)
+    const bool written = Finish_Family_Drawing(state, fileName, message);
+    if (broken.isEmpty() || !state->dxfMode)
         return written;
     if (message)
         *message = QStringLiteral("\"%1\": the cut outline of %2 could not be closed round the piece; %3 "
                                   "left out of the drawing, which must not be cut as it is.")
-                       .arg(fileName, w.brokenPieces.join(QStringLiteral(", ")),
-                            w.brokenPieces.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+                       .arg(fileName, broken.join(QStringLiteral(", ")),
+                            broken.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
     return false;
+}
+
+bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message)
+{
+    return Finish_Drawing_Of_Pieces(w.appState, fileName, w.brokenPieces, message);
 }
 
 void Clear_Rib_Members(PatternWork &w)

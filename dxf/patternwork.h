@@ -106,3 +106,6 @@ bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *me
 // pieces in brokenPieces (whose cut outline could not be closed and which were
 // left out), when there are any: such a drawing must not be cut as it is.
 bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message);
+// The same for a drawing begun outside a pattern work, with its broken pieces.
+bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QStringList &broken,
+                              QString *message);

@@ -41,7 +41,7 @@ bool Flatten_Strap(StrapWork &w)
 }
 
 bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message, StrapWork *work)
+                       QString *message, StrapWork *work, QList<PlacedNet> *placed)
 {
     const QFont font = Family_Label_Font(widgetFont);
     Dxf_Begin();
@@ -57,25 +57,35 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
     const double gap = From_Metres(d, 0.002);
     const int height = Dxf_Text_Height(d, font);
     const QList<StrapPiece> straps = Build_Straps(d);
+    QStringList broken;
     for (const StrapPiece &strap : straps) {
         w.strap = strap;
         Flatten_Strap(w);
         const QString label = QStringLiteral("Strap.%1.%2").arg(strap.rib0).arg(Row_Name(strap.row));
         QPointF offset(strap.rib0 * cx, (strap.row - 1) * cy);
         QPolygonF cut = Strap_Cut_Outline(allowance, w.sideA.translated(offset), w.sideB.translated(offset));
-        if (cut.size() > 2)
-            cut << cut.first();   // cut round
-        const double t = layout.Shift({cut.size() > 2 ? cut : w.outline.translated(offset)}, QPointF(1, 0), gap);
+        if (cut.size() < 3) {
+            // Never cut from an outline that does not go round the strap.
+            broken << QStringLiteral("%1 (cell %2)").arg(label).arg(strap.rib0);
+            continue;
+        }
+        cut << cut.first();   // cut round
+        const double t = layout.Shift({cut}, QPointF(1, 0), gap);
         offset += QPointF(t, 0);
         cut.translate(t, 0);
-        layout.Add(cut.size() > 2 ? cut : w.outline.translated(offset));
+        layout.Add(cut);
         const QPolygonF outline = w.outline.translated(offset);
         Dxf_Polyline(d, outline, label, 3);
         Dxf_Marks(d, w.marks.translated(offset), 12, label);
         Dxf_Polyline(d, cut, label, 1);
+        if (placed && state->dxfMode) {
+            // Sewn to the ribs at its two ends, its long edges free.
+            const QPolygonF net = outline.mid(0, 6);
+            placed->append(PlacedNet{label, net, {allowance, allowance, 0, allowance, allowance, 0}, {}});
+        }
         const QPointF m = Polyline_Mean_Point(outline);
         const double width = X_Extent(w.outline);
-        const QPolygonF &piece = cut.size() > 2 ? cut : outline;
+        const QPolygonF &piece = cut;
         const struct {
             QString text;
             QPointF at;
@@ -87,7 +97,7 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
             Dxf_Text_Sized(d, m, placed.drawPoint, label, placed.rotation, text.text, font, placed.height);
         }
     }
-    return Finish_Family_Drawing(state, QStringLiteral("straps.dxf"), message);
+    return Finish_Drawing_Of_Pieces(state, QStringLiteral("straps.dxf"), broken, message);
 }
 
 bool Export_Straps_Dxf(PatternWork &w, QString *message)
@@ -95,7 +105,8 @@ bool Export_Straps_Dxf(PatternWork &w, QString *message)
     if (!Pattern_Work_Ready(w, message))
         return false;
     StrapWork sw;
-    const bool ok = Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw);
+    const bool ok =
+        Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw, w.placedNets);
     w.strapWork = sw.strap;
     w.strapOutline = sw.outline;
     w.strapSideA = sw.sideA;

@@ -13,6 +13,8 @@
 class DesignData;
 struct AppState;
 struct PatternWork;
+struct PlacedNet;
+template <typename T> class QList;
 
 // The strap being flattened and its flat polylines.
 struct StrapWork {
@@ -29,9 +31,10 @@ bool Flatten_Strap(StrapWork &work);
 
 // Writes the family (or fills the preview path in preview mode). `area` is the
 // pattern area's size in pixels, `widgetFont` its font. False, with the message,
-// when the file could not be written. `work`, when given, keeps the last strap.
+// when the file could not be written. `work`, when given, keeps the last strap;
+// `placed`, when given, receives every strap written in DXF mode as placed.
 bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message = nullptr, StrapWork *work = nullptr);
+                       QString *message = nullptr, StrapWork *work = nullptr, QList<PlacedNet> *placed = nullptr);
 // The same for the pattern area's work: its design, size and font; the last
 // strap stays in its strap members.
 bool Export_Straps_Dxf(PatternWork &w, QString *message = nullptr);

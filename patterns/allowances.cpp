@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 QPolygonF Offset_Segments(double d, const QPolygonF &p)
@@ -138,18 +139,23 @@ bool Finite(const QPointF &p)
 
 QPolygonF Strap_Cut_Outline(double d, const QPolygonF &a, const QPolygonF &b)
 {
-    if (a.isEmpty() || b.isEmpty())
+    if (a.isEmpty() || b.isEmpty() || !std::isfinite(d))
         return {};
     const QPointF a0 = a.first(), a1 = a.last(), b0 = b.first(), b1 = b.last();
     const QLineF offsetA(Offset_Start_Point(d, a0, a1), Offset_End_Point(d, a0, a1));
     const QLineF offsetB(Offset_Start_Point(d, b0, b1), Offset_End_Point(d, b0, b1));
     const QLineF endA0B1(a0, b1);
     const QLineF endA1B0(a1, b0);
-    const QPolygonF out({Line_Intersection(endA0B1, offsetA), Line_Intersection(endA1B0, offsetA),
-                         Line_Intersection(endA1B0, offsetB), Line_Intersection(endA0B1, offsetB)});
-    for (const QPointF &c : out)
-        if (!Finite(c))
+    // An end line that never meets an allowance line (a strap of no width or
+    // length) leaves its corner unfound.
+    QPolygonF out;
+    for (const auto &[end, side] : {std::pair{endA0B1, offsetA}, std::pair{endA1B0, offsetA},
+                                    std::pair{endA1B0, offsetB}, std::pair{endA0B1, offsetB}}) {
+        QPointF c;
+        if (end.intersects(side, &c) == QLineF::NoIntersection || !Finite(c))
             return {};
+        out << c;
+    }
     return out;
 }
 
@@ -350,21 +356,11 @@ bool Line_Between_Corners(const QPolygonF &a, const Corner &start, const Corner 
     return true;
 }
 
-// One edge of a closed cut outline: its cut line (offset points, or the net
-// points of an edge cut on its net line), its allowance, the net corner where
-// it meets the next edge and the mitre limit of that corner.
-struct CutEdge {
-    QPolygonF line;
-    double allowance = 0;
-    QPointF corner;
-    double limit = PANEL_MITRE_LIMIT;
-};
+}  // namespace
 
-// The edges' cut lines joined round their net corners as the panel pieces join
-// theirs, closed (last point = first). Empty when a corner cannot be found.
-QPolygonF Closed_Cut_Line(const std::vector<CutEdge> &edges, const QPolygonF &net)
+QPolygonF Closed_Cut_Line(const QList<CutEdge> &edges, const QPolygonF &net)
 {
-    const int count = int(edges.size());
+    const int count = edges.size();
     if (count < 2)
         return {};
     double largest = 0;
@@ -405,6 +401,8 @@ QPolygonF Closed_Cut_Line(const std::vector<CutEdge> &edges, const QPolygonF &ne
     return out;
 }
 
+namespace {
+
 // The allowance d turned to the outside of the closed outline p (a positive
 // distance lies on the left of the direction of travel).
 double Outward(double d, const QPolygonF &p)
@@ -439,7 +437,7 @@ QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p)
     if (d == 0)
         return Closed_Net(p);
     const double s = Outward(d, p);
-    std::vector<CutEdge> edges(2);
+    QList<CutEdge> edges(2);
     edges[0].line = Offset_Polyline_Step5(s, p);
     edges[0].allowance = s;
     edges[0].corner = p[n - 1];
@@ -463,7 +461,7 @@ QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QP
     if (first < 1 || last <= first || last > n - 3)
         return {};
     const double s = Outward(d, p);
-    std::vector<CutEdge> edges(3);
+    QList<CutEdge> edges(3);
     for (int i = 0; i < first; ++i) {
         edges[0].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
         edges[0].line.append(Offset_End_Point(s, p[i], p[i + 1]));

@@ -61,6 +61,22 @@ QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p);
 // the cavity (from the design's rear mini-rib count and end station), whose points
 // pass unshifted.
 QPolygonF Offset_Polyline_Except_Range(const DesignData *design, double d, const QPolygonF &p);
+// One edge of a net outline for Closed_Cut_Line: its cut line (offset points, or
+// the net points of a free edge cut on its net line), its allowance, the net
+// corner where it meets the next edge and the mitre limit of that corner.
+struct CutEdge {
+    QPolygonF line;
+    double allowance = 0;
+    QPointF corner;
+    double limit = PANEL_MITRE_LIMIT;
+};
+// The edges' cut lines, in order round the piece, joined round their net corners
+// as the panel pieces join theirs (mitre up to the limit, else bevel; a square
+// step where a mitre would cut into the wider allowance; lines that cross cut
+// back to the crossing), closed (last point = first). `net` is the piece's net
+// outline (its size bounds how far a corner may lie). Empty when a corner
+// cannot be found.
+QPolygonF Closed_Cut_Line(const QList<CutEdge> &edges, const QPolygonF &net);
 // The closed cut outline of a front mini rib (its arc p, from the upper end round
 // the nose to the lower end): the arc's cut line at the allowance d outside the
 // piece, the free edge between the arc's ends cut on its net line, the corners
@@ -76,7 +92,8 @@ QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p);
 // range, a corner cannot be found or d is not a number.
 QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QPolygonF &p);
 // The four corners of a strap's cut outline around its two edge lines, which run
-// in opposite directions. Empty when an edge is empty or a corner cannot be found.
+// in opposite directions. Empty when an edge is empty, d is not a number or a
+// corner cannot be found (an end line parallel to an allowance line).
 QPolygonF Strap_Cut_Outline(double d, const QPolygonF &a, const QPolygonF &b);
 // Appends the cut outline of one panel piece, edge by edge with each edge's own
 // allowance, and its marks to `out`. Neighbouring edges meet in their mitre up to

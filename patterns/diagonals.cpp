@@ -505,8 +505,10 @@ QList<QList<QVector3D>> Map_Port_Model_3D(const DesignData *d, const QVector3D q
 
 // ---- The whole outline ------------------------------------------------------------
 
-void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
+void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr, DiagonalNet *net)
 {
+    if (net)
+        *net = DiagonalNet();
     const double a = From_Metres(d, d->diagonalSeamAllowance * 0.001);
     const bool bottomFirst = dr.first.height < dr.second.height;
     const int bottomRib = bottomFirst ? dr.first.rib : dr.second.rib;
@@ -529,10 +531,13 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
     // Pieces: the top span and the four tabs, each offset by the allowance.
     const double s = bottomFirst ? a : -a;
     d->diagonalFlatPieces.clear();
-    d->diagonalFlatPieces << Offset_Polyline(-s, Positions(Edge_Points_In_Station_Range(top, st[7], st[0])));
+    QList<QPolygonF> netPieces;
+    netPieces << Positions(Edge_Points_In_Station_Range(top, st[7], st[0]));
+    d->diagonalFlatPieces << Offset_Polyline(-s, netPieces[0]);
     for (int k = 0; k < 4; ++k) {
         const bool topFound = !Is_Zero(Q[2 * k]) && !Is_Zero(Q[2 * k + 1]);
         const QPolygonF tab = topFound ? Tab_Samples(d, dr, bottom, dr.first.attachPoints[k]) : QPolygonF();
+        netPieces << Reversed(tab);
         d->diagonalFlatPieces << (tab.isEmpty() ? QPolygonF() : Offset_Polyline(-s, Reversed(tab)));
     }
 
@@ -565,10 +570,67 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr)
 
     const QList<QPolygonF> &fp = d->diagonalFlatPieces;
     const QList<QPolygonF> &rc = d->diagonalRowCurves;
-    dr.cutOutline.clear();
-    dr.cutOutline << fp[0] << fp[1] << Reversed(rc[0]) << fp[2] << Reversed(rc[1]) << fp[3];
+    // The cut outline round the net pieces in order: the top span, the sides and
+    // the tabs with the rounded cut-outs between them. The top span and the tabs
+    // are sewn, at the allowance; the sides and the cut-outs are free edges, cut
+    // on their net lines out to the allowance lines of their neighbours.
+    QPolygonF netOutline;
+    QVector<double> netAllowance;
+    QList<CutEdge> edges;
+    auto sewn = [&](const QPolygonF &own, const QPolygonF &offset) {
+        if (own.size() < 2 || offset.size() < 2)
+            return;
+        if (!edges.isEmpty() && edges.last().allowance == 0)
+            edges.last().line << own.first();   // the free edge before it runs to its first point
+        else if (!edges.isEmpty())
+            edges << CutEdge{QPolygonF({edges.last().corner, own.first()}), 0, own.first()};
+        if (!edges.isEmpty())
+            edges.last().corner = own.first();
+        edges << CutEdge{offset, a, own.last()};
+        for (int i = 0; i < own.size(); ++i) {
+            netOutline << own[i];
+            netAllowance << (i + 1 < own.size() ? a : 0.0);
+        }
+    };
+    auto freeEdge = [&](const QPolygonF &own) {
+        if (own.isEmpty())
+            return;
+        if (edges.isEmpty() || edges.last().allowance != 0)
+            edges << CutEdge{QPolygonF({netOutline.isEmpty() ? own.first() : netOutline.last()}), 0, own.last()};
+        edges.last().line << own;
+        edges.last().corner = own.last();
+        for (const QPointF &p : own) {
+            netOutline << p;
+            netAllowance << 0.0;
+        }
+    };
+    sewn(netPieces[0], fp[0]);
+    sewn(netPieces[1], fp[1]);
+    for (int k = 0; k < (d->diagonalPortFlags[0] ? 3 : 2); ++k) {
+        freeEdge(Reversed(rc[k]));
+        sewn(netPieces[k + 2], fp[k + 2]);
+    }
+    // The side from the last tab back to the top span.
+    if (!edges.isEmpty() && !netPieces[0].isEmpty()) {
+        if (edges.last().allowance != 0)
+            edges << CutEdge{QPolygonF({edges.last().corner}), 0, netPieces[0].first()};
+        edges.last().line << netPieces[0].first();
+        edges.last().corner = netPieces[0].first();
+    }
+    QPolygonF pieces;
+    pieces << fp[0] << fp[1] << Reversed(rc[0]) << fp[2] << Reversed(rc[1]) << fp[3];
     if (d->diagonalPortFlags[0])
-        dr.cutOutline << Reversed(rc[2]) << fp[4];
+        pieces << Reversed(rc[2]) << fp[4];
+    dr.cutOutline = Closed_Cut_Line(edges, netOutline);
+    const bool closed = !dr.cutOutline.isEmpty();
+    if (!closed)
+        dr.cutOutline = pieces;   // for the views; a drawing leaves it out
+    if (net) {
+        net->outline = netOutline;
+        net->allowance = netAllowance;
+        net->pieces = pieces;
+        net->closed = closed;
+    }
 
     // The same in 3D.
     QVector3D *b = dr.first.tabPoints3D, *t = dr.second.tabPoints3D;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPolygonF>
 #include <QVector3D>
+#include <QVector>
 
 class DesignData;
 struct DiagonalPlanEntry;
@@ -26,7 +27,20 @@ void Flatten_Diagonal(const DesignData *d, DiagonalRib &diagonal);
 void Build_Diagonal_Port_Model(DesignData *d);
 
 // ---- Outline, tabs and holes -----------------------------------------------------
-void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &diagonal);
+// The net outline of a diagonal rib, in the order of its cut outline, and the
+// seam allowance of the edge each of its points starts: the top span and the
+// tabs at the diagonal allowance, the edges between them (the sides and the
+// rounded cut-outs) free, at none.
+// `pieces` holds the cut pieces one after the other, from the top span's first
+// to the last tab's last point; `closed` is false when the cut outline could not
+// be closed round the net (the diagonal's cut outline is then `pieces`).
+struct DiagonalNet {
+    QPolygonF outline;
+    QVector<double> allowance;
+    QPolygonF pieces;
+    bool closed = false;
+};
+void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &diagonal, DiagonalNet *net = nullptr);
 
 void Bottom_Tab_Points(DesignData *d, const QList<DiagonalEdgePoint> &edge, int rib, double width, QPointF tab[8],
                        QPointF attach[4]);

@@ -162,7 +162,7 @@ class TestCuttingFiles : public QObject {
     std::map<QString, std::map<QString, Drawing>> drawings;   // by design, by file
     std::map<QString, int> lastRib;
 
-    static void Rows(bool ribsOnly = false, bool withNets = false)
+    static void Rows(bool ribsOnly = false)
     {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("file");
@@ -170,8 +170,7 @@ class TestCuttingFiles : public QObject {
             for (const QString &file : FILES) {
                 if (ribsOnly && file != QLatin1String("ribs.dxf"))
                     continue;
-                if (withNets && !Dense_Nets(file) && !file.endsWith(QLatin1String("mini.dxf")))
-                    continue;
+
                 QTest::newRow(qPrintable(design + ", " + file)) << design << file;
             }
     }
@@ -240,7 +239,7 @@ private slots:
 
     // Each net vertex keeps its seam allowance to the cut line, corners included,
     // and no cut line strays off its piece.
-    void allowanceAllRound_data() { Rows(false, true); }
+    void allowanceAllRound_data() { Rows(); }
     void allowanceAllRound()
     {
         QFETCH(QString, design);
@@ -299,20 +298,28 @@ private slots:
                       && lines[k + 4] == QLatin1String("1")));
     }
 
-    // A mini rib whose cut outline cannot be closed (forced by an allowance that
-    // is not a number) is left out and fails its drawing by name.
-    void brokenMiniRibFailsItsDrawing_data()
+    // A mini rib, strap or diagonal rib whose cut outline cannot be closed (forced
+    // by an allowance that is not a number) is left out and fails its drawing by
+    // name.
+    void brokenPieceFailsItsDrawing_data()
     {
-        QTest::addColumn<bool>("front");
-        QTest::newRow("front") << true;
-        QTest::newRow("rear") << false;
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("front mini ribs") << "frontmini.dxf" << "frontf.1.2 (cell 1)";
+        QTest::newRow("rear mini ribs") << "rearmini.dxf" << "Rear.1.2 (cell 1)";
+        QTest::newRow("straps") << "straps.dxf" << "Strap.0.A (cell 0)";
+        QTest::newRow("diagonal ribs") << "diagon.dxf" << "Dia.1.2 (ribs 1 and 2)";
     }
-    void brokenMiniRibFailsItsDrawing()
+    void brokenPieceFailsItsDrawing()
     {
-        QFETCH(bool, front);
+        QFETCH(QString, file);
+        QFETCH(QString, first);
         DesignPtr d = Template();
         fixture::Everything_On(d.get());
-        d->sideSeamAllowance = std::nan("");
+        if (file == QLatin1String("diagon.dxf"))
+            d->diagonalSeamAllowance = std::nan("");
+        else
+            d->sideSeamAllowance = std::nan("");
         AppState *state = App_State();
         state->outputFolder = Fresh_Folder(QStringLiteral("broken"));
         state->dxfMode = true;
@@ -322,13 +329,15 @@ private slots:
         w.width = 1500;
         w.height = 750;
         QString message;
-        const bool written = front ? Export_Front_Mini_Ribs_Dxf(w, &message) : Export_Rear_Mini_Ribs_Dxf(w, &message);
+        const bool written = file == QLatin1String("frontmini.dxf")  ? Export_Front_Mini_Ribs_Dxf(w, &message)
+                             : file == QLatin1String("rearmini.dxf") ? Export_Rear_Mini_Ribs_Dxf(w, &message)
+                             : file == QLatin1String("straps.dxf")   ? Export_Straps_Dxf(w, &message)
+                                                                     : Export_Diagonals_Dxf(w, &message);
         state->dxfMode = false;
         QVERIFY(!written);
-        QVERIFY2(message.contains(front ? QLatin1String("frontf.1.2 (cell 1)") : QLatin1String("Rear.1.2 (cell 1)")),
-                 qPrintable(message));
+        QVERIFY2(message.startsWith('"' + file + '"'), qPrintable(message));
+        QVERIFY2(message.contains(first), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("must not be cut")), qPrintable(message));
-        QCOMPARE(w.brokenPieces.size(), d->lastRib - (front ? 1 : 2));
     }
 
     void reinforcementInsideItsRib_data() { Rows(true); }

@@ -315,6 +315,11 @@ private slots:
         const QPolygonF out = Strap_Cut_Outline(-5, a, b);
         QCOMPARE(out, QPolygonF({QPointF(0, -5), QPointF(100, -5), QPointF(100, 25), QPointF(0, 25)}));
         QVERIFY(Strap_Cut_Outline(5, QPolygonF(), b).isEmpty());
+        // No allowance to draw, or a strap of no length: no corners, no outline.
+        QVERIFY(Strap_Cut_Outline(std::nan(""), a, b).isEmpty());
+        QVERIFY(Strap_Cut_Outline(5, QPolygonF({QPointF(0, 0), QPointF(100, 0)}),
+                                  QPolygonF({QPointF(100, 0), QPointF(0, 0)}))
+                    .isEmpty());
     }
 
     // Panel pieces: each edge's cut line at its own allowance, trimmed against its
