@@ -489,14 +489,17 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
     if (n <= 0)
         return;
 
-    // Edges: a new run where the label changes, never among the first six points.
+    // Edges: a new run wherever the label changes. (A first edge of a few points
+    // must not take in the next edge's first point: where two edges meet, the
+    // point is there twice, and the offset of that segment of no length would
+    // point anywhere.)
     std::vector<Run> runs(1);
     runs[0].start = 0;
     runs[0].tag = pts[0].tag;
     for (int i = 1; i <= n - 2; ++i) {
         if (int(runs.size()) >= MAX_RUNS)
             break;
-        if (i > 6 && pts[i].label != pts[runs.back().start].label) {
+        if (pts[i].label != pts[runs.back().start].label) {
             Run r;
             r.start = i;
             r.tag = pts[i].tag;

@@ -577,16 +577,18 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr, DiagonalNet *net)
     QPolygonF netOutline;
     QVector<double> netAllowance;
     QList<CutEdge> edges;
+    bool lastFree = false;   // the last edge is a free one, still open at its end
     auto sewn = [&](const QPolygonF &own, const QPolygonF &offset) {
         if (own.size() < 2 || offset.size() < 2)
             return;
-        if (!edges.isEmpty() && edges.last().allowance == 0)
-            edges.last().line << own.first();   // the free edge before it runs to its first point
-        else if (!edges.isEmpty())
-            edges << CutEdge{QPolygonF({edges.last().corner, own.first()}), 0, own.first()};
-        if (!edges.isEmpty())
+        if (!edges.isEmpty() && !lastFree)   // a side between two sewn pieces
+            edges << CutEdge{QPolygonF({edges.last().corner}), 0, QPointF()};
+        if (!edges.isEmpty()) {
+            edges.last().line << own.first();   // the free edge runs to its first point
             edges.last().corner = own.first();
+        }
         edges << CutEdge{offset, a, own.last()};
+        lastFree = false;
         for (int i = 0; i < own.size(); ++i) {
             netOutline << own[i];
             netAllowance << (i + 1 < own.size() ? a : 0.0);
@@ -595,10 +597,11 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr, DiagonalNet *net)
     auto freeEdge = [&](const QPolygonF &own) {
         if (own.isEmpty())
             return;
-        if (edges.isEmpty() || edges.last().allowance != 0)
-            edges << CutEdge{QPolygonF({netOutline.isEmpty() ? own.first() : netOutline.last()}), 0, own.last()};
+        if (!lastFree)
+            edges << CutEdge{QPolygonF({netOutline.isEmpty() ? own.first() : netOutline.last()}), 0, QPointF()};
         edges.last().line << own;
         edges.last().corner = own.last();
+        lastFree = true;
         for (const QPointF &p : own) {
             netOutline << p;
             netAllowance << 0.0;
@@ -611,12 +614,8 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr, DiagonalNet *net)
         sewn(netPieces[k + 2], fp[k + 2]);
     }
     // The side from the last tab back to the top span.
-    if (!edges.isEmpty() && !netPieces[0].isEmpty()) {
-        if (edges.last().allowance != 0)
-            edges << CutEdge{QPolygonF({edges.last().corner}), 0, netPieces[0].first()};
-        edges.last().line << netPieces[0].first();
-        edges.last().corner = netPieces[0].first();
-    }
+    if (!edges.isEmpty() && !netPieces[0].isEmpty())
+        freeEdge(QPolygonF({netPieces[0].first()}));
     QPolygonF pieces;
     pieces << fp[0] << fp[1] << Reversed(rc[0]) << fp[2] << Reversed(rc[1]) << fp[3];
     if (d->diagonalPortFlags[0])

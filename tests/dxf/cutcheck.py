@@ -23,11 +23,13 @@ Prints one JSON object:
                 of the vertex and its two neighbours (near a corner: of the net
                 within twice the vertex's allowance), within 5 % (at least 0.2 mm:
                 the cut lines are drawn through chords)
+  allowanceLayers  the layers of those vertices
   overAllowance net vertices along a rib farther from the cut outline than the
                 largest allowance of the vertex and its neighbours, within the same
                 and cut vertices farther from the net than any mitre reaches
   largestAllowance  the largest distance of a net vertex along a rib to its cut outline
   notInside     net vertices that lie outside their cut outline
+  rodLayers     number of reinforcement-line layers
   rods          reinforcement lines ("RIB.i.rod_1/2") reaching out of the rib's net
                 outline (the rib's cut outline drawn in by the allowance given by
                 the rib's nets.json entry)
@@ -338,12 +340,14 @@ def main():
         "upsideDownCount": len(upside),
         "allowance": allowance[:20],
         "allowanceCount": len(allowance),
+        "allowanceLayers": sorted({a["layer"] for a in allowance}),
         "largestAllowance": round(largest, 3),
         "overAllowance": over[:20],
         "overAllowanceCount": len(over),
         "notInside": not_inside[:20],
         "rods": rods[:20],
         "rodCount": len(rods),
+        "rodLayers": len(rod_lines),
     }))
 
 

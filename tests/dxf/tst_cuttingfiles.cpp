@@ -9,6 +9,7 @@
 #include "korvane_test.h"
 
 #include "cuttingfixture.h"
+#include "designfixture.h"
 
 #include "dxf/diagonalexport.h"
 #include "dxf/dxfwriter.h"
@@ -29,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <functional>
@@ -95,7 +97,7 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
 
 // Every drawing of the design written into its own folder, then all read back at
 // once (one reader per file, side by side).
-std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name)
+std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, const QStringList &files = FILES)
 {
     const QString folder = Fresh_Folder(name);
     AppState *state = App_State();
@@ -117,7 +119,7 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name)
     };
     std::map<QString, Drawing> out;
     std::vector<std::unique_ptr<QProcess>> readers;
-    for (const QString &file : FILES) {
+    for (const QString &file : files) {
         QList<PlacedNet> nets;
         w.placedNets = &nets;
         Drawing &dr = out[file];
@@ -338,6 +340,62 @@ private slots:
         QVERIFY2(message.startsWith('"' + file + '"'), qPrintable(message));
         QVERIFY2(message.contains(first), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("must not be cut")), qPrintable(message));
+    }
+
+    // The same for reinforcement lines of any extent and blend points, in range
+    // or not (three fixed draws).
+    void reinforcementInsideItsRibAtAnyExtent_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 22u, 33u})
+            QTest::newRow(qPrintable(QStringLiteral("draw %1").arg(seed))) << seed;
+    }
+    void reinforcementInsideItsRibAtAnyExtent()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * random.generateDouble(); };
+        DesignPtr d = Template();
+        for (int k = 0; k < 2; ++k) {
+            d->upperReinforcementExtent[k] = random.bounded(0, 1200);
+            d->lowerReinforcementExtent[k] = random.bounded(0, 150);
+        }
+        for (int k = 0; k < 4; ++k) {
+            d->upperReinforcementPoints[k] = QPointF(uniform(-0.5, 1.5), uniform(-1, 4));
+            d->lowerReinforcementPoints[k] = QPointF(uniform(-0.5, 1.5), uniform(-1, 4));
+        }
+        Recalculate_Design(d.get());
+        const Drawing dr =
+            Export_And_Read(d.get(), QStringLiteral("rods%1").arg(seed), {QStringLiteral("ribs.dxf")})["ribs.dxf"];
+        QVERIFY2(dr.written, qPrintable(dr.message));
+        QVERIFY2(!dr.check.contains("readerError"), qPrintable(dr.check.value("readerError").toString()));
+        QVERIFY(dr.check.value("rodLayers").toInt() > 0);
+        QVERIFY2(dr.check.value("rodCount").toInt(-1) == 0, qPrintable(Short(dr.check.value("rods"))));
+    }
+
+    // The analytic 120-cell wing of the export benchmark: its tip cell opening is
+    // a sliver five stations long between two seams at the front allowance. Every
+    // panel is drawn, closed round its net outline; every opening piece keeps
+    // its allowance all round.
+    void analyticWingPanelsClosed()
+    {
+        DesignPtr d = fixture::Arched(120);
+        Recalculate_Design(d.get());
+        const Drawing dr =
+            Export_And_Read(d.get(), QStringLiteral("arched120"), {QStringLiteral("longpatt.dxf")})["longpatt.dxf"];
+        QVERIFY2(dr.written, qPrintable(dr.message));
+        const QJsonObject &c = dr.check;
+        QVERIFY2(!c.contains("readerError"), qPrintable(c.value("readerError").toString()));
+        QVERIFY2(c.value("open").toArray().isEmpty(), qPrintable(Short(c.value("open"))));
+        QVERIFY2(c.value("overlaps").toInt(-1) == 0, qPrintable(Short(c.value("overlapPairs"))));
+        QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
+        const QJsonArray shortLayers = c.value("allowanceLayers").toArray();
+        for (const QJsonValue &layer : shortLayers)
+            QVERIFY2(!layer.toString().startsWith(QLatin1String("VN.")), qPrintable(Short(c.value("allowance"))));
+        QEXPECT_FAIL("", "the trailing-edge corners of the swept tip cells' Up and Lw pieces are up to 9 mm short",
+                     Continue);
+        QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(shortLayers)));
     }
 
     void reinforcementInsideItsRib_data() { Rows(true); }

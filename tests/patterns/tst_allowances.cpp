@@ -483,6 +483,49 @@ private slots:
         }
     }
 
+    // The cell opening of a wing tip whose two opening rows lie five stations
+    // apart: a sliver of four edges, the rib edges six points each (the tip rib's
+    // at no allowance), the seams 257 points each at the front allowance, every
+    // edge starting on the point where the one before it ends. Every edge is
+    // found and the cut outline holds every edge's allowance strip (the band
+    // beside the edge as wide as its allowance, square at its ends).
+    void thinOpeningPieceCloses()
+    {
+        const QPointF A(46.298108593037156, 43.059200476442683), B(46.698094543994742, 42.619635890971779),
+            C(43.668760189769607, 20.471196171627085), D(43.479590324612438, 20.683934668487467);
+        const struct {
+            QPointF from, to;
+            int count;
+            char tag;
+            double allowance;
+        } edges[4] = {{A, B, 6, 'L', 5.0 / 3}, {B, C, 257, 'S', 10.0 / 3}, {C, D, 6, 'R', 0},
+                      {D, A, 257, 'S', 10.0 / 3}};
+        QList<OutlinePoint> pts;
+        for (int e = 0; e < 4; ++e)
+            for (int k = 0; k < edges[e].count; ++k) {
+                const double t = double(k) / (edges[e].count - 1);   // both ends: the corners twice
+                pts << Point(edges[e].from + (edges[e].to - edges[e].from) * t,
+                             QStringLiteral("%1 %2").arg(edges[e].tag).arg(e), edges[e].tag, edges[e].allowance);
+            }
+        PieceCutOutline out;
+        Piece_Cut_Outline(d.get(), 0, pts, out);
+        QVERIFY2(d->warnings.isEmpty(), qPrintable(d->warnings.join(QString())));
+        QVERIFY(out.lostEdges.isEmpty());
+        const QPolygonF net({A, B, C, D});
+        const QPolygonF cut = out.cutOutline;
+        for (const auto &e : edges)
+            for (int k = 0; k <= 100; ++k)
+                for (double across : {0.0, 0.5, 1.0}) {
+                    const QPointF along = e.to - e.from;
+                    const QPointF outward = QPointF(-along.y(), along.x()) / QLineF(e.from, e.to).length();
+                    const QPointF p = e.from + along * (k / 100.0) + outward * (across * e.allowance);
+                    QVERIFY2(cut.containsPoint(p, Qt::OddEvenFill) || Distance_To_Loop(p, cut) < 1e-9,
+                             qPrintable(QStringLiteral("%1 edge at %2, %3 across").arg(e.tag).arg(k).arg(across)));
+                }
+        for (const QPointF &p : out.cutOutline)
+            QVERIFY(Distance_To_Loop(p, net) <= std::hypot(PANEL_MITRE_LIMIT * 10.0 / 3, 10.0 / 3) + 1e-9);
+    }
+
     // An edge whose corners cannot be found (an allowance that is not a number) is
     // left out with a warning naming the piece: no point of it is drawn.
     void unfoundCornerDropsEdge()
