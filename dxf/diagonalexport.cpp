@@ -12,7 +12,34 @@
 #include "shell/record/designdata.h"
 #include "shell/record/recordhelpers.h"
 
+#include <QLineF>
+
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A closed outline without its closing point and without the points that lie on
+// its closing side (between the last point left and the first).
+QPolygonF Without_Closing_Points(QPolygonF p)
+{
+    if (p.size() > 3 && p.first() == p.last())
+        p.removeLast();
+    while (p.size() > 3) {
+        const QPointF a = p[p.size() - 2], b = p.last(), c = p.first();
+        const QLineF side(a, c);
+        const double len = side.length();
+        const QPointF u = (c - a) / (len > 0 ? len : 1);
+        const double across = std::fabs(-(b - a).x() * u.y() + (b - a).y() * u.x());
+        const double along = QPointF::dotProduct(b - a, u);
+        if (!(len > 0) || across > 1e-9 * std::max(1.0, len) || along <= 0 || along >= len)
+            break;
+        p.removeLast();
+    }
+    return p;
+}
+
+}  // namespace
 
 bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rotation)
 {
@@ -62,12 +89,13 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         QPointF shift(x, 0);
         const double t = layout.Shift({piece.cutOutline.translated(shift)}, QPointF(1, 0), gap);
         shift += QPointF(t, 0);
-        const QPolygonF outline = piece.cutOutline.translated(shift);
+        // Written closed from its first point round to its last, which end the
+        // side from the last tab to the top span: the label runs along that side.
+        QPolygonF outline = Without_Closing_Points(piece.cutOutline.translated(shift));
         layout.Add(outline);
         QPointF at;
         int rotation = 0;
-        // Along the piece, from its last tab back to its top span.
-        if (Diagonal_Label_Placement(net.pieces.translated(shift), at, rotation)) {
+        if (Diagonal_Label_Placement(outline, at, rotation)) {
             const PlacedLabel placed = labels.Place(label, at, rotation, height, outline);
             Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         }

@@ -163,7 +163,8 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             w.placedNets->append(PlacedNet{label, piece, along, {}});
         }
         const QPointF at = Leftmost_Point(piece);
-        const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
+        // No larger than the piece itself: its allowance goes into the seams.
+        const PlacedLabel placed = labels.Place(label, at, 0, height, piece);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(std::round(1.3 * X_Extent(w.frontPiece)));
     }
@@ -231,7 +232,8 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             w.placedNets->append(PlacedNet{label, piece, along, {}});
         }
         const QPointF at = Rightmost_Point_Inset(piece);
-        const PlacedLabel placed = labels.Place(label, at, 0, height, cut);
+        // No larger than the piece itself: its allowance goes into the seams.
+        const PlacedLabel placed = labels.Place(label, at, 0, height, piece);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(1.5 * X_Extent(w.rearPiece));
     }

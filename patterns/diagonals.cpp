@@ -627,7 +627,6 @@ void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &dr, DiagonalNet *net)
     if (net) {
         net->outline = netOutline;
         net->allowance = netAllowance;
-        net->pieces = pieces;
         net->closed = closed;
     }
 

@@ -31,13 +31,11 @@ void Build_Diagonal_Port_Model(DesignData *d);
 // seam allowance of the edge each of its points starts: the top span and the
 // tabs at the diagonal allowance, the edges between them (the sides and the
 // rounded cut-outs) free, at none.
-// `pieces` holds the cut pieces one after the other, from the top span's first
-// to the last tab's last point; `closed` is false when the cut outline could not
-// be closed round the net (the diagonal's cut outline is then `pieces`).
+// `closed` is false when the cut outline could not be closed round the net (the
+// diagonal's cut outline then holds its cut pieces one after the other).
 struct DiagonalNet {
     QPolygonF outline;
     QVector<double> allowance;
-    QPolygonF pieces;
     bool closed = false;
 };
 void Build_Diagonal_Geometry(DesignData *d, DiagonalRib &diagonal, DiagonalNet *net = nullptr);
