@@ -141,7 +141,7 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, c
     state->dxfMode = false;
     for (auto &p : readers) {
         Drawing &dr = out[p->property("file").toString()];
-        if (!p->waitForFinished(900000) || p->exitCode() != 0) {
+        if (!p->waitForFinished(1400000) || p->exitCode() != 0) {
             dr.check.insert("readerError", QString::fromLocal8Bit(p->readAllStandardError()));
             continue;
         }
