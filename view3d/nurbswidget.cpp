@@ -3,6 +3,11 @@
 #include "shell/record/globals.h"
 #include "view3d/displaycolors.h"
 
+#if __has_include("view3d/designimage.h")
+#include "view3d/designimage.h"
+#define KORVANE_DESIGN_IMAGE 1
+#endif
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -57,6 +62,9 @@ NurbsWidget::~NurbsWidget()
 
 void NurbsWidget::Create_DesignImage()
 {
+#ifdef KORVANE_DESIGN_IMAGE
+    ::Create_DesignImage(*App_State());
+#endif
 }
 
 SceneCamera NurbsWidget::Camera() const
