@@ -9,6 +9,7 @@
 #include "shell/record/globals.h"
 #include "view3d/colorregions.h"
 #include "view3d/designimage.h"
+#include "view3d/nurbswidget.h"
 #include "view3d/pattspline.h"
 
 #include <QDir>
@@ -305,6 +306,33 @@ private slots:
         const QPointF after = painter->To_Widget(painter->Screen_Regions()[1][3]);
         QVERIFY(std::abs(after.x() - before.x() - 37) < 1e-9);
         QVERIFY(std::abs(after.y() - before.y() + 19) < 1e-9);
+    }
+
+    // The canopy view writes the texture quietly when it is made (at start-up the
+    // output folder may not exist yet); asked later, a texture not written is
+    // reported; without a design nothing is tried.
+    void textureNotWrittenReported()
+    {
+        Fresh_Painter();
+        const QString folder = App_State()->outputFolder;
+        Message_Log log;
+        App_State()->outputFolder = Work(QStringLiteral("no-such-folder"));
+        {
+            NurbsWidget view;
+            QVERIFY(log.texts.isEmpty());
+            view.Create_DesignImage();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(log.texts[0].contains(QStringLiteral("texture_image.png")));
+            App_State()->outputFolder.clear();
+            view.Create_DesignImage();
+            QCOMPARE(log.texts.size(), 1);
+            App_State()->outputFolder = folder;
+            QFile::remove(Design_Image_Path(*App_State()));
+            view.Create_DesignImage();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(QFile::exists(Design_Image_Path(*App_State())));
+        }
+        App_State()->outputFolder = folder;
     }
 
     // On screen: the regions fill the view with their colours, all inside it.
