@@ -3,6 +3,7 @@
 #include "airfoils/airfoilops.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace dravimo {
@@ -42,8 +43,9 @@ bool Write_Spline_Table(const QString &path, const QPolygonF &chordCurve)
     if (path.isEmpty())
         return false;
     const QPolygonF rows = Spline_Table_Points(chordCurve);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Written whole or not at all: the old table stays until the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&file);
     out << path << " \t\n";
@@ -51,9 +53,11 @@ bool Write_Spline_Table(const QString &path, const QPolygonF &chordCurve)
         out << Table_Row(p);
     out << " ";
     out.flush();
-    const bool ok = out.status() == QTextStream::Ok;
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    if (out.status() != QTextStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString Template_Table_Text(const QPolygonF &points)

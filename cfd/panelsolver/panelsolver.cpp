@@ -27,6 +27,28 @@ constexpr double kWakeLengthFactor = 1000.0;
 // whose doublet strengths give a derivative along that line.
 constexpr double kStraight = 0.97;
 
+// Cosine of the turn between two panels' normals above which their shared
+// edge is never taken for an unresolved nose (see noseWeights in Solve_Mesh).
+constexpr double kNoseTurn = 0.9;
+
+// The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
+// s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
+double Nose_Parameter(double s)
+{
+    const double a = std::fabs(s);
+    double t = a < 1.0 ? 0.5 * a : std::sqrt(a);
+    // Newton's steps on a convex, increasing function: from the first step on
+    // they approach the root from above
+    for (int i = 0; i < 100; ++i) {
+        const double root = std::sqrt(1.0 + t * t);
+        const double step = (t * root + std::asinh(t) - a) / (2.0 * root);
+        t -= step;
+        if (!(std::fabs(step) > 1e-15 * (1.0 + t)))
+            break;
+    }
+    return s < 0 ? -t : t;
+}
+
 std::string Panel_Name(const InputPanel &p, int index)
 {
     return "panel " + std::to_string(index + 1) + " (line " + std::to_string(p.line) + ")";
@@ -732,6 +754,84 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         const auto &a = in.nodes[q.nodes[k % count] - 1], &b = in.nodes[q.nodes[(k + 1) % count] - 1];
         return Vec3{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
     };
+    // The panel across the edge of quadrilateral q that is opposite to its edge
+    // from node na to node nb (either way round), or -1; its edge's midpoint.
+    auto beyondOf = [&](int q, int na, int nb, Vec3 &mid, int &edge) {
+        if (shapes[q].count != 4)
+            return -1;
+        const InputPanel &pq = in.panels[sol.surface[q]];
+        for (int m = 0; m < 4; ++m) {
+            const int x = pq.nodes[m], y = pq.nodes[(m + 1) % 4];
+            if ((x == na && y == nb) || (x == nb && y == na)) {
+                mid = edgeMid(q, m + 2);
+                edge = m;
+                return across[q][(m + 2) % 4];
+            }
+        }
+        return -1;
+    };
+    // A leading edge that the panels do not resolve: the whole nose lies within
+    // the two panels beside one edge, where the surface turns more than at the
+    // edges on either side. The potential along the surface then varies
+    // like the square root of the distance from the nose, which a parabola in
+    // arc length through both sides overshoots (the suction on a thin section's
+    // first upper panel came out about twice too large). About a parabolic nose
+    // of radius r every local flow is the conformal image of a flow over a flat
+    // wall (z = zeta^2), so the potential along the surface is a quadratic in
+    // the parabola's parameter t, with s / c^2 = t sqrt(1 + t^2) + asinh t the
+    // arc length from the nose (c^2 = r / 2). The fit through panel u and its
+    // neighbours across edges k and k + 2 (at arc positions sa < 0 < sb from
+    // u's centre) is made in t: the same as in arc length where the nose is
+    // large compared to the panels, the square root where it is small. Fills
+    // the weights of mu[a] - mu[u] and mu[b] - mu[u]; false where edge k or
+    // k + 2 is no such nose.
+    auto noseWeights = [&](int u, int k, double sa, double sb, double &wa, double &wb) {
+        const InputPanel &pu = in.panels[sol.surface[u]];
+        const int side[2] = {k % 4, (k + 2) % 4};
+        const double turn[2] = {Dot(shapes[u].normal, shapes[across[u][side[0]]].normal),
+                                Dot(shapes[u].normal, shapes[across[u][side[1]]].normal)};
+        const int s = turn[0] < turn[1] ? 0 : 1; // the side where the surface turns more
+        const int edge = side[s], q = across[u][edge];
+        if (!(turn[s] < kNoseTurn) || !(turn[s] < turn[1 - s]) || shapes[q].count != 4)
+            return false;
+        Vec3 farQ;
+        int qEdge = -1;
+        const int beyond = beyondOf(q, pu.nodes[edge], pu.nodes[(edge + 1) % 4], farQ, qEdge);
+        if (qEdge < 0 || (beyond >= 0 && !(turn[s] < Dot(shapes[q].normal, shapes[beyond].normal))))
+            return false;
+        // the nose: the shared edge's midpoint, its axis halfway between the
+        // directions to the far edges of the two panels, the radius of the
+        // parabola through those edges' midpoints
+        const Vec3 m = edgeMid(u, edge), farU = edgeMid(u, edge + 2);
+        const Vec3 du = farU - m, dq = farQ - m;
+        if (!(Norm(du) > 0) || !(Norm(dq) > 0))
+            return false;
+        Vec3 axis = (1.0 / Norm(du)) * du + (1.0 / Norm(dq)) * dq;
+        if (!(Norm(axis) > 1e-9))
+            return false;
+        axis = (1.0 / Norm(axis)) * axis;
+        double r = 0;
+        for (const Vec3 &d : {du, dq}) {
+            const double x = Dot(d, axis), y = Norm(d - x * axis);
+            if (!(x > 0))
+                return false;
+            r += 0.25 * y * y / x;
+        }
+        const double c2 = 0.5 * r;
+        // arc positions from the nose, and the parabola's parameter there
+        const double sn = s == 0 ? -Norm(m - shapes[u].centre) : Norm(m - shapes[u].centre);
+        if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
+            return false;
+        const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
+                     tb = Nose_Parameter((sb - sn) / c2);
+        const double ha = ta - tu, hb = tb - tu;
+        if (!(ha < 0) || !(hb > 0))
+            return false;
+        const double dtds = 1.0 / (2.0 * c2 * std::sqrt(1.0 + tu * tu));
+        wa = -hb / (ha * (ha - hb)) * dtds;
+        wb = -ha / (hb * (hb - ha)) * dtds;
+        return std::isfinite(wa) && std::isfinite(wb);
+    };
     // Derivative of the doublet strength along one mesh direction of panel u
     // (across its edges k and k + 2): a parabola through the panel and two more
     // along that direction (both neighbours, or at a boundary the neighbour and
@@ -752,7 +852,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         Vec3 e; // along the line of centres
         int a = across[u][k], b = across[u][(k + 2) % 4];
         double sa = 0, sb = 0;
-        if (a >= 0 && b >= 0) {
+        const bool centred = a >= 0 && b >= 0;
+        if (centred) {
             // the three panels must lie on one line of the mesh, seen in the
             // tangent plane (a line over a curved surface bends out of the
             // plane, which is allowed)
@@ -809,10 +910,14 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             return false;
         out.e = e;
         out.points = {a, b};
-        if (in.velocityOrder < 2)
+        double wa = 0, wb = 0;
+        if (in.velocityOrder < 2) {
             out.weights = {-1.0 / (sb - sa), 1.0 / (sb - sa)}; // secant; mu[u] drops out
-        else // the parabola through (sa, a), (0, u), (sb, b)
+        } else if (centred && noseWeights(u, k, sa, sb, wa, wb)) {
+            out.weights = {wa, wb};
+        } else { // the parabola through (sa, a), (0, u), (sb, b)
             out.weights = {-sb / (sa * (sa - sb)), -sa / (sb * (sb - sa))};
+        }
         return e.x != 0 || e.y != 0 || e.z != 0;
     };
 
@@ -821,22 +926,6 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     for (int u = 0; u < n; ++u)
         for (int k = 0; k < shapes[u].count; ++k)
             panelsAt[in.panels[sol.surface[u]].nodes[k]].push_back(u);
-    // The panel across the edge of quadrilateral q that is opposite to its edge
-    // from node na to node nb (either way round), or -1; its edge's midpoint.
-    auto beyondOf = [&](int q, int na, int nb, Vec3 &mid, int &edge) {
-        if (shapes[q].count != 4)
-            return -1;
-        const InputPanel &pq = in.panels[sol.surface[q]];
-        for (int m = 0; m < 4; ++m) {
-            const int x = pq.nodes[m], y = pq.nodes[(m + 1) % 4];
-            if ((x == na && y == nb) || (x == nb && y == na)) {
-                mid = edgeMid(q, m + 2);
-                edge = m;
-                return across[q][(m + 2) % 4];
-            }
-        }
-        return -1;
-    };
     // A triangle of a fan about a pole (a node of five or more triangles and
     // no other panels). The constant-strength solution on such thin triangles
     // about a point is less accurate than on the quadrilaterals beside them,

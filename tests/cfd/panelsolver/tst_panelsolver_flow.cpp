@@ -70,6 +70,8 @@ private slots:
     void wakeContinuedDownstream();
     void ellipticWing_data();
     void ellipticWing();
+    void thicknessOrdering_data();
+    void thicknessOrdering();
     void tipStrips();
     void dragWithoutStrips();
     void spheroidCrossFlow();
@@ -299,18 +301,26 @@ void TestPanelSolverFlow::ellipticWing_data()
 void TestPanelSolverFlow::ellipticWing()
 {
     // Lift slope at korvane's 40 chordwise panels against the same wing's
-    // mesh-converged slope (Richardson from 40 and 80, second order) and
-    // against Helmbold's slope with the section's thickness; induced drag
-    // from the wake against the elliptic loading's span efficiency of 1.
+    // mesh-converged slope (Richardson from 40, 80 and 160 panels at the order
+    // the three show) and against Helmbold's slope with the section's
+    // thickness; induced drag from the wake against the elliptic loading's
+    // span efficiency of 1.
     QFETCH(double, ar);
-    PanelSolution coarse, fine;
+    PanelSolution coarse, fine, finest;
     std::string error;
     const PanelInput in = Elliptic_Wing(ar, 0.06, 40);
     QVERIFY2(Solve_Panels(in, coarse, error), error.c_str());
     QVERIFY2(Solve_Panels(Elliptic_Wing(ar, 0.06, 80), fine, error), error.c_str());
+    QVERIFY2(Solve_Panels(Elliptic_Wing(ar, 0.06, 160), finest, error), error.c_str());
     const double aspect = in.span * in.span / in.area; // of the panelled planform
-    const double s40 = Lift_Slope(coarse, in, 0, 1), s80 = Lift_Slope(fine, in, 0, 1);
-    const double converged = s80 + (s80 - s40) / 3.0;
+    const double s40 = Lift_Slope(coarse, in, 0, 1), s80 = Lift_Slope(fine, in, 0, 1),
+                 s160 = Lift_Slope(finest, in, 0, 1);
+    // the slope converges monotonically, each step smaller than the one before,
+    // so the observed order is meaningful
+    const double ratio = (s40 - s80) / (s80 - s160);
+    QVERIFY2(ratio > 1.2, qPrintable(QString("%1 %2 %3").arg(s40).arg(s80).arg(s160)));
+    const double order = std::log2(ratio);
+    const double converged = s160 + (s160 - s80) / (ratio - 1.0); // (s160 - s80) / (2^order - 1)
     const double a0 = 2 * kPi * (1 + 0.77 * 0.06); // section slope with thickness
     const double k = a0 / (kPi * aspect);
     const double helmbold = a0 / (std::sqrt(1 + k * k) + k);
@@ -319,9 +329,9 @@ void TestPanelSolverFlow::ellipticWing()
     const double eLift = c.clift * c.clift / (kPi * aspect * c.cdrag);
     const CaseCoefficients &f = fine.cases[1];
     const double eLiftFine = f.clift * f.clift / (kPi * aspect * f.cdrag);
-    qInfo("AR %.3f: slope %.4f (80: %.4f, converged %.4f, Helmbold %.4f); CDi %.6f (80: %.6f); "
-          "e %.4f with the wake's lift and drag, %.4f with CLIFT (80: %.4f)", aspect, s40, s80, converged, helmbold,
-          c.cdrag, fine.cases[1].cdrag, eWake, eLift, eLiftFine);
+    qInfo("AR %.3f: slope %.4f (80: %.4f, 160: %.4f, order %.2f, converged %.4f, Helmbold %.4f); CDi %.6f "
+          "(80: %.6f); e %.4f with the wake's lift and drag, %.4f with CLIFT (80: %.4f)", aspect, s40, s80, s160,
+          order, converged, helmbold, c.cdrag, fine.cases[1].cdrag, eWake, eLift, eLiftFine);
     QVERIFY2(std::fabs(s40 / converged - 1) < 0.02, qPrintable(QString::number(s40 / converged)));
     QVERIFY2(std::fabs(s40 / helmbold - 1) < 0.03, qPrintable(QString::number(s40 / helmbold)));
     // the induced drag: elliptic loading, positive, converging, none without lift;
@@ -335,6 +345,49 @@ void TestPanelSolverFlow::ellipticWing()
     QVERIFY(std::fabs(coarse.cases[0].clift) < 1e-6);
     // the wake's lift and the pressures' lift agree
     QVERIFY(std::fabs(c.cliftWake / c.clift - 1) < 0.03);
+}
+
+void TestPanelSolverFlow::thicknessOrdering_data()
+{
+    QTest::addColumn<double>("ar");
+    QTest::addColumn<int>("chordwise"); // 0: korvane's chord stations on a rectangular wing
+    for (double ar : {6.0, 10.0})
+        for (int chordwise : {24, 40, 80})
+            QTest::addRow("aspect ratio %g, %d chordwise", ar, chordwise) << ar << chordwise;
+    QTest::newRow("korvane's stations, aspect ratio 8") << 8.0 << 0;
+}
+
+void TestPanelSolverFlow::thicknessOrdering()
+{
+    // A thicker symmetric section lifts more (in two dimensions by about
+    // 0.77 t of the thin-airfoil slope): at one mesh, the lift slope grows
+    // with the thickness. Thin sections put their whole nose into the two
+    // panels at the leading edge, where the velocities once came out too large.
+    QFETCH(double, ar);
+    QFETCH(int, chordwise);
+    std::vector<double> slopes;
+    const std::vector<double> thicknesses{0.03, 0.06, 0.12};
+    for (double t : thicknesses) {
+        PanelInput in;
+        if (chordwise > 0) {
+            in = Elliptic_Wing(ar, t, chordwise);
+        } else {
+            meshgen::WingSpec spec;
+            spec.stations = meshgen::Canopy_Stations();
+            spec.thickness = t;
+            spec.alpha = {0.0, 4.0};
+            in = meshgen::Wing(spec);
+        }
+        PanelSolution sol;
+        std::string error;
+        QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+        slopes.push_back(Lift_Slope(sol, in, 0, 1));
+    }
+    qInfo("lift slopes at thickness 3 %%, 6 %%, 12 %%: %.4f %.4f %.4f", slopes[0], slopes[1], slopes[2]);
+    for (std::size_t k = 0; k + 1 < slopes.size(); ++k)
+        QVERIFY2(slopes[k + 1] > slopes[k], qPrintable(QString("thickness %1: %2, thickness %3: %4")
+                                                            .arg(thicknesses[k]).arg(slopes[k])
+                                                            .arg(thicknesses[k + 1]).arg(slopes[k + 1])));
 }
 
 void TestPanelSolverFlow::tipStrips()
