@@ -4,6 +4,7 @@
 #include "geometry/ribs3d.h"
 #include "shell/record/designdata.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,19 @@ double Billow_Fade_At(const DesignData *d, int i, int s)
 }
 
 namespace {
+// The most compensation the lower surface takes over a cell width w: the amount
+// whose arc bulges a fifth of w (Arc_Bulge_Height(w, w + 2c) = w / 5, solved for c).
+// Without it the lower surface of a cell that is wide for its thickness, the
+// swept tip cells above all, would take most of the near half circle of the
+// cell's circumscribed circle at its lowest point; a lower surface cut like
+// that hangs far below the ribs. Smaller amounts are kept as they are.
+constexpr double kLowerBulgeLimit = 0.2;
+
+double Lower_Surface_Cap(double w)
+{
+    return w * (2.0 / 3.0) * (std::sqrt(1 + 4 * kLowerBulgeLimit * kLowerBulgeLimit) - 1);
+}
+
 // The arc excess at the stations the zones refer to is the same for every station
 // of a rib: a row is filled with each of them worked out once.
 class CompensationRow {
@@ -165,7 +179,10 @@ public:
         default:
             c = 0;
         }
-        return c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+        c = c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+        if (s > le && c > 0)
+            c = std::min(c, Lower_Surface_Cap(Cell_Width_At(d, i, s)));
+        return c;
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "shell/recompute/recompute.h"
 #include "shell/record/ribairfoils.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,22 @@ bool Same_Tables(const DesignData *a, const DesignData *b)
 {
     return std::memcmp(a->billowCompensationA, b->billowCompensationA, sizeof(a->billowCompensationA)) == 0
         && std::memcmp(a->billowCompensationB, b->billowCompensationB, sizeof(a->billowCompensationB)) == 0;
+}
+
+// The height of the circular arc of length `length` over the chord `width`,
+// over the width: the half angle t solves length / width = t / sin t (bisection),
+// and the height is width * tan(t / 2) / 2.
+double Circular_Bulge_Over_Width(double width, double length)
+{
+    if (length <= width)
+        return 0;
+    const double ratio = length / width;
+    double lo = 1e-9, hi = M_PI;
+    for (int k = 0; k < 200; ++k) {
+        const double t = 0.5 * (lo + hi);
+        (t / std::sin(t) < ratio ? lo : hi) = t;
+    }
+    return std::tan(0.25 * (lo + hi)) / 2;
 }
 
 }  // namespace
@@ -65,7 +82,7 @@ private slots:
             QVERIFY2(Billow_Zone_Of(d.get(), 4, s) != 4, qPrintable(QString::number(s)));
     }
 
-    // The template: per cell, the lower surface bulges less than a quarter of the
+    // The template: in every cell the lower surface bulges at most a fifth of the
     // cell's width, the opening gets no compensation, and the upper surface gets
     // at least as much as the lower one at the same chord position.
     void templateBillow()
@@ -82,23 +99,27 @@ private slots:
         QCOMPARE(m.m2, d->billowZoneValues[2]);
         QCOMPARE(m.m4, d->billowZoneValues[4]);
         QCOMPARE(m.m5, d->billowZoneValues[5]);
-        double worst = 0;
+        double worst = 0, worstArc = 0;
         const double tolerance = From_Metres(d.get(), 0.00005);
-        // The cells up to the second transition rib; the two cells beyond it (of
-        // the tip airfoil, with the first transition rib's highest and lowest
-        // points) bulge more, up to 0.28 of their width, and their lower surface
-        // gets up to 18 % more than the upper one.
-        QCOMPARE(d->transitionRib2, 14);
-        for (int i = d->firstRib; i <= d->transitionRib2; ++i) {
+        QCOMPARE(d->lastRib, 17);
+        for (int i = d->firstRib; i <= d->lastRib - 1; ++i) {
             const int le = d->leStation[i];
             for (int s = le + 1; s < STATIONS; ++s) {
                 const double w = Cell_Width_At(d.get(), i, s);
                 QVERIFY(w > 0);
+                const double lower = d->billowCompensationB[i][s];
                 worst = std::max(worst, Compensated_Bulge_Height(d.get(), i, s) / w);
+                worstArc = std::max(worstArc, Circular_Bulge_Over_Width(w, w + 2 * lower));
+                // The tip cell, from the last-but-one rib to the half-thickness tip
+                // rib, narrows by a third from its highest to its lowest point and
+                // beyond; its upper surface, held to the arc excess at the highest
+                // point, gets down to 82 % of the lower one's (both at a quarter of
+                // the root's spanwise factor).
+                if (i == d->lastRib - 1)
+                    continue;
                 const StationPair &pair = d->stationPairs[i][s];
                 // Within 2 % (at least 0.05 mm): the two surfaces are capped at the
                 // arc excess of different stations.
-                const double lower = d->billowCompensationB[i][s];
                 QVERIFY2(d->billowCompensationB[i][pair.upper] >= lower - std::max(tolerance, 0.02 * lower),
                          qPrintable(QStringLiteral("rib %1 station %2: upper %3 < lower %4")
                                         .arg(i).arg(s)
@@ -108,10 +129,13 @@ private slots:
             for (int s = d->rowStations[0][i]; s <= d->rowStations[1][i]; ++s)
                 QVERIFY2(d->billowCompensationB[i][s] == 0, qPrintable(QStringLiteral("rib %1 station %2").arg(i).arg(s)));
         }
-        qInfo("largest lower-surface bulge over cell width: %.3f", worst);
-        // Zones and reductions bring it from 0.38-0.40 down to 0.23; the peak is the
-        // arc excess at the lowest point itself, which no marker reduces.
-        QVERIFY(worst <= 0.24);
+        qInfo("largest lower-surface bulge over cell width: %.4f (as a circular arc %.4f)", worst, worstArc);
+        // The tip cells are wide for their thickness: their lower surfaces reach
+        // the limit (bulges of 0.27 of the width without it).
+        QVERIFY(worst <= 0.2 + 1e-12);
+        QVERIFY(worst > 0.199);
+        // The same cloth laid as a true circular arc bulges no more.
+        QVERIFY(worstArc <= 0.2);
     }
 };
 

@@ -144,11 +144,23 @@ private slots:
     // the rib's spanwise factor. The section is the arc over the cell width b on the
     // circle whose diameter is the diagonal of b and the profile thickness t; worked
     // here exactly (it subtends 2·atan(b / t) at the centre) and by Huygens' formula.
+    // The lower surface is held to a bulge of a fifth of the cell width: the wide
+    // cells of 34 reach that limit at the lowest point, the narrow ones of 80 keep
+    // the whole model.
+    void billowTablesAreHalfTheArcExcess_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("limited");
+        QTest::newRow("34 cells") << 34 << 4;
+        QTest::newRow("80 cells") << 80 << 0;
+    }
     void billowTablesAreHalfTheArcExcess()
     {
-        const DesignPtr d = Arched(34);
+        QFETCH(int, cells);
+        QFETCH(int, limited);
+        const DesignPtr d = Arched(cells);
         Recalculate_Design(d.get());
-        int checked = 0;
+        int checked = 0, capped = 0;
         for (int r : {3, 7, 11, 15}) {
             QVERIFY(r + 1 < d->lastRib && d->spanwiseBillowFactors[r] > 0);
             for (int s : {d->highStation[r], d->lowStation[r]}) {
@@ -164,7 +176,23 @@ private slots:
                 const double sagitta = (diameter - t) / 2;
                 const double huygens = (8 * std::hypot(b / 2, sagitta) - b) / 3;
                 QVERIFY(qAbs(huygens - arc) < 0.05 * (arc - b));
-                const double expected = (arc - b) / 2 * d->spanwiseBillowFactors[r];
+                double expected = (arc - b) / 2 * d->spanwiseBillowFactors[r];
+                if (s > d->leStation[r]) {
+                    // The lower surface takes no more than the cloth of a bulge of
+                    // b / 5: sqrt(3 (2c) (3 (b + 2c) + 5b)) / 8 = b / 5 solved for c.
+                    const double limit = 2.0 / 3.0 * b * (std::sqrt(1.16) - 1);
+                    // That cloth laid as a true circular arc (half angle u with
+                    // u / sin u = (b + 2c) / b) bulges just under b / 5.
+                    double lo = 0.1, hi = 3;
+                    for (int k = 0; k < 100; ++k) {
+                        const double u = (lo + hi) / 2;
+                        (u / std::sin(u) < 1 + 2 * limit / b ? lo : hi) = u;
+                    }
+                    const double bulge = b * std::tan(lo / 2) / 2;
+                    QVERIFY(bulge <= 0.2 * b && bulge > 0.198 * b);
+                    capped += expected > limit;
+                    expected = std::min(expected, limit);
+                }
                 const double seen = d->billowCompensationB[r][s];
                 QVERIFY2(qAbs(seen - expected) < 1e-4 * expected,
                          qPrintable(QStringLiteral("rib %1 station %2: %3, expected %4")
@@ -173,6 +201,7 @@ private slots:
             }
         }
         QCOMPARE(checked, 8);
+        QCOMPARE(capped, limited);
     }
 
     void profilesFollowTheDesign()
