@@ -15,9 +15,10 @@ void Set_Color_Picker_Hook(ColorPickerHook hook)
     Picker_Hook() = std::move(hook);
 }
 
-QColor Pick_Color(const QColor &initial, const QString &title)
+QColor Pick_Color(const QColor &initial, const QString &title, QWidget *parent,
+                  QColorDialog::ColorDialogOptions options)
 {
     if (Picker_Hook())
         return Picker_Hook()(initial, title);
-    return QColorDialog::getColor(initial, nullptr, title);
+    return QColorDialog::getColor(initial, parent, title, options);
 }

@@ -3,6 +3,7 @@
 // a hook that answers instead of a user, so no modal loop is left waiting.
 
 #include <QColor>
+#include <QColorDialog>
 #include <QString>
 #include <functional>
 
@@ -10,5 +11,7 @@
 using ColorPickerHook = std::function<QColor(const QColor &initial, const QString &title)>;
 void Set_Color_Picker_Hook(ColorPickerHook hook);
 
-// The toolkit's colour picker, without parent, starting from `initial`.
-QColor Pick_Color(const QColor &initial, const QString &title);
+// The toolkit's colour picker, starting from `initial`, on `parent` (none by
+// default) with the given options.
+QColor Pick_Color(const QColor &initial, const QString &title, QWidget *parent = nullptr,
+                  QColorDialog::ColorDialogOptions options = {});

@@ -1,12 +1,14 @@
 // Frames per second of the main 3D view on the template at 1280 x 1024 (ghost
 // mode over the inflated canopy, the inflated and the smooth canopy), and the
-// time of a rebuild after a design change. Run under Xvfb (./dev bench).
+// time of a rebuild after a design change; frames per second of the textured
+// canopy view of the graphic design at the same size. Run under Xvfb (./dev bench).
 #include "shell/ui/designfileservice.h"
 #include "shell/ui/dialogseam.h"
 #include "shell/record/globals.h"
 #include "shell/recompute/recompute.h"
 #include "shell/record/ribairfoils.h"
 #include "view3d/glwidget.h"
+#include "view3d/nurbswidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <cstdio>
 #include <gsl/gsl_errno.h>
 
@@ -30,7 +33,20 @@ public:
     }
 };
 
-double Frames_Per_Second(BenchView &view, int frames)
+// The textured canopy view, framed the same way.
+class BenchNurbs : public NurbsWidget {
+public:
+    void Frame()
+    {
+        makeCurrent();
+        paintGL();
+        context()->functions()->glFinish();
+        doneCurrent();
+    }
+};
+
+template <typename View>
+double Frames_Per_Second(View &view, int frames)
 {
     view.Frame();   // lists compiled
     QElapsedTimer timer;
@@ -97,6 +113,38 @@ int main(int argc, char **argv)
         std::printf("%-24s %7.1f frames/s   rebuild and first frame %7.1f ms   (lists alone %6.1f ms)   facets %d\n",
                     m.name, fps, rebuild, build,
                     m.inflated ? view.Inflated_Facets().size() : view.Smooth_Facets().size());
+    }
+
+    // The textured canopy with a texture of two colours over half of it.
+    {
+        view.hide();
+        App_State()->outputFolder = QDir::tempPath();
+        QImage painting(2048, 2048, QImage::Format_ARGB32);
+        painting.fill(Qt::transparent);
+        {
+            QPainter p(&painting);
+            p.fillRect(QRect(0, 0, 2048, 700), QColor(255, 0, 0));
+            p.fillRect(QRect(0, 700, 1024, 500), QColor(0, 0, 255, 200));
+        }
+        const QString texture = QDir::tempPath() + QStringLiteral("/texture_image.png");
+        painting.mirrored(false, true).save(texture);
+        BenchNurbs nurbs;
+        nurbs.resize(1280, 1024);
+        QElapsedTimer timer;
+        timer.start();
+        nurbs.show();
+        for (int k = 0; k < 20 && !nurbs.isValid(); ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        nurbs.Frame();
+        const double first = timer.nsecsElapsed() / 1e6;
+        if (!nurbs.Texture_Ok()) {
+            std::fprintf(stderr, "bench_view3d: texture not loaded\n");
+            return 1;
+        }
+        const double fps = Frames_Per_Second(nurbs, 40);
+        std::printf("%-24s %7.1f frames/s   show with texture and first frame %7.1f ms   columns %d\n",
+                    "textured canopy", fps, first, nurbs.Net().spanCount);
+        QFile::remove(texture);
     }
     return 0;
 }

@@ -1,0 +1,256 @@
+// The graphic design dialog on a virtual display: its form, what each show
+// resets, the colour switch and picker, "Save and  Preview" opening the
+// textured canopy, the light-grey question, the tabs switching the design
+// side, the billow-line box and "ok exit"; a picture of each tab for a look.
+#include "korvane_test.h"
+
+#include "shell/record/globals.h"
+#include "shell/record/ribairfoils.h"
+#include "shell/recompute/recompute.h"
+#include "shell/ui/designfileservice.h"
+#include "shell/ui/dialogseam.h"
+#include "view3d/colorpicker.h"
+#include "view3d/designdialog.h"
+#include "view3d/displaycolors.h"
+#include "view3d/nurbswidget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+// The dialog with its count of texture requests' receivers in view.
+class ProbeDialog : public DesignDialog {
+public:
+    using DesignDialog::DesignDialog;
+    int Texture_Receivers() const { return receivers(SIGNAL(set_texture())); }
+};
+}
+
+class TestDesignDialog : public QObject {
+    Q_OBJECT
+
+    ProbeDialog *dialog = nullptr;
+    DesignData *design = nullptr;
+    int pickerCalls = 0;
+    QColor pickerAnswer;
+    QString pickerTitle;
+    QColor pickerInitial;
+    int boxes = 0;
+    int boxAnswer = QMessageBox::Cancel;
+    QString boxText;
+
+    template <typename T>
+    T *Child(const char *name)
+    {
+        T *w = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no %s", name);
+        return w;
+    }
+
+    void Reshow()
+    {
+        dialog->hide();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            ++boxes;
+            boxText = box.text() + QLatin1Char('|') + box.informativeText();
+            return boxAnswer;
+        });
+        Set_Color_Picker_Hook([this](const QColor &initial, const QString &title) {
+            ++pickerCalls;
+            pickerInitial = initial;
+            pickerTitle = title;
+            return pickerAnswer;
+        });
+        const QString folder = qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/design");
+        QDir().mkpath(folder + QStringLiteral("/out"));
+        App_State()->programFolder = folder;
+        App_State()->outputFolder = folder + QStringLiteral("/out");
+        Display_Colors()->background = QColor(40, 40, 60);
+        QVERIFY(Save_Colors());
+
+        myOpenFile files;
+        QVERIFY(files.Load_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini")));
+        design = Current_Design();
+        Resample_Rib_Airfoils(design);
+        Recalculate_Design(design);
+
+        dialog = new ProbeDialog;
+        dialog->resize(1100, 800);
+    }
+
+    void cleanupTestCase()
+    {
+        delete dialog;
+    }
+
+    void formAsBuilt()
+    {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Design dialog"));
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        auto *tabs = Child<QTabWidget>("tabWidget");
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("tab_0"));
+        QCOMPARE(tabs->widget(3)->objectName(), QStringLiteral("tab"));
+        QCOMPARE(tabs->tabText(1).toLower(), QStringLiteral("bottom surface design"));
+        QCOMPARE(tabs->tabText(2).toLower(), QStringLiteral("texture colors"));
+        QVERIFY(tabs->tabText(3).isEmpty());
+        QVERIFY(!Child<NurbsWidget>("nurbswidget")->isEnabled());
+        QVERIFY(Child<QWidget>("design_widget_up")->hasMouseTracking());
+        QVERIFY(Child<QWidget>("design_widget_down")->hasMouseTracking());
+        QVERIFY(Child<QWidget>("patt_widget")->hasMouseTracking());
+        QCOMPARE(Child<QWidget>("patt_widget")->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(Child<QPushButton>("exitButton")->autoDefault());
+        QCOMPARE(Child<QPushButton>("saveButton")->text(), QStringLiteral("Save and  Preview"));
+        QCOMPARE(Child<QCheckBox>("checkBillowLine")->text(), QStringLiteral("create upside  front billow line"));
+        QVERIFY(Child<QLabel>("label_3")->toolTip().contains(QStringLiteral("<b>MIDDLE Button: select spline")));
+        QVERIFY(Child<QLabel>("label_3")->toolTip().contains(QStringLiteral("translated up and down")));
+        QVERIFY(!Child<QLabel>("label_4")->toolTip().contains(QStringLiteral("translated up and down")));
+        QVERIFY(Child<QLabel>("label_2")->toolTip().contains(QStringLiteral("Wheel - zoom patterns")));
+        QVERIFY(!Child<QLabel>("label_2")->toolTip().contains(QStringLiteral("<b>")));
+        QCOMPARE(design->designSide, 0);
+        QVERIFY(!dialog->Current_Color().isValid());
+    }
+
+    // Every show: top side, colour button on, colouring off, the billow box
+    // showing the design's flag; the texture request is connected once only.
+    void showResets()
+    {
+        design->noseLineOn = true;
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(Child<QCheckBox>("checkBillowLine")->isChecked());
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(1);
+        QCOMPARE(design->designSide, 1);
+        Child<QCheckBox>("coloring_checkBox")->click();
+        QVERIFY(Child<QCheckBox>("coloring_checkBox")->isChecked());
+        design->noseLineOn = false;
+        Reshow();
+        Reshow();
+        QCOMPARE(design->designSide, 0);
+        QVERIFY(!Child<QCheckBox>("coloring_checkBox")->isChecked());
+        QVERIFY(Child<QToolButton>("colorButton")->isEnabled());
+        QVERIFY(!Child<QCheckBox>("checkBillowLine")->isChecked());
+        QCOMPARE(dialog->Texture_Receivers(), 1);
+        // A click writes the flag.
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(0);
+        Child<QCheckBox>("checkBillowLine")->click();
+        QCOMPARE(design->noseLineOn, true);
+        Child<QCheckBox>("checkBillowLine")->click();
+        QCOMPARE(design->noseLineOn, false);
+    }
+
+    // The tab titles: the current one in upper case, the others in lower case.
+    void tabsMarkTheCurrent()
+    {
+        auto *tabs = Child<QTabWidget>("tabWidget");
+        tabs->setCurrentIndex(2);
+        QCOMPARE(tabs->tabText(2), QStringLiteral("TEXTURE COLORS"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("top surface design"));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("BOTTOM SURFACE DESIGN"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("texture colors"));
+        QCOMPARE(design->designSide, 1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(design->designSide, 0);
+    }
+
+    void colourSwitchAndPicker()
+    {
+        Reshow();
+        auto *coloring = Child<QCheckBox>("coloring_checkBox");
+        auto *colorButton = Child<QToolButton>("colorButton");
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        // Colouring off: no picker.
+        pickerCalls = 0;
+        QTest::mousePress(colorButton, Qt::LeftButton);
+        QTest::mouseRelease(colorButton, Qt::LeftButton);
+        QCOMPARE(pickerCalls, 0);
+        // Colouring on: the picker starts from black.
+        coloring->click();
+        QVERIFY(colorButton->isEnabled());
+        pickerAnswer = QColor(0, 128, 255);
+        QTest::mousePress(colorButton, Qt::LeftButton);
+        QTest::mouseRelease(colorButton, Qt::LeftButton);
+        QCOMPARE(pickerCalls, 1);
+        QCOMPARE(pickerInitial, QColor(Qt::black));
+        QCOMPARE(pickerTitle, QStringLiteral("Select  Color"));
+        QCOMPARE(dialog->Current_Color(), QColor(0, 128, 255));
+        // A cancelled picker keeps the colour in use.
+        pickerAnswer = QColor();
+        QTest::mousePress(colorButton, Qt::LeftButton);
+        QTest::mouseRelease(colorButton, Qt::LeftButton);
+        QCOMPARE(pickerCalls, 2);
+        QCOMPARE(dialog->Current_Color(), QColor(0, 128, 255));
+        // Colouring off greys the button out.
+        coloring->click();
+        QVERIFY(!colorButton->isEnabled());
+    }
+
+    void lightGreyAsks()
+    {
+        boxes = 0;
+        boxAnswer = QMessageBox::Cancel;
+        Child<QPushButton>("pushButton")->click();
+        QCOMPARE(boxes, 1);
+        QCOMPARE(boxText, QStringLiteral("overwrite existing painting with light gray color ?|yes/no (default cancel)"));
+    }
+
+    // "Save and  Preview": colouring off, the canopy tab current and its view enabled.
+    void saveAndPreview()
+    {
+        auto *coloring = Child<QCheckBox>("coloring_checkBox");
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        coloring->click();
+        QVERIFY(coloring->isChecked());
+        QSignalSpy requests(dialog, &DesignDialog::set_texture);
+        QTest::mousePress(Child<QPushButton>("saveButton"), Qt::LeftButton);
+        QTest::mouseRelease(Child<QPushButton>("saveButton"), Qt::LeftButton);
+        QCOMPARE(requests.count(), 1);
+        QVERIFY(!coloring->isChecked());
+        QVERIFY(!Child<QToolButton>("colorButton")->isEnabled());
+        QCOMPARE(Child<QTabWidget>("tabWidget")->currentIndex(), 3);
+        auto *view = Child<NurbsWidget>("nurbswidget");
+        QVERIFY(view->isEnabled());
+        QTRY_VERIFY(view->isVisible() && view->isValid());
+        QVERIFY(view->Net().valid);
+    }
+
+    // Pictures of the four tabs, to look at (saved in the test's work folder).
+    void pictures()
+    {
+        auto *tabs = Child<QTabWidget>("tabWidget");
+        for (int k = 0; k < 4; ++k) {
+            tabs->setCurrentIndex(k);
+            QTest::qWait(50);
+            const QImage shot = dialog->grab().toImage();
+            QVERIFY(shot.width() >= 800 && shot.height() >= 600);
+            shot.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/designdialog_tab%1.png").arg(k));
+        }
+    }
+
+    void exitHides()
+    {
+        QVERIFY(dialog->isVisible());
+        Child<QPushButton>("exitButton")->click();
+        QVERIFY(!dialog->isVisible());
+    }
+};
+
+KORVANE_TEST_MAIN(TestDesignDialog)
+#include "tst_designdialog.moc"

@@ -1,0 +1,341 @@
+// The textured canopy view on a virtual display: the template's canopy with a
+// texture painted here, its pixels read back where the NURBS surface
+// (evaluated independently from the view's net) projects; the view without a
+// texture file; the file left as it was; camera, mouse, wheel and keys.
+#include "korvane_test.h"
+
+#include "shell/record/globals.h"
+#include "shell/record/ribairfoils.h"
+#include "shell/recompute/recompute.h"
+#include "shell/ui/designfileservice.h"
+#include "shell/ui/dialogseam.h"
+#include "view3d/displaycolors.h"
+#include "view3d/nurbswidget.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPainter>
+
+namespace {
+const QColor BACKGROUND(0, 0, 255);
+
+// --- The surface, evaluated by Cox-de Boor from the net's control points and knots.
+double Basis(const float *t, int i, int order, double u, int count, int knots)
+{
+    if (order == 1) {
+        if (t[i] <= u && u < t[i + 1])
+            return 1;
+        // The closed right end belongs to the last non-empty span.
+        if (u == t[knots - 1] && t[i] < t[i + 1] && t[i + 1] == t[knots - 1] && i + 1 >= count)
+            return 1;
+        return 0;
+    }
+    double a = 0, b = 0;
+    if (t[i + order - 1] > t[i])
+        a = (u - t[i]) / (t[i + order - 1] - t[i]) * Basis(t, i, order - 1, u, count, knots);
+    if (t[i + order] > t[i + 1])
+        b = (t[i + order] - u) / (t[i + order] - t[i + 1]) * Basis(t, i + 1, order - 1, u, count, knots);
+    return a + b;
+}
+
+QVector3D Surface_Point(const NurbsNet &net, double u, double v)
+{
+    QVector3D p;
+    for (int r = 0; r < net.chordCount; ++r) {
+        const double bu = Basis(net.chordKnots, r, net.chordOrder, u, net.chordCount, net.chordKnotCount);
+        if (bu == 0)
+            continue;
+        for (int c = 0; c < net.spanCount; ++c) {
+            const double bv = Basis(net.spanKnots, c, net.spanOrder, v, net.spanCount, net.spanKnotCount);
+            if (bv == 0)
+                continue;
+            p += float(bu * bv) * QVector3D(net.controlNet[r][c][0], net.controlNet[r][c][1], net.controlNet[r][c][2]);
+        }
+    }
+    return p;
+}
+
+void Send_Mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+bool Is_Red(QRgb p)
+{
+    return qRed(p) > 90 && qRed(p) > 3 * qGreen(p) + 20 && qRed(p) > 3 * qBlue(p) + 20;
+}
+
+// Lit white: every channel well above black, no channel far below the others.
+bool Is_Whitish(QRgb p)
+{
+    const int lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+    const int hi = std::max({qRed(p), qGreen(p), qBlue(p)});
+    return lo > 60 && hi - lo < hi / 2;
+}
+
+QByteArray File_Hash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+}
+
+class TestNurbsWidget : public QObject {
+    Q_OBJECT
+
+    NurbsWidget *view = nullptr;
+    DesignData *design = nullptr;
+    QString texturePath;
+
+    // Shows the view again: every show rebuilds the net and reloads the texture file.
+    void Reshow()
+    {
+        view->hide();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+
+    // A texture whose painting holds red in the rows of span parameter below
+    // 0.5 (the half of the span nearest the centre) and nothing elsewhere.
+    void Write_Red_Half_Texture()
+    {
+        QImage painting(2048, 2048, QImage::Format_ARGB32);
+        painting.fill(Qt::transparent);
+        {
+            QPainter p(&painting);
+            p.fillRect(QRect(0, 0, 2048, 1024), QColor(255, 0, 0));
+        }
+        // The file holds the painting mirrored top to bottom.
+        QVERIFY(painting.mirrored(false, true).save(texturePath));
+    }
+
+    QPoint Pixel_Of(double u, double v)
+    {
+        const QVector3D p = Surface_Point(view->Net(), u, v);
+        const SceneCamera c = view->Camera();
+        const QPointF q = Scene_Project_Turned(c, view->width(), view->height(), Scene_Turn(c).map(p));
+        return q.toPoint();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Set_Message_Box_Hook([](QMessageBox &) { return int(QMessageBox::Ok); });
+        const QString folder = qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/nurbs");
+        QDir().mkpath(folder + QStringLiteral("/out"));
+        App_State()->programFolder = folder;
+        App_State()->outputFolder = folder + QStringLiteral("/out");
+        texturePath = App_State()->outputFolder + QStringLiteral("/texture_image.png");
+        Display_Colors()->canopy = QColor(255, 0, 0);
+        Display_Colors()->background = BACKGROUND;
+        QVERIFY(Save_Colors());
+
+        myOpenFile files;
+        QVERIFY(files.Load_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini")));
+        design = Current_Design();
+        Resample_Rib_Airfoils(design);
+        Recalculate_Design(design);
+        QVERIFY(design->lastRib > 10 && design->lastRib <= MAX_RIBS);
+
+        QFile::remove(texturePath);
+        view = new NurbsWidget;
+        view->resize(800, 600);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+
+    void cleanupTestCase()
+    {
+        delete view;
+    }
+
+    void constructionState()
+    {
+        NurbsWidget fresh;
+        QCOMPARE(fresh.xRotation(), 4320);
+        QCOMPARE(fresh.zRotation(), 1440);
+        QCOMPARE(fresh.yRotation(), 2880);
+        QCOMPARE(fresh.viewScale(), 0.45);
+        QCOMPARE(fresh.objectName(), QStringLiteral("nurbswidget"));
+        QVERIFY(!fresh.Texture_Ok());   // never shown
+    }
+
+    // Without a texture file only the bridle shows.
+    void withoutTextureOnlyLines()
+    {
+        QFile::remove(texturePath);
+        Reshow();
+        QVERIFY(!view->Texture_Ok());
+        QVERIFY(view->Net().valid);
+        QVERIFY(view->Group_Lines().count() > 0);
+        const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        int other = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xffffff) != (BACKGROUND.rgb() & 0xffffff))
+                    ++other;
+        QVERIFY(other > 0);                                     // lines
+        QVERIFY2(other < img.width() * img.height() / 20, qPrintable(QString::number(other)));   // no canopy
+    }
+
+    // A region painted red shows red where it lies on the canopy; where nothing
+    // is painted the canopy shows white (lit). The file itself is not touched.
+    void paintedRegionShowsTrueColour()
+    {
+        Write_Red_Half_Texture();
+        const QByteArray before = File_Hash(texturePath);
+        Reshow();
+        QVERIFY(view->Texture_Ok());
+        QCOMPARE(File_Hash(texturePath), before);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_T);   // from above
+        const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        img.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/textured_top.png"));
+        int red = 0, white = 0, redSeen = 0, whiteSeen = 0;
+        for (double u : {0.15, 0.25, 0.75, 0.85})
+            for (double v : {0.1, 0.2, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9}) {
+                const QPoint q = Pixel_Of(u, v);
+                if (!img.rect().contains(q))
+                    continue;
+                const QRgb p = img.pixel(q);
+                if (v < 0.5) {
+                    ++redSeen;
+                    red += Is_Red(p);
+                } else {
+                    ++whiteSeen;
+                    white += Is_Whitish(p);
+                }
+            }
+        QVERIFY(redSeen >= 8 && whiteSeen >= 8);
+        // Edges of the surface may fall a pixel off; nearly all must be right.
+        QVERIFY2(red >= redSeen - 1, qPrintable(QStringLiteral("%1 of %2").arg(red).arg(redSeen)));
+        QVERIFY2(white >= whiteSeen - 1, qPrintable(QStringLiteral("%1 of %2").arg(white).arg(whiteSeen)));
+        // Nowhere the inverse (cyan) of the painted red.
+        int cyan = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                cyan += qGreen(p) > 100 && qBlue(p) > 100 && qRed(p) < 40;
+            }
+        QCOMPARE(cyan, 0);
+    }
+
+    void rotationWrap_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("-1") << -1 << 5759;
+        QTest::newRow("5760 stays") << 5760 << 5760;
+        QTest::newRow("5761") << 5761 << 1;
+        QTest::newRow("-11520") << -11520 << 0;
+    }
+
+    void rotationWrap()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, stored);
+        view->setXRotation(angle);
+        QCOMPARE(view->xRotation(), stored);
+        view->setZRotation(angle);
+        QCOMPARE(view->zRotation(), stored);
+    }
+
+    void keysPresetViews_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("z");
+        QTest::newRow("F") << int(Qt::Key_F) << 4320 << 1440;
+        QTest::newRow("S") << int(Qt::Key_S) << 4320 << 2880;
+        QTest::newRow("B") << int(Qt::Key_B) << 2880 << 1440;
+        QTest::newRow("T") << int(Qt::Key_T) << 0 << 1440;
+    }
+
+    void keysPresetViews()
+    {
+        QFETCH(int, key);
+        QFETCH(int, x);
+        QFETCH(int, z);
+        view->setXRotation(100);
+        view->setYRotation(100);
+        view->setZRotation(100);
+        QTest::keyClick(view, Qt::Key(key));
+        QCOMPARE(view->xRotation(), x);
+        QCOMPARE(view->zRotation(), z);
+        QCOMPARE(view->yRotation(), 2880);
+    }
+
+    void keysPanAndZoom()
+    {
+        view->resize(800, 600);
+        QTest::qWait(20);
+        const double pan = 0.1 * view->width() / view->height();
+        const double y0 = view->yTranslation(), x0 = view->xTranslation();
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_8);
+        QVERIFY(qFuzzyCompare(view->yTranslation(), y0 + 2 * pan));
+        QTest::keyClick(view, Qt::Key_2);
+        QVERIFY(qFuzzyCompare(view->yTranslation(), y0 + pan));
+        QTest::keyClick(view, Qt::Key_Left);
+        QVERIFY(qFuzzyCompare(1 + view->xTranslation(), 1 + x0 - pan));
+        view->setScale(0.4);
+        QTest::keyClick(view, Qt::Key_Plus);
+        QVERIFY(qFuzzyCompare(view->viewScale(), 0.5));
+        QTest::keyClick(view, Qt::Key_Minus);
+        QVERIFY(qFuzzyCompare(view->viewScale(), 0.375));
+    }
+
+    // A left click resets pan and scale, keeps the turn; a right drag of 10 px
+    // down adds 30 to the x turn; a middle drag pans; release ends the drag.
+    void mouseAndWheel()
+    {
+        view->setXRotation(1000);
+        view->setZRotation(2000);
+        view->setScale(0.9);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Right);
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(100, 100), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(view->xTranslation(), 0.0);
+        QCOMPARE(view->yTranslation(), 0.5);
+        QCOMPARE(view->viewScale(), 0.45);
+        QCOMPARE(view->xRotation(), 1000);
+
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::RightButton, Qt::RightButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(104, 110), Qt::NoButton, Qt::RightButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(104, 110), Qt::RightButton, Qt::NoButton);
+        QCOMPARE(view->xRotation(), 1030);
+        QCOMPARE(view->zRotation(), 1992);
+        // Without a button down a move does nothing.
+        Send_Mouse(view, QEvent::MouseMove, QPoint(150, 150), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(view->xRotation(), 1030);
+
+        Send_Mouse(view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseMove, QPoint(140, 130), Qt::NoButton, Qt::MiddleButton);
+        Send_Mouse(view, QEvent::MouseButtonRelease, QPoint(140, 130), Qt::MiddleButton, Qt::NoButton);
+        QVERIFY(qFuzzyCompare(1 + view->xTranslation(), 1 + 40.0 / view->width()));
+        QVERIFY(qFuzzyCompare(view->yTranslation(), 0.5 - 30.0 / view->height()));
+
+        const double s = view->viewScale();
+        QWheelEvent up(QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &up);
+        QVERIFY(std::abs(view->viewScale() - s * 1.15) < 1e-6);
+    }
+
+    void resizeResetsPan()
+    {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Right);
+        QVERIFY(view->xTranslation() != 0);
+        view->resize(700, 500);
+        QTRY_COMPARE(view->xTranslation(), 0.0);
+        QCOMPARE(view->yTranslation(), 0.5);
+    }
+};
+
+KORVANE_TEST_MAIN(TestNurbsWidget)
+#include "tst_nurbswidget.moc"

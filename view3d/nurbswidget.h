@@ -1,0 +1,106 @@
+#pragma once
+// The textured canopy view of the graphic design dialog: the inflated wing as a
+// NURBS surface carrying the design texture image, mirrored to the whole wing,
+// with the bridle lines and risers. Every show rebuilds the net from the design
+// and reloads the texture file, so the view shows the file as it is then.
+
+#include "view3d/nurbsnet.h"
+#include "view3d/scenecamera.h"
+
+#include <QColor>
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QPointF>
+
+#include <memory>
+
+struct GLUnurbs;
+
+class NurbsWidget : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit NurbsWidget(QWidget *parent = nullptr);
+    ~NurbsWidget() override;
+
+    QSize sizeHint() const override { return QSize(1024, 768); }
+    QSize minimumSizeHint() const override { return QSize(512, 384); }
+
+    int xRotation() const { return x_rotation; }
+    int yRotation() const { return y_rotation; }
+    int zRotation() const { return z_rotation; }
+    double viewScale() const { return scale; }
+    double xTranslation() const { return x_translation; }
+    double yTranslation() const { return y_translation; }
+    bool Texture_Ok() const { return texture_ok; }
+    const NurbsNet &Net() const { return *net; }
+    const LineBatch &Group_Lines() const { return groupLines; }
+    const LineBatch &Riser_Lines() const { return riserLines; }
+    // The camera the view paints with.
+    SceneCamera Camera() const;
+
+public slots:
+    void setScale(qreal value);
+    void setXRotation(int angle);
+    void setYRotation(int angle);
+    void setZRotation(int angle);
+    void setXZ_Rotation(QPoint angles);
+    void setXTranslation(qreal value);
+    void setYTranslation(qreal value);
+    void setXY_Translation(QPointF value);
+    void reinitialize();
+    // Writes the design texture image into the output folder.
+    void Create_DesignImage();
+
+signals:
+    void to_create_design_image();
+    void xRotationChanged(int angle);
+    void yRotationChanged(int angle);
+    void zRotationChanged(int angle);
+    void ScaleChanged(qreal value);
+    void xTranslationChanged(float value);
+    void yTranslationChanged(float value);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Build_View();
+    bool Upload_Texture();
+    void Set_Texture_Parameters();
+    void Release_Texture();
+    void Draw_Textured_Canopy();
+    void Draw_Line_Groups();
+    void Draw_Risers();
+    void Draw_Lines(const LineBatch &lines);
+    void Set_View_Preset(int x, int z);
+    void Reset_Pan();
+
+    std::unique_ptr<NurbsNet> net;
+    DesignData *design = nullptr;
+    int x_rotation = 0;
+    int y_rotation = 0;
+    int z_rotation = 0;
+    double scale = 0.45;
+    QPoint last_mouse;
+    double y_translation = 0;
+    double x_translation = 0;
+    double bridle_scale = MODEL_SCALE;
+    bool pressed = false;
+    unsigned int texture_id = 0;
+    bool texture_ok = false;
+    bool shown_once = false;
+    QColor background;
+    std::unique_ptr<BridleData> bridleCopy;
+    LineBatch groupLines;
+    LineBatch riserLines;
+    GLUnurbs *renderer = nullptr;
+};
