@@ -51,9 +51,11 @@ NurbsWidget::NurbsWidget(QWidget *parent)
 
 NurbsWidget::~NurbsWidget()
 {
-    if (texture_id && context()) {
+    if ((texture_id || canopy_list) && isValid()) {
         makeCurrent();
         Release_Texture();
+        if (canopy_list)
+            glDeleteLists(canopy_list, 1);
         doneCurrent();
     }
     if (renderer)
@@ -77,6 +79,7 @@ SceneCamera NurbsWidget::Camera() const
 void NurbsWidget::Build_View()
 {
     Build_Nurbs_Net(design, *net);
+    canopy_list_valid = false;
 }
 
 void NurbsWidget::showEvent(QShowEvent *event)
@@ -106,6 +109,7 @@ bool NurbsWidget::Upload_Texture()
 {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     Release_Texture();
+    canopy_list_valid = false;
     glGenTextures(1, &texture_id);
     glBindTexture(GL_TEXTURE_2D, texture_id);
     QImage image;
@@ -125,16 +129,20 @@ void NurbsWidget::Set_Texture_Parameters()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Clamped, not repeated: the texture's far edge (the tip) would otherwise blend into
+    // the near edge where the two halves meet in the middle of the wing.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 // --- GL
 
 void NurbsWidget::initializeGL()
 {
-    // A new context holds no texture of the old one.
+    // A new context holds no texture and no list of the old one.
     texture_id = 0;
+    canopy_list = 0;
+    canopy_list_valid = false;
     texture_ok = false;
     Load_Colors();
     background = Drawable_Background_Color(Display_Colors()->background);
@@ -179,6 +187,8 @@ void NurbsWidget::reinitialize()
     if (isValid()) {
         makeCurrent();
         Release_Texture();
+        if (canopy_list)
+            glDeleteLists(canopy_list, 1);
         initializeGL();
         doneCurrent();
     }
@@ -221,25 +231,46 @@ void NurbsWidget::Draw_Textured_Canopy()
 {
     if (!texture_ok || !renderer || !net->valid)
         return;
-    // Texture coordinates equal to the surface parameters: s along the chord, t along the span.
-    static GLfloat unitKnots[4] = {0, 0, 1, 1};
-    static GLfloat unitSquare[2][2][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_id);
     glColor4f(1, 1, 1, 1);
-    auto surface = [this] {
-        gluBeginSurface(renderer);
-        gluNurbsSurface(renderer, 4, unitKnots, 4, unitKnots, 4, 2, &unitSquare[0][0][0], 2, 2,
-                        GL_MAP2_TEXTURE_COORD_2);
-        gluNurbsSurface(renderer, net->chordKnotCount, net->chordKnots, net->spanKnotCount, net->spanKnots,
-                        NET_COLUMNS * 3, 3, &net->controlNet[0][0][0], net->chordOrder, net->spanOrder,
-                        GL_MAP2_VERTEX_3);
-        gluEndSurface(renderer);
-    };
-    surface();
-    glScaled(1, -1, 1);
-    surface();
+    // The renderer samples the surface by its size on screen: a new scale tessellates anew.
+    if (canopy_list_scale != scale)
+        canopy_list_valid = false;
+    if (!canopy_list_valid) {
+        if (!canopy_list)
+            canopy_list = glGenLists(1);
+        if (canopy_list) {
+            glNewList(canopy_list, GL_COMPILE);
+            Draw_Canopy_Half();
+            glEndList();
+            canopy_list_valid = true;
+            canopy_list_scale = scale;
+        }
+    }
+    for (int half = 0; half < 2; ++half) {
+        if (half)
+            glScaled(1, -1, 1);
+        if (canopy_list_valid)
+            glCallList(canopy_list);
+        else
+            Draw_Canopy_Half();
+    }
     glDisable(GL_TEXTURE_2D);
+}
+
+void NurbsWidget::Draw_Canopy_Half()
+{
+    // Texture coordinates equal to the surface parameters: s along the chord, t along the span.
+    static GLfloat unitKnots[4] = {0, 0, 1, 1};
+    static GLfloat unitSquare[2][2][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+    gluBeginSurface(renderer);
+    gluNurbsSurface(renderer, 4, unitKnots, 4, unitKnots, 4, 2, &unitSquare[0][0][0], 2, 2,
+                    GL_MAP2_TEXTURE_COORD_2);
+    gluNurbsSurface(renderer, net->chordKnotCount, net->chordKnots, net->spanKnotCount, net->spanKnots,
+                    NET_COLUMNS * 3, 3, &net->controlNet[0][0][0], net->chordOrder, net->spanOrder,
+                    GL_MAP2_VERTEX_3);
+    gluEndSurface(renderer);
 }
 
 void NurbsWidget::Draw_Lines(const LineBatch &lines)

@@ -78,6 +78,7 @@ private:
     void Set_Texture_Parameters();
     void Release_Texture();
     void Draw_Textured_Canopy();
+    void Draw_Canopy_Half();
     void Draw_Line_Groups();
     void Draw_Risers();
     void Draw_Lines(const LineBatch &lines);
@@ -103,4 +104,8 @@ private:
     LineBatch groupLines;
     LineBatch riserLines;
     GLUnurbs *renderer = nullptr;
+    // The tessellated half canopy, kept until the net, the texture or the scale changes.
+    unsigned int canopy_list = 0;
+    bool canopy_list_valid = false;
+    double canopy_list_scale = 0;
 };

@@ -191,6 +191,18 @@ private slots:
         QVERIFY(view->Texture_Ok());
         QCOMPARE(File_Hash(texturePath), before);
         view->setFocus();
+        QTest::keyClick(view, Qt::Key_F);
+        {
+            // From the front the two halves meet in the middle: red through the seam,
+            // the far end of the texture (the tip's white) does not bleed into it.
+            const QImage front = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            front.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/textured_front.png"));
+            const QPoint seam = Pixel_Of(0.4, 0.0);
+            QVERIFY(front.rect().contains(seam));
+            for (int dx = -2; dx <= 2; ++dx)
+                QVERIFY2(Is_Red(front.pixel(seam + QPoint(dx, 0))),
+                         qPrintable(QColor(front.pixel(seam + QPoint(dx, 0))).name()));
+        }
         QTest::keyClick(view, Qt::Key_T);   // from above
         const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         img.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/textured_top.png"));
