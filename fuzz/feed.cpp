@@ -13,6 +13,7 @@
 #include "shell/record/globals.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/analysis.h"
+#include "view3d/colorregions.h"
 #include "view3d/displaycolors.h"
 
 #include <QFile>
@@ -71,6 +72,13 @@ bool Feed_Colors(const uint8_t *data, size_t size)
     Put_File(QStringLiteral("colors.ini"), data, size);
     Load_Colors();
     return Display_Colors()->canopy.isValid() && Display_Colors()->background.isValid();
+}
+
+bool Feed_Regions(const uint8_t *data, size_t size)
+{
+    const QString path = Put_File(QStringLiteral("wing.cnp"), data, size);
+    QList<ColorRegion> regions;
+    return Load_Color_Regions(path, regions) && !regions.isEmpty();
 }
 
 bool Feed_Spline(const uint8_t *data, size_t size)
@@ -137,6 +145,7 @@ const std::vector<Reader> &Readers()
         {"colors", Feed_Colors},     {"spline", Feed_Spline},
         {"airfoil", Feed_Airfoil},   {"veltrane", Feed_Veltrane},
         {"results", Feed_Results},   {"panelinput", Feed_Panel_Input},
+        {"regions", Feed_Regions},
     };
     return readers;
 }

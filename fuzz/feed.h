@@ -24,6 +24,8 @@ bool Feed_Design(const uint8_t *data, size_t size);
 bool Feed_Curves(const uint8_t *data, size_t size);
 // "colors.ini", read into the display colours.
 bool Feed_Colors(const uint8_t *data, size_t size);
+// The ".cnp" colour-region file, read as the colour-region painter restores its colours.
+bool Feed_Regions(const uint8_t *data, size_t size);
 // dravimo's ".spl" spline file; a spline that reads is sampled and tabled as the editor does.
 bool Feed_Spline(const uint8_t *data, size_t size);
 // An airfoil coordinate file, imported as korvane's airfoil import does.

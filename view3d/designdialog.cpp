@@ -6,26 +6,8 @@
 #include "view3d/colorpicker.h"
 #include "view3d/nurbswidget.h"
 
-#if __has_include("view3d/pattspline.h")
 #include "view3d/editsplineup.h"
 #include "view3d/pattspline.h"
-#define KORVANE_DESIGN_EDITORS 1
-#else
-// Stand-ins until the editors are part of the build.
-class EditSplineUP : public QWidget {
-public:
-    using QWidget::QWidget;
-    void Activate_Side(char side) { Set_Design_Side(Current_Design(), side); update(); }
-};
-class PattSpline : public QWidget {
-public:
-    using QWidget::QWidget;
-    void Set_Current_Color(const QColor &) {}
-    void Set_Coloring(bool) {}
-    void Reset_Region_Colors() {}
-    bool Store_Color_Regions() { return true; }
-};
-#endif
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,10 +3,8 @@
 #include "shell/record/globals.h"
 #include "view3d/displaycolors.h"
 
-#if __has_include("view3d/designimage.h")
+#include "shell/ui/dialogseam.h"
 #include "view3d/designimage.h"
-#define KORVANE_DESIGN_IMAGE 1
-#endif
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +15,11 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+namespace {
+// Set while the constructor writes the first texture image.
+bool quiet_texture_write = false;
+}
 
 #include <algorithm>
 
@@ -46,7 +49,10 @@ NurbsWidget::NurbsWidget(QWidget *parent)
 
     connect(this, &NurbsWidget::to_create_design_image, this, &NurbsWidget::Create_DesignImage,
             Qt::DirectConnection);
+    // At start-up the output folder may not exist yet: the first image is written quietly.
+    quiet_texture_write = true;
     emit to_create_design_image();
+    quiet_texture_write = false;
 }
 
 NurbsWidget::~NurbsWidget()
@@ -64,9 +70,13 @@ NurbsWidget::~NurbsWidget()
 
 void NurbsWidget::Create_DesignImage()
 {
-#ifdef KORVANE_DESIGN_IMAGE
-    ::Create_DesignImage(*App_State());
-#endif
+    // Without a design there is nothing to paint. Any other failure leaves an older
+    // image in place, which this view would show: the user is told.
+    if (App_State()->outputFolder.isEmpty())
+        return;
+    QString why;
+    if (!::Create_DesignImage(*App_State(), &why) && !quiet_texture_write)
+        Show_Message(this, QStringLiteral("Texture image"), QStringLiteral("The texture image was not written: %1").arg(why));
 }
 
 SceneCamera NurbsWidget::Camera() const

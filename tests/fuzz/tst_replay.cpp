@@ -46,7 +46,7 @@ private slots:
             names.insert(QLatin1String(r.name));
             QVERIFY2(!Files_In(kFuzzDir + "/seeds/" + r.name).isEmpty(), r.name);
         }
-        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.size(), 9);
         for (const char *kind : {"seeds", "regressions"}) {
             const QDir dir(kFuzzDir + '/' + kind);
             for (const QString &folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
