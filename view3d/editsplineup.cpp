@@ -48,6 +48,7 @@ void EditSplineUP::Set_Design(DesignData *d)
 {
     design = d;
     Reset_Edit_Curve();
+    Fit_Layout_View();
     Copy_Design_Curves(design, curves);
     Refresh_Side_Path();
     update();
@@ -110,10 +111,44 @@ void EditSplineUP::Set_Current_Spline(int i)
     }
 }
 
+// The layout shows at its own scale with the view unpanned when that shows all of
+// it; in a smaller widget it is scaled down and moved up until it fits.
+void EditSplineUP::Fit_Layout_View()
+{
+    const int side = design->designSide;
+    QRectF box = side == 0 ? Top_Layout_Area(design).boundingRect()
+                 : side == 1 ? Bottom_Layout_Area(design).boundingRect()
+                             : QRectF();
+    zoom = 1.0;
+    pan = 0;
+    if (box.isEmpty() || width() < 2 || height() < 2)
+        return;
+    box.setBottom(box.bottom() + 2 * text_step);   // the title below the trailing edge
+    const double m = text_step;
+    const double across = width() - 1 - m, down = height() - 1 - 2 * m;
+    double z = 1.0;
+    if (box.right() > 0)
+        z = std::min(z, across / box.right());
+    if (box.height() > 0)
+        z = std::min(z, down / box.height());
+    if (!(z > 0) || !std::isfinite(z))
+        return;
+    zoom = z;
+    if (box.top() * zoom < m || box.bottom() * zoom > height() - 1 - m)
+        pan = m - box.top() * zoom;
+}
+
+void EditSplineUP::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Fit_Layout_View();
+}
+
 void EditSplineUP::Activate_Side(char side)
 {
     Set_Design_Side(design, side);
     Reset_Edit_Curve();
+    Fit_Layout_View();
     axis_x = int(design->ribPosition[0]);
     axis_y = int(design->ribLowerEdge[0]);
     Copy_Design_Curves(design, curves);
@@ -125,6 +160,7 @@ void EditSplineUP::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Reset_Edit_Curve();
+    Fit_Layout_View();
     axis_x = int(design->ribPosition[0]);
     axis_y = int(design->ribLowerEdge[0]);
     Copy_Design_Curves(design, curves);
@@ -330,7 +366,9 @@ void EditSplineUP::keyPressEvent(QKeyEvent *event)
 void EditSplineUP::Paint_Curve_Info(QPainter &p)
 {
     p.setPen(Qt::black);
-    const int x = int(0.8 * view_width);
+    // Four fifths across, or further left when the widest text would not fit.
+    const int widest = p.fontMetrics().horizontalAdvance(QStringLiteral("selected point: [0000.00 , 0000.00]"));
+    const int x = std::max(0, std::min(int(0.8 * view_width), view_width - widest - 4));
     p.drawText(x, 6 * text_step + 10, QStringLiteral(" current point id: %1").arg(selected_point));
     p.drawText(x, 8 * text_step + 10, QStringLiteral("  spline poly size: %1").arg(edit_curve.samples.size()));
     p.drawText(x, 10 * text_step + 10, QStringLiteral(" scale factor: %1").arg(zoom, 0, 'f', 3));
@@ -389,15 +427,14 @@ void EditSplineUP::paintEvent(QPaintEvent *)
     view_width = width() - 1;
     view_height = height() - 1;
 
-    Paint_Curve_Info(p);
-
+    p.save();
     p.translate(0, pan);
     p.scale(zoom, zoom);
 
     QPen axes(Qt::black, 1, Qt::DotLine);
     p.setPen(axes);
-    p.drawLine(0, axis_y, view_width, axis_y);
-    p.drawLine(axis_x, 0, axis_x, view_height);
+    p.drawLine(QPointF(0, axis_y), QPointF(view_width / zoom, axis_y));
+    p.drawLine(QPointF(axis_x, -pan / zoom), QPointF(axis_x, (view_height - pan) / zoom));
 
     if (side == 0)
         layout_polygon = Paint_Top_Layout(&p, design);
@@ -409,4 +446,8 @@ void EditSplineUP::paintEvent(QPaintEvent *)
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawPath(side_path);
+    p.restore();
+
+    // The status texts last: a layout scaled into a small widget may reach under them.
+    Paint_Curve_Info(p);
 }

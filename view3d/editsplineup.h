@@ -46,6 +46,7 @@ public:
     int Current_Curve() const { return current_curve; }
     int Selected_Point() const { return selected_point; }
     double Pan() const { return pan; }
+    double Zoom() const { return zoom; }
     const QPolygonF &Layout_Polygon() const { return layout_polygon; }
     const QPolygonF &End_Marks() const { return end_marks; }
     // Widget position of a layout point and layout point of a widget position.
@@ -68,9 +69,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Reset_Edit_Curve();
+    void Fit_Layout_View();
     void Refresh_Side_Path();
     void Update_End_Marks();
     void Snap_Point_To_Ends();

@@ -73,14 +73,14 @@ class TestEditSplineUP : public QObject {
     QPointF Mouse_Layout(const QPointF &widget) const { return editor->To_Layout(QPointF(widget.toPoint())); }
 
     // A fresh editor, shown (which commits once) and painted (which sets its layout area).
-    void Fresh_Editor(int side, const QList<DesignCurve> &curves)
+    void Fresh_Editor(int side, const QList<DesignCurve> &curves, QSize size = QSize())
     {
         delete editor;
         design->designSide = side;
         design->designCurves = curves;
         editor = new EditSplineUP;
         editor->Set_Design(design.get());
-        editor->resize(editor->sizeHint());
+        editor->resize(size.isValid() ? size : editor->sizeHint());
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         editor->grab();
@@ -314,23 +314,34 @@ private slots:
     void onScreen_data()
     {
         QTest::addColumn<int>("side");
-        QTest::newRow("top") << 0;
-        QTest::newRow("bottom") << 1;
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("top") << 0 << QSize(1100, 760);
+        QTest::newRow("bottom") << 1 << QSize(1100, 760);
+        QTest::newRow("top, small") << 0 << QSize(760, 480);
+        QTest::newRow("bottom, small") << 1 << QSize(760, 480);
     }
 
     void onScreen()
     {
         QFETCH(int, side);
+        QFETCH(QSize, size);
         const QPointF p0 = Area_Point(design.get(), side, Rib_X(1), 1, 0.2);
         const QPointF p1 = Area_Point(design.get(), side, Rib_X(5), 5, 0.6);
         const QPointF p2 = Area_Point(design.get(), side, Rib_X(9), 9, 0.4);
         const QPointF p3 = Area_Point(design.get(), side, Rib_X(design->lastRib), design->lastRib, 0.5);
-        Fresh_Editor(side, {Curve(design.get(), side, {p0, p1, p2, p3})});
+        Fresh_Editor(side, {Curve(design.get(), side, {p0, p1, p2, p3})}, size);
+        // At its own scale where it fits, scaled down where it does not.
+        QCOMPARE(editor->Zoom() == 1.0, size.width() >= 1100);
         editor->Set_Current_Spline(0);
         Click(editor, Qt::LeftButton, Widget(editor->Edit_Curve().userPoints[2]));
+        QCOMPARE(editor->Selected_Point(), 2);
+        // A drag still puts the point under the mouse.
+        const QPointF from = Widget(editor->Edit_Curve().userPoints[2]);
+        Drag(editor, Qt::LeftButton, from, from + QPointF(6, -9));
+        QCOMPARE(editor->Edit_Curve().userPoints[2], Mouse_Layout(from + QPointF(6, -9)));
         const QImage image = editor->grab().toImage();
         image.save(qEnvironmentVariable("KORVANE_WORK_DIR")
-                   + QStringLiteral("/editsplineup_%1.png").arg(side == 0 ? "top" : "bottom"));
+                   + QStringLiteral("/editsplineup_%1_%2.png").arg(side == 0 ? "top" : "bottom").arg(size.width()));
         const QRectF area = editor->Layout_Polygon().boundingRect();
         QVERIFY2(editor->rect().contains(Widget(area.topLeft()).toPoint())
                      && editor->rect().contains(Widget(area.bottomRight()).toPoint()),
