@@ -50,16 +50,6 @@ QWidget *Named(QWidget *w, const char *name)
     return w;
 }
 
-// The painter and the design-curve editors of the form.
-PattSpline *Painter(QWidget *w)
-{
-    return static_cast<PattSpline *>(w);
-}
-
-EditSplineUP *Editor(QWidget *w)
-{
-    return static_cast<EditSplineUP *>(w);
-}
 }
 
 DesignDialog::DesignDialog(QWidget *parent)
@@ -85,7 +75,8 @@ void DesignDialog::Setup_Form()
 
     // Top surface.
     tab_0 = Named(new QWidget, "tab_0");
-    design_widget_up = Named(new EditSplineUP(tab_0), "design_widget_up");
+    design_widget_up = new EditSplineUP(tab_0);
+    design_widget_up->setObjectName(QStringLiteral("design_widget_up"));
     design_widget_up->setMouseTracking(true);
     label_3 = new QLabel(QStringLiteral("splines toolTip"));
     label_3->setObjectName(QStringLiteral("label_3"));
@@ -108,7 +99,8 @@ void DesignDialog::Setup_Form()
 
     // Bottom surface.
     tab_1 = Named(new QWidget, "tab_1");
-    design_widget_down = Named(new EditSplineUP(tab_1), "design_widget_down");
+    design_widget_down = new EditSplineUP(tab_1);
+    design_widget_down->setObjectName(QStringLiteral("design_widget_down"));
     design_widget_down->setMouseTracking(true);
     label_4 = new QLabel(QStringLiteral("splines toolTip"));
     label_4->setObjectName(QStringLiteral("label_4"));
@@ -123,7 +115,8 @@ void DesignDialog::Setup_Form()
 
     // Colour regions.
     tab_2 = Named(new QWidget, "tab_2");
-    patt_widget = Named(new PattSpline(tab_2), "patt_widget");
+    patt_widget = new PattSpline(tab_2);
+    patt_widget->setObjectName(QStringLiteral("patt_widget"));
     patt_widget->setMouseTracking(true);
     patt_widget->setCursor(Qt::ArrowCursor);
     patt_widget->setFocusPolicy(Qt::StrongFocus);
@@ -189,7 +182,7 @@ void DesignDialog::showEvent(QShowEvent *event)
     Set_Design_Side(design, 'U');
     colorButton->setEnabled(true);
     coloring_checkBox->setChecked(false);
-    Painter(patt_widget)->Set_Coloring(false);
+    patt_widget->Set_Coloring(false);
     checkBillowLine->setChecked(design->noseLineOn);
     if (!texture_connected) {
         connect(this, &DesignDialog::set_texture, nurbswidget, &NurbsWidget::Create_DesignImage,
@@ -206,14 +199,14 @@ void DesignDialog::Set_Color_Button(bool on)
 {
     colorButton->setEnabled(on);
     if (!on)
-        Painter(patt_widget)->Store_Color_Regions();
+        patt_widget->Store_Color_Regions();
 }
 
 void DesignDialog::on_coloring_checkBox_clicked()
 {
     const bool on = coloring_checkBox->isChecked();
     Set_Color_Button(on);
-    Painter(patt_widget)->Set_Coloring(on);
+    patt_widget->Set_Coloring(on);
 }
 
 void DesignDialog::on_colorButton_pressed()
@@ -226,14 +219,14 @@ void DesignDialog::on_colorButton_pressed()
     if (!picked.isValid())
         return;
     current_color = picked;
-    Painter(patt_widget)->Set_Current_Color(current_color);
+    patt_widget->Set_Current_Color(current_color);
 }
 
 void DesignDialog::on_saveButton_pressed()
 {
     Set_Color_Button(false);
     coloring_checkBox->setChecked(false);
-    Painter(patt_widget)->Set_Coloring(false);
+    patt_widget->Set_Coloring(false);
     emit set_texture();
     nurbswidget->setEnabled(true);
     tabWidget->setCurrentIndex(3);
@@ -243,16 +236,16 @@ void DesignDialog::on_pushButton_clicked()
 {
     if (!Confirm_Box(QStringLiteral("overwrite existing painting with light gray color ?"), QStringLiteral("yes/no")))
         return;
-    Painter(patt_widget)->Reset_Region_Colors();
+    patt_widget->Reset_Region_Colors();
 }
 
 void DesignDialog::on_tabWidget_currentChanged(int index)
 {
     Highlight_Current_Tab(index, font(), tabWidget);
     if (index == 0) {
-        Editor(design_widget_up)->Activate_Side('U');
+        design_widget_up->Activate_Side('U');
     } else if (index == 1) {
-        Editor(design_widget_down)->Activate_Side('D');
+        design_widget_down->Activate_Side('D');
     } else if (index == 2) {
         patt_widget->update();
     }

@@ -8,7 +8,9 @@
 #include <QDialog>
 
 class DesignData;
+class EditSplineUP;
 class NurbsWidget;
+class PattSpline;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -47,14 +49,14 @@ private:
     // The form.
     QTabWidget *tabWidget = nullptr;
     QWidget *tab_0 = nullptr;
-    QWidget *design_widget_up = nullptr;
+    EditSplineUP *design_widget_up = nullptr;
     QLabel *label_3 = nullptr;
     QCheckBox *checkBillowLine = nullptr;
     QWidget *tab_1 = nullptr;
-    QWidget *design_widget_down = nullptr;
+    EditSplineUP *design_widget_down = nullptr;
     QLabel *label_4 = nullptr;
     QWidget *tab_2 = nullptr;
-    QWidget *patt_widget = nullptr;
+    PattSpline *patt_widget = nullptr;
     QLabel *label_2 = nullptr;
     QPushButton *pushButton = nullptr;
     QCheckBox *coloring_checkBox = nullptr;

@@ -2,6 +2,7 @@
 #include "shell/app/mainwindow.h"
 
 #include <QApplication>
+#include <QSaveFile>
 #include <gsl/gsl_errno.h>
 
 int main(int argc, char *argv[])
@@ -22,6 +23,23 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         MainWindow window;
         window.showMaximized();
+        // Programs that start this one (the tests) learn that it is up, its window shown and its
+        // events running, from a file named by KORVANE_READY_MARK: it holds the process id.
+        const QString mark = qEnvironmentVariable("KORVANE_READY_MARK");
+        if (!mark.isEmpty()) {
+            QMetaObject::invokeMethod(
+                &window,
+                [&window, mark] {
+                    if (!window.isVisible())
+                        return;   // closing already: no template
+                    QSaveFile file(mark);
+                    if (file.open(QIODevice::WriteOnly)) {
+                        file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+                        file.commit();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         result = app.exec();
     }
     return result;

@@ -1,7 +1,7 @@
 // The CFD analysis dialog driven as a designer would: the template run through our
 // own panel solver, the pressure view and legend, the rib section, the edits, the
 // glide polar window, and a solver that fails.
-#include "korvane_test.h"
+#include "korvane_test_classes.h"
 #include "polartesthelpers.h"
 
 #include "cfd/apamecross.h"
@@ -330,5 +330,5 @@ private slots:
     }
 };
 
-KORVANE_TEST_MAIN_ALL(TestCfdViews, TestApameDialog)
+KORVANE_TEST_MAIN_CLASSES(TestCfdViews, TestApameDialog)
 #include "tst_apamedialog.moc"

@@ -1,6 +1,6 @@
 // The glide polar window and its graph: the template with the thirteen-case result
 // file shows its report, six graphs and a printout; edits store only what was typed.
-#include "korvane_test.h"
+#include "korvane_test_classes.h"
 #include "polartesthelpers.h"
 
 #include "cfd/grafclass.h"
@@ -346,5 +346,5 @@ private slots:
     }
 };
 
-KORVANE_TEST_MAIN_ALL(TestGraph, TestPolarWindow)
+KORVANE_TEST_MAIN_CLASSES(TestGraph, TestPolarWindow)
 #include "tst_polarwindow.moc"

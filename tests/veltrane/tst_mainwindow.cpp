@@ -46,6 +46,17 @@ private:
         emit w->attangleEdit->editingFinished();
     }
 
+    // The test airfoil opened through Files > Open, as a user opens it.
+    void Open_Foil()
+    {
+        answer = foilPath;
+        w->actionOpen->trigger();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(w->currentFileLabel->text(), QStringLiteral("naca2412.dat"));
+        dialogs.clear();
+        answer.clear();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -63,23 +74,30 @@ private slots:
         Prompts::message_handler = [this](const QString &title, const QString &text) {
             messages << title + QStringLiteral("|") + text;
         };
+    }
+
+    void cleanupTestCase()
+    {
+        Prompts::Reset();
+    }
+
+    // Every test has the window as the program starts: a record nothing has been read
+    // into yet and a new window.
+    void init()
+    {
+        dialogs.clear();
+        messages.clear();
+        answer.clear();
+        Analysis_Data() = AnalysisData();
         w = std::make_unique<MainWindow>();
         w->resize(1280, 900);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         w.reset();
-        Prompts::Reset();
-    }
-
-    void init()
-    {
-        dialogs.clear();
-        messages.clear();
-        answer.clear();
     }
 
     void startsEmpty()
@@ -152,29 +170,35 @@ private slots:
         w->tabWidget->setCurrentIndex(1);
     }
 
+    // "before" is typed first (nothing when empty): the incidence the row starts from.
     void typedIncidence_data()
     {
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("incidence");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("slider");
-        QTest::newRow("0.7") << "0.7" << 0.7 << "0.70" << 7;
-        QTest::newRow("2.3") << "2.3" << 2.3 << "2.30" << 23;
-        QTest::newRow("1.25 cut") << "1.25" << 1.2 << "1.20" << 12;
-        QTest::newRow("-1.25 cut") << "-1.25" << -1.2 << "-1.20" << -12;
-        QTest::newRow("25 clamped") << "25" << 20.0 << "20.00" << 200;
-        QTest::newRow("25 again") << "25" << 20.0 << "20.00" << 200;
-        QTest::newRow("-30 clamped") << "-30" << -20.0 << "-20.00" << -200;
-        QTest::newRow("no number") << "abc" << 0.0 << "0.00" << 0;
-        QTest::newRow("comma") << "1,5" << 0.0 << "0.00" << 0;
+        QTest::newRow("0.7") << "" << "0.7" << 0.7 << "0.70" << 7;
+        QTest::newRow("2.3") << "0.7" << "2.3" << 2.3 << "2.30" << 23;
+        QTest::newRow("1.25 cut") << "2.3" << "1.25" << 1.2 << "1.20" << 12;
+        QTest::newRow("-1.25 cut") << "1.25" << "-1.25" << -1.2 << "-1.20" << -12;
+        QTest::newRow("25 clamped") << "-1.25" << "25" << 20.0 << "20.00" << 200;
+        QTest::newRow("25 again") << "25" << "25" << 20.0 << "20.00" << 200;
+        QTest::newRow("-30 clamped") << "25" << "-30" << -20.0 << "-20.00" << -200;
+        QTest::newRow("no number") << "-30" << "abc" << 0.0 << "0.00" << 0;
+        QTest::newRow("comma") << "2.3" << "1,5" << 0.0 << "0.00" << 0;
     }
 
     void typedIncidence()
     {
+        QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(double, incidence);
         QFETCH(QString, shown);
         QFETCH(int, slider);
+        Open_Foil();
+        if (!before.isEmpty())
+            Type_Incidence(before);
         Type_Incidence(typed);
         QVERIFY2(std::fabs(w->Incidence() - incidence) < 1e-12, qPrintable(QString::number(w->Incidence(), 'g', 17)));
         QCOMPARE(Analysis_Data().incidence_deg, w->Incidence());
@@ -198,6 +222,7 @@ private slots:
     // reader, lying on the airfoil that was opened.
     void airfoilTableReadsBack()
     {
+        Open_Foil();
         const QString table = work + QStringLiteral("/Airfoils/analysed.dat");
         answer = table;
         w->actionSave_aifroil_table->trigger();
@@ -245,6 +270,8 @@ print('ok', len(lines), worst)
 
     void dcpPolarHasSixLines()
     {
+        Open_Foil();
+        Type_Incidence(QStringLiteral("4"));
         w->tabWidget->setCurrentIndex(1);
         w->potwidget->grab();
         const QString path = work + QStringLiteral("/Airfoils/dcppolar.txt");
@@ -284,6 +311,7 @@ print('ok', len(lines), worst)
     void failedOpenKeepsTheAirfoil()
     {
         QFETCH(QByteArray, content);
+        Open_Foil();
         const QString bad = work + QStringLiteral("/bad.dat");
         QFile::remove(bad);
         if (!content.isEmpty()) {
@@ -306,6 +334,7 @@ print('ok', len(lines), worst)
 
     void printPageFromTheContextMenu()
     {
+        Open_Foil();
         const QString pdf = work + QStringLiteral("/page.pdf");
         QFile::remove(pdf);
         QStringList entries;

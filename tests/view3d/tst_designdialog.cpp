@@ -1,7 +1,8 @@
 // The graphic design dialog on a virtual display: its form, what each show
 // resets, the colour switch and picker, "Save and  Preview" opening the
 // textured canopy, the light-grey question, the tabs switching the design
-// side, the billow-line box and "ok exit"; a picture of each tab for a look.
+// side, the billow-line box and "ok exit"; a region coloured in the painter
+// read back from the canopy's pixels; a picture of each tab for a look.
 #include "korvane_test.h"
 
 #include "shell/record/globals.h"
@@ -13,6 +14,7 @@
 #include "view3d/designdialog.h"
 #include "view3d/displaycolors.h"
 #include "view3d/nurbswidget.h"
+#include "view3d/pattspline.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,6 +80,7 @@ private slots:
         QDir().mkpath(folder + QStringLiteral("/out"));
         App_State()->programFolder = folder;
         App_State()->outputFolder = folder + QStringLiteral("/out");
+        App_State()->regionsPath = folder + QStringLiteral("/design.cnp");
         Display_Colors()->background = QColor(40, 40, 60);
         QVERIFY(Save_Colors());
 
@@ -229,6 +232,93 @@ private slots:
         QVERIFY(view->isEnabled());
         QTRY_VERIFY(view->isVisible() && view->isValid());
         QVERIFY(view->Net().valid);
+    }
+
+    // Switching colouring off stores the colour regions in their file at once.
+    void colouringOffStoresRegions()
+    {
+        Reshow();
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        QFile::remove(App_State()->regionsPath);
+        auto *coloring = Child<QCheckBox>("coloring_checkBox");
+        coloring->click();
+        QVERIFY(!QFile::exists(App_State()->regionsPath));
+        coloring->click();
+        QVERIFY(QFile::exists(App_State()->regionsPath));
+    }
+
+    // Cancel in the light-grey question keeps every colour, Ok greys them all.
+    void lightGreyCancelAndOk()
+    {
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        auto *painter = Child<PattSpline>("patt_widget");
+        QVERIFY(painter->Region_Count() > 0);
+        const QList<QColor> before = painter->Region_Colors();
+        boxes = 0;
+        boxAnswer = QMessageBox::Cancel;
+        Child<QPushButton>("pushButton")->click();
+        QCOMPARE(boxes, 1);
+        QCOMPARE(painter->Region_Colors(), before);
+        boxAnswer = QMessageBox::Ok;
+        Child<QPushButton>("pushButton")->click();
+        QCOMPARE(boxes, 2);
+        // Every region (the painter's list may hold more colours than regions).
+        QVERIFY(painter->Region_Colors().size() >= painter->Region_Count());
+        for (int k = 0; k < painter->Region_Count(); ++k)
+            QVERIFY2(painter->Region_Colors()[k].rgb() == QColor(160, 165, 160).rgb(),
+                     qPrintable(painter->Region_Colors()[k].name(QColor::HexArgb)));
+        boxAnswer = QMessageBox::Cancel;
+    }
+
+    // A region coloured red in the painter shows red on the textured canopy
+    // after "Save and  Preview"; the rest of the canopy is not red.
+    void paintedRegionOnTheCanopy()
+    {
+        Reshow();
+        auto *tabs = Child<QTabWidget>("tabWidget");
+        tabs->setCurrentIndex(2);
+        auto *painter = Child<PattSpline>("patt_widget");
+        QVERIFY(painter->Region_Count() > 0);
+        // The region with the largest box on screen, clicked at a point inside it.
+        int best = -1;
+        QPointF inside;
+        double area = 0;
+        for (int k = 0; k < painter->Region_Count(); ++k) {
+            QPolygonF shown;
+            for (const QPointF &p : painter->Screen_Regions()[k])
+                shown << painter->To_Widget(p);
+            const QRectF box = shown.boundingRect();
+            if (box.width() * box.height() > area && shown.containsPoint(box.center(), Qt::OddEvenFill)
+                && painter->rect().contains(box.center().toPoint())) {
+                area = box.width() * box.height();
+                best = k;
+                inside = box.center();
+            }
+        }
+        QVERIFY(best >= 0);
+        Child<QCheckBox>("coloring_checkBox")->click();
+        pickerAnswer = QColor(255, 0, 0);
+        QTest::mousePress(Child<QToolButton>("colorButton"), Qt::LeftButton);
+        QTest::mouseRelease(Child<QToolButton>("colorButton"), Qt::LeftButton);
+        QTest::mouseClick(painter, Qt::LeftButton, Qt::NoModifier, inside.toPoint());
+        QCOMPARE(painter->Region_Colors()[best].rgb(), QColor(255, 0, 0).rgb());
+        const QString texture = App_State()->outputFolder + QStringLiteral("/texture_image.png");
+        QFile::remove(texture);
+        QTest::mousePress(Child<QPushButton>("saveButton"), Qt::LeftButton);
+        QTest::mouseRelease(Child<QPushButton>("saveButton"), Qt::LeftButton);
+        QVERIFY(QFile::exists(texture));
+        auto *view = Child<NurbsWidget>("nurbswidget");
+        QTRY_VERIFY(view->isVisible() && view->isValid());
+        QVERIFY(view->Texture_Ok());
+        const QImage shot = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        shot.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/designdialog_canopy.png"));
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                red += qRed(p) > 90 && qRed(p) > 2 * qGreen(p) + 20 && qRed(p) > 2 * qBlue(p) + 20;
+            }
+        QVERIFY2(red > 50, qPrintable(QString::number(red)));
     }
 
     // Pictures of the four tabs, to look at (saved in the test's work folder).

@@ -125,6 +125,8 @@ private slots:
         delete view;
     }
 
+    // Every test starts from the view as it first shows: smooth, every box checked, the
+    // first picture's camera (from the front, scale 0.5, not panned) at 800 x 600.
     void init()
     {
         design->ghostView = false;
@@ -132,6 +134,12 @@ private slots:
         design->wireFrame = false;
         for (QCheckBox *box : view->findChildren<QCheckBox *>())
             box->setChecked(true);
+        view->resize(800, 600);
+        view->Restore_View();
+        view->setScale(0.5);
+        view->setXRotation(4320);
+        view->setYRotation(2880);
+        view->setZRotation(1440);
         view->ReInit_GL();
     }
 

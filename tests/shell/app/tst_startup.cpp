@@ -27,9 +27,18 @@ private:
         return folder;
     }
 
-    void Start(QProcess &p, const QString &folder, const QString &work)
+    // The process id the program writes into its ready mark once its window is shown and its
+    // events run; 0 while there is none.
+    static qint64 Ready_Mark(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
+    void Start(QProcess &p, const QString &folder, const QString &work, const QString &mark)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVANE_READY_MARK"), mark);
         env.insert(QStringLiteral("KORVANE_INSTANCE_KEY"),
                    QStringLiteral("korvane-startup-%1-%2").arg(QCoreApplication::applicationPid()).arg(folder.size()));
         env.insert(QStringLiteral("KORVANE_WORK_DIR"), work);
@@ -54,12 +63,14 @@ private slots:
         const QString folder = Program_Folder(QStringLiteral("withtemplate"), true);
         QVERIFY(!folder.isEmpty());
         const QString work = base + QStringLiteral("/fresh/KV5work");   // not there yet, nor its parent
+        const QString mark = base + QStringLiteral("/ready-with");
         QProcess p;
-        Start(p, folder, work);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work + QStringLiteral("/Airfoils")).isDir(), 20000);
-        QVERIFY(QFileInfo(work + QStringLiteral("/Paragliders")).isDir());
-        QVERIFY(!p.waitForFinished(2000));
+        Start(p, folder, work, mark);
+        // Up with its window shown: past the template, which would have closed it.
+        QTRY_COMPARE_WITH_TIMEOUT(Ready_Mark(mark), p.processId(), 90000);
         QCOMPARE(p.state(), QProcess::Running);
+        QVERIFY(QFileInfo(work + QStringLiteral("/Airfoils")).isDir());
+        QVERIFY(QFileInfo(work + QStringLiteral("/Paragliders")).isDir());
         p.kill();
         p.waitForFinished(10000);
     }
@@ -68,11 +79,13 @@ private slots:
     {
         const QString folder = Program_Folder(QStringLiteral("notemplate"), false);
         QVERIFY(!folder.isEmpty());
+        const QString mark = base + QStringLiteral("/ready-without");
         QProcess p;
-        Start(p, folder, base + QStringLiteral("/work2"));
-        QVERIFY2(p.waitForFinished(30000), "the program kept running without its template");
+        Start(p, folder, base + QStringLiteral("/work2"), mark);
+        QVERIFY2(p.waitForFinished(90000), "the program kept running without its template");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFile::exists(mark));   // it never reported itself up
     }
 };
 

@@ -14,10 +14,23 @@ private:
     {
         return qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/korvane");
     }
-    void Start(QProcess &p)
+    // Each start has a ready mark of its own, which the program writes, holding its process
+    // id, once its window is shown and its events run.
+    static QString Mark(const QString &name)
     {
+        return qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/ready-") + name;
+    }
+    static qint64 Ready_Mark(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+    void Start(QProcess &p, const QString &mark)
+    {
+        QFile::remove(mark);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVANE_INSTANCE_KEY"), key);
+        env.insert(QStringLiteral("KORVANE_READY_MARK"), mark);
         p.setProcessEnvironment(env);
         p.start(Program(), QStringList());
         QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
@@ -67,28 +80,29 @@ private slots:
     {
         QVERIFY(!Segment_Exists());
         QProcess first;
-        Start(first);
-        QTRY_VERIFY_WITH_TIMEOUT(Segment_Exists(), 20000);
-        QCOMPARE(first.state(), QProcess::Running);
+        Start(first, Mark(QStringLiteral("first")));
+        QTRY_COMPARE_WITH_TIMEOUT(Ready_Mark(Mark(QStringLiteral("first"))), first.processId(), 90000);
+        QVERIFY(Segment_Exists());
 
         QProcess second;
-        Start(second);
-        QVERIFY(second.waitForFinished(20000));
+        Start(second, Mark(QStringLiteral("second")));
+        QVERIFY(second.waitForFinished(90000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(Mark(QStringLiteral("second"))));   // it never came up
         QCOMPARE(first.state(), QProcess::Running);   // the running instance is not disturbed
 
         // Once the first instance is gone (here killed, so it cleans nothing up),
         // a new start runs.
         first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(30000));
         QProcess third;
-        Start(third);
-        QVERIFY(!third.waitForFinished(3000));
+        Start(third, Mark(QStringLiteral("third")));
+        QTRY_COMPARE_WITH_TIMEOUT(Ready_Mark(Mark(QStringLiteral("third"))), third.processId(), 90000);
         QCOMPARE(third.state(), QProcess::Running);
         QVERIFY(Segment_Exists());
         third.kill();
-        third.waitForFinished(10000);
+        third.waitForFinished(30000);
     }
 };
 
