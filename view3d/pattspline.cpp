@@ -126,7 +126,9 @@ void PattSpline::Rebuild()
     previous_zoom = 1.0;
     anchor = QPointF(0, 0);
     ::Build_Color_Regions(design, curves, regions);
-    for (int i = 0; i < regions.screenRegions.size(); ++i)
+    // Regions beyond the colours at hand start without colour; the list does not grow
+    // at every build when the file's colours could not be taken.
+    while (region_colors.size() < regions.screenRegions.size())
         region_colors << QColor();
     Publish_Region_Outlines(App_State(), regions);
     App_State()->regionColors = region_colors;

@@ -90,13 +90,21 @@ private slots:
         Resample_Rib_Airfoils(design);
         Recalculate_Design(design);
 
+    }
+
+    // Every function starts from a dialog of its own.
+    void init()
+    {
+        design->noseLineOn = false;
+        boxAnswer = QMessageBox::Cancel;
         dialog = new ProbeDialog;
         dialog->resize(1100, 800);
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         delete dialog;
+        dialog = nullptr;
     }
 
     void formAsBuilt()
@@ -161,6 +169,7 @@ private slots:
     // The tab titles: the current one in upper case, the others in lower case.
     void tabsMarkTheCurrent()
     {
+        Reshow();
         auto *tabs = Child<QTabWidget>("tabWidget");
         tabs->setCurrentIndex(2);
         QCOMPARE(tabs->tabText(2), QStringLiteral("TEXTURE COLORS"));
@@ -217,6 +226,7 @@ private slots:
     // "Save and  Preview": colouring off, the canopy tab current and its view enabled.
     void saveAndPreview()
     {
+        Reshow();
         auto *coloring = Child<QCheckBox>("coloring_checkBox");
         Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
         coloring->click();
@@ -250,6 +260,7 @@ private slots:
     // Cancel in the light-grey question keeps every colour, Ok greys them all.
     void lightGreyCancelAndOk()
     {
+        Reshow();
         Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
         auto *painter = Child<PattSpline>("patt_widget");
         QVERIFY(painter->Region_Count() > 0);
@@ -324,6 +335,7 @@ private slots:
     // Pictures of the four tabs, to look at (saved in the test's work folder).
     void pictures()
     {
+        Reshow();
         auto *tabs = Child<QTabWidget>("tabWidget");
         for (int k = 0; k < 4; ++k) {
             tabs->setCurrentIndex(k);
@@ -336,6 +348,7 @@ private slots:
 
     void exitHides()
     {
+        Reshow();
         QVERIFY(dialog->isVisible());
         Child<QPushButton>("exitButton")->click();
         QVERIFY(!dialog->isVisible());

@@ -211,6 +211,13 @@ private slots:
         QVERIFY(log.texts[0].contains(Regions_Path()));
         for (const QColor &c : Colours())
             QCOMPARE(c, QColor(160, 165, 160));
+        // Shown again with the file still damaged: reported again, colours kept, the list not grown.
+        painter->hide();
+        painter->show();
+        QCOMPARE(log.texts.size(), 2);
+        QCOMPARE(painter->Region_Colors().size(), painter->Region_Count());
+        for (const QColor &c : Colours())
+            QCOMPARE(c, QColor(160, 165, 160));
     }
 
     // A store that cannot write is reported and returns false.
