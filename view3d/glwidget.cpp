@@ -1,4 +1,5 @@
 #include "view3d/glwidget.h"
+#include "view3d/linebatchdraw.h"
 
 #include "shell/record/globals.h"
 #include "shell/record/recordhelpers.h"
@@ -453,7 +454,7 @@ void glWidget::Paint_All_Lists()
         Call_List(Openings, [this] {
             glDisable(GL_LIGHTING);
             glLineWidth(0.5f);
-            Draw_Lines(openingLines);
+            Draw_Line_Batch(openingLines);
             glEnable(GL_LIGHTING);
         });
     }
@@ -489,19 +490,6 @@ void glWidget::Draw_Wire(const FacetList &list)
         glVertex3fv(v + 3);
     }
     glEnd();
-}
-
-void glWidget::Draw_Lines(const LineBatch &lines)
-{
-    if (!lines.count())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, lines.vertices.constData());
-    glColorPointer(4, GL_FLOAT, 0, lines.colors.constData());
-    glDrawArrays(GL_LINES, 0, 2 * lines.count());
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void glWidget::Paint_Smooth_Facets()
@@ -549,7 +537,7 @@ void glWidget::Paint_Bridle()
     Build_Bridle_Lines(*bridleCopy, design, checked, bridleLines);
     glDisable(GL_LIGHTING);
     glLineWidth(0.5f);
-    Draw_Lines(bridleLines);
+    Draw_Line_Batch(bridleLines);
     glEnable(GL_LIGHTING);
 }
 
@@ -560,7 +548,7 @@ void glWidget::Paint_Raiser()
     glDisable(GL_LIGHTING);
     Build_Riser_Lines(*bridleCopy, design, riserLines);
     glLineWidth(2.0f);
-    Draw_Lines(riserLines);
+    Draw_Line_Batch(riserLines);
     glEnable(GL_LIGHTING);
 }
 
@@ -657,9 +645,9 @@ void glWidget::Paint_DiagonalList()
         Call_List(Diagonals, [this] {
             glDisable(GL_LIGHTING);
             glLineWidth(2.0f);
-            Draw_Lines(diagonalOutlines);
+            Draw_Line_Batch(diagonalOutlines);
             glLineWidth(1.0f);
-            Draw_Lines(diagonalQuads);
+            Draw_Line_Batch(diagonalQuads);
         });
     }
     glEnable(GL_LIGHTING);

@@ -162,7 +162,6 @@ private:
     void Set_GL_State();
     void Draw_Facets(const FacetList &list);
     void Draw_Wire(const FacetList &list);
-    void Draw_Lines(const LineBatch &lines);
     void Paint_Smooth_Facets();
     void Paint_Inflated_Facets();
     void Mark_Label(QLabel *label, bool on);

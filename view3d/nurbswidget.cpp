@@ -1,4 +1,5 @@
 #include "view3d/nurbswidget.h"
+#include "view3d/linebatchdraw.h"
 
 #include "shell/record/globals.h"
 #include "view3d/displaycolors.h"
@@ -283,24 +284,11 @@ void NurbsWidget::Draw_Canopy_Half()
     gluEndSurface(renderer);
 }
 
-void NurbsWidget::Draw_Lines(const LineBatch &lines)
-{
-    if (!lines.count())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, lines.vertices.constData());
-    glColorPointer(4, GL_FLOAT, 0, lines.colors.constData());
-    glDrawArrays(GL_LINES, 0, 2 * lines.count());
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 void NurbsWidget::Draw_Line_Groups()
 {
     glDisable(GL_LIGHTING);
     glLineWidth(1.0f);
-    Draw_Lines(groupLines);
+    Draw_Line_Batch(groupLines);
     glEnable(GL_LIGHTING);
 }
 
@@ -308,7 +296,7 @@ void NurbsWidget::Draw_Risers()
 {
     glDisable(GL_LIGHTING);
     glLineWidth(3.0f);
-    Draw_Lines(riserLines);
+    Draw_Line_Batch(riserLines);
     glEnable(GL_LIGHTING);
 }
 

@@ -81,7 +81,6 @@ private:
     void Draw_Canopy_Half();
     void Draw_Line_Groups();
     void Draw_Risers();
-    void Draw_Lines(const LineBatch &lines);
     void Set_View_Preset(int x, int z);
     void Reset_Pan();
 
