@@ -133,15 +133,36 @@ QString Program()
     return QDir(qEnvironmentVariable("KORVANE_BIN_DIR")).absoluteFilePath("panelsolver");
 }
 
-// addressSpace > 0 caps the solver's address space at that many bytes.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// addressSpace > 0 caps what the solver may allocate at that many bytes: its
+// address space in a normal build; under AddressSanitizer, whose shadow memory
+// alone exceeds any such cap, the sanitizer's largest single allocation (one
+// beyond it is reported on standard error, which the callers compare).
 int Run_Solver(const QStringList &args, QString *errors = nullptr, rlim_t addressSpace = 0)
 {
     QProcess process;
+#ifdef KORVANE_ADDRESS_SANITIZER
+    if (addressSpace > 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":")
+                                               + QString("max_allocation_size_mb=%1").arg(addressSpace >> 20));
+        process.setProcessEnvironment(environment);
+    }
+#else
     if (addressSpace > 0)
         process.setChildProcessModifier([addressSpace] {
             const struct rlimit limit{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
         });
+#endif
     process.start(Program(), args);
     if (!process.waitForFinished(120000))
         return -1000;
