@@ -65,29 +65,28 @@ int Node_Id(int n, int section, int position)
 
 } // namespace
 
-int Cluster_Stations(int first, int L, int last, double f1, double f2, double f3, int g0, int limit,
-                     int step, qint32 *stations)
+int Even_Chord_Stations(int L, int twin, int panels, qint32 *stations)
 {
-    int k = first;
-    int previous = stations[first - 1];
-    for (int g = g0; g < limit && k < CFD_STATION_SLOTS - 2; g += step) {
-        const double x = double(g) / last;
-        double s;
-        if (g < L)
-            s = last * f1 * std::sqrt(x);
-        else if (g > L)
-            s = last * (f3 + (x - f3) * (x - f3) * f2);
-        else
-            s = last * f3;
-        if (!std::isfinite(s))
-            continue;
-        const int station = qBound(0, int(std::round(s)), last);
-        if (station > previous + 2) {
+    panels = qBound(1, panels, (CFD_STATION_SLOTS - 2) / 2);
+    L = qBound(0, L, STATIONS - 1);
+    twin = qBound(0, twin, STATIONS - 1);
+    int k = 0;
+    stations[k++] = 0;
+    const auto append = [&](int station) {
+        if (station > stations[k - 1] + 2)
             stations[k++] = station;
-            previous = station;
-        }
-    }
-    return k;
+    };
+    for (int i = 1; i <= panels; ++i)
+        append(int(std::lround(double(i) * L / panels)));
+    for (int i = 1; i < panels - 1; ++i)
+        append(L + int(std::lround(double(i) * (twin - L) / (panels - 1))));
+    // The lower trailing-edge station closes the list; one that crowds it gives way.
+    if (k > 1 && twin > stations[k - 1] + 2)
+        stations[k++] = twin;
+    else if (k > 2 && twin > stations[k - 2] + 2)
+        stations[k - 1] = twin;
+    stations[k] = 0;
+    return k - 1;
 }
 
 int Matching_Lower_Station(const DesignData *d, int upper)
@@ -113,12 +112,8 @@ int Apame_Chord_Stations(DesignData *d, qint32 *stations)
 {
     Find_Foil_Extremes(d, 1);
     const int L = qBound(0, int(d->leStation[1]), STATIONS - 1);
-    const double b = L / 999.0;
-    stations[0] = 0;
-    const int n = Cluster_Stations(1, L, 999, b / std::sqrt(b), 1 / (1 - b), b, 5, 956, 24, stations);
-    stations[n] = Matching_Lower_Station(d, n > 1 ? stations[1] : 0);
-    stations[n + 1] = 0;
-    return n;
+    const int firstUpper = int(std::lround(double(L) / CFD_SURFACE_PANELS));
+    return Even_Chord_Stations(L, Matching_Lower_Station(d, firstUpper), CFD_SURFACE_PANELS, stations);
 }
 
 int Sample_Smooth_Sections(DesignData *d, int n, const qint32 *stations)

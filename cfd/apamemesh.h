@@ -2,8 +2,9 @@
 // The panel mesh of the CFD analysis: a closed surface of quadrilateral panels
 // over both wing halves plus one row of wake panels behind the trailing edge.
 //
-// Every section of the mesh is sampled at the same chord stations (clustered
-// around the leading edge), in metres, into the record's section buffer
+// Every section of the mesh is sampled at the same chord stations (even steps
+// along the profile's stations, which lie closer together towards both edges:
+// cosine spacing in the chord), in metres, into the record's section buffer
 // `cfdSections`; the smooth model samples the ribs, the inflated model four
 // sections per cell of the inflated shape. Nodes and panels are numbered from 1
 // as the solver input file wants them.
@@ -43,15 +44,19 @@ struct ApameMesh {
     qint32 panelCount = 0;
 };
 
+// Panels on each surface of a mesh section.
+constexpr int CFD_SURFACE_PANELS = 20;
+
 // The CFD chord stations of the design (entries 0..n used, entry n + 1 is 0) into
 // `stations` (CFD_STATION_SLOTS entries); returns n. Updates the foil extremes of rib 1.
 int Apame_Chord_Stations(DesignData *d, qint32 *stations);
 
-// Appends the clustered stations for g = g0, g0 + step, ... while g < limit from entry
-// `first` on, each only when it lies more than 2 beyond the one before; returns the
-// index after the last filled entry.
-int Cluster_Stations(int first, int L, int last, double f1, double f2, double f3, int g0, int limit,
-                     int step, qint32 *stations);
+// The chord stations for a leading edge at station L and a lower trailing-edge
+// station `twin`: the upper surface from 0 to L and the lower one from L to `twin` in
+// `panels` even steps of station each, the rounded steps kept only when more than 2
+// beyond the one before (the last lower entry is always `twin` and only ever replaces
+// a crowding one). Entry n + 1 is 0; returns n.
+int Even_Chord_Stations(int L, int twin, int panels, qint32 *stations);
 
 // The station 900..999 of the first master airfoil whose distance from the trailing
 // edge matches that of `upper` best (ties keep the lower station).

@@ -5,6 +5,7 @@
 #include "cfd/apamemesh.h"
 #include "shell/recompute/recompute.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace fixture;
@@ -43,16 +44,10 @@ private slots:
     {
         const DesignPtr d = Recomputed(40);
         QCOMPARE(d->leStation[1], 500);
-        const QList<int> expected{0,   50,  120, 163, 196, 225, 250, 273, 294, 314, 332, 350, 367, 383,
-                                  398, 413, 427, 441, 454, 467, 480, 492, 500, 507, 513, 522, 533, 547,
-                                  563, 581, 601, 624, 649, 677, 706, 739, 773, 810, 848, 890};
-        QCOMPARE(d->cfdStationCount, 40);
-        for (int l = 0; l < 40; ++l)
-            QCOMPARE(d->cfdStations[l], expected[l]);
-        // The lower twin of station 50: the station 900..999 at the same distance from
+        // The lower twin of station 25: the station 900..999 at the same distance from
         // the trailing edge, found here by brute force on the same airfoil.
         const QPolygonF &A = d->masterAirfoils[0];
-        const double d0 = std::hypot(A[50].x() - A[0].x(), A[50].y() - A[0].y());
+        const double d0 = std::hypot(A[25].x() - A[0].x(), A[25].y() - A[0].y());
         int best = -1;
         double least = 1e9;
         for (int k = 900; k <= 999; ++k) {
@@ -62,9 +57,26 @@ private slots:
                 best = k;
             }
         }
-        QCOMPARE(d->cfdStations[40], best);
-        QVERIFY(best > 900 && best < 999);
-        QCOMPARE(d->cfdStations[41], 0);
+        QCOMPARE(best, 974);
+        // Twenty even steps over each surface: of 25 stations on the upper one, of
+        // 474 / 19 from the leading edge to the twin on the lower one.
+        const QList<int> expected{0,   25,  50,  75,  100, 125, 150, 175, 200, 225, 250, 275, 300, 325,
+                                  350, 375, 400, 425, 450, 475, 500, 525, 550, 575, 600, 625, 650, 675,
+                                  700, 725, 749, 774, 799, 824, 849, 874, 899, 924, 949, 974, 0};
+        QCOMPARE(d->cfdStationCount, 39);
+        for (int l = 0; l <= 40; ++l)
+            QCOMPARE(d->cfdStations[l], expected[l]);
+
+        // On the section these are cosine-spaced chord positions (the upper surface's
+        // x / c at 1/2 (1 + cos(pi l / 20))), so the panels are shortest at both edges,
+        // and no panel is longer than 8.5 % of the chord.
+        for (int l = 0; l <= 20; ++l)
+            QVERIFY2(std::fabs(A[d->cfdStations[l]].x() - 0.5 * (1 + std::cos(M_PI * l / 20))) < 0.005,
+                     qPrintable(QString::number(l)));
+        double longest = 0;
+        for (int l = 0; l <= 39; ++l)
+            longest = std::max(longest, QLineF(A[d->cfdStations[l]], A[d->cfdStations[(l + 1) % 40]]).length());
+        QVERIFY2(longest < 0.085, qPrintable(QString::number(longest)));
     }
 
     void lowerTwinTieKeepsLowestStation()
@@ -84,19 +96,43 @@ private slots:
         QCOMPARE(Matching_Lower_Station(d.get(), 100), 900);
     }
 
-    void clusteredStationsNeverCrowd()
+    void evenStationsNeverCrowd_data()
     {
-        // Far forward and far back leading edges: increasing, more than 2 apart, in range.
-        for (int L : {300, 420, 599}) {
-            qint32 s[CFD_STATION_SLOTS]{};
-            const double b = L / 999.0;
-            const int n = Cluster_Stations(1, L, 999, b / std::sqrt(b), 1 / (1 - b), b, 5, 956, 24, s);
-            QVERIFY(n > CFD_MIN_STATIONS && n <= 41);
-            for (int l = 1; l < n; ++l) {
-                QVERIFY2(s[l] > s[l - 1] + 2, qPrintable(QStringLiteral("L %1 entry %2").arg(L).arg(l)));
-                QVERIFY(s[l] < 999);
-            }
+        QTest::addColumn<int>("L");
+        QTest::addColumn<int>("twin");
+        QTest::addColumn<int>("panels");
+        QTest::addColumn<int>("n");
+        QTest::newRow("leading edge at 500") << 500 << 975 << 20 << 39;
+        QTest::newRow("far forward leading edge") << 300 << 985 << 20 << 39;
+        QTest::newRow("far back leading edge") << 599 << 970 << 20 << 39;
+        QTest::newRow("twin right behind the leading edge") << 500 << 510 << 20 << 23;
+        QTest::newRow("twin ahead of the leading edge") << 950 << 900 << 20 << 20;
+        QTest::newRow("leading edge at the trailing edge") << 0 << 950 << 20 << 19;
+        QTest::newRow("too many panels for the list") << 500 << 975 << 1000 << 67;
+        QTest::newRow("no panels") << 500 << 975 << 0 << 2;
+    }
+    void evenStationsNeverCrowd()
+    {
+        // Increasing, more than 2 apart, on the profile, ending with the twin when it
+        // lies behind the leading edge, and within the list.
+        QFETCH(int, L);
+        QFETCH(int, twin);
+        QFETCH(int, panels);
+        qint32 s[CFD_STATION_SLOTS];
+        std::fill(s, s + CFD_STATION_SLOTS, -7);
+        const int n = Even_Chord_Stations(L, twin, panels, s);
+        QTEST(n, "n");
+        QVERIFY(n + 1 < CFD_STATION_SLOTS);
+        QCOMPARE(s[0], 0);
+        QCOMPARE(s[n + 1], 0);
+        for (int l = 1; l <= n; ++l) {
+            QVERIFY2(s[l] > s[l - 1] + 2, qPrintable(QStringLiteral("entry %1").arg(l)));
+            QVERIFY(s[l] <= 999);
         }
+        if (twin > L + 2)
+            QCOMPARE(s[n], twin);
+        if (L > 2 && panels > 0 && panels < 100)
+            QVERIFY(std::find(s, s + n + 1, L) != s + n + 1);
     }
 
     void stationsOfAnUnusableLeadingEdge()
@@ -108,7 +144,7 @@ private slots:
             d->leStation[1] = L;
             qint32 s[CFD_STATION_SLOTS]{};
             const int n = Apame_Chord_Stations(d.get(), s);
-            QVERIFY(n >= 2 && n <= 41);
+            QVERIFY(n >= 2 && n <= 2 * CFD_SURFACE_PANELS - 1);
             for (int l = 0; l <= n; ++l)
                 QVERIFY(s[l] >= 0 && s[l] <= 999);
             QCOMPARE(s[n + 1], 0);
@@ -122,7 +158,7 @@ private slots:
         const Built b = Build(d.get(), 0);
         QVERIFY2(b.ok, qPrintable(b.message));
         QCOMPARE(b.S, 504);
-        QCOMPARE(int(b.mesh.panels.size()), 504 * 42);
+        QCOMPARE(int(b.mesh.panels.size()), 504 * 41);
     }
 
     void totals_data()
@@ -132,17 +168,17 @@ private slots:
         QTest::addColumn<int>("S");
         QTest::addColumn<int>("nodes");
         QTest::addColumn<int>("panels");
-        QTest::newRow("40 smooth") << 40 << 1 << 40 << 1722 << 1680;
-        QTest::newRow("40 inflated") << 40 << 0 << 160 << 6762 << 6720;
-        QTest::newRow("7 smooth") << 7 << 1 << 7 << 42 * 8 << 7 * 42;
-        QTest::newRow("7 inflated") << 7 << 0 << 28 << 42 * 29 << 28 * 42;
+        QTest::newRow("40 smooth") << 40 << 1 << 40 << 1681 << 1640;
+        QTest::newRow("40 inflated") << 40 << 0 << 160 << 6601 << 6560;
+        QTest::newRow("7 smooth") << 7 << 1 << 7 << 41 * 8 << 7 * 41;
+        QTest::newRow("7 inflated") << 7 << 0 << 28 << 41 * 29 << 28 * 41;
     }
     void totals()
     {
         QFETCH(int, cells);
         QFETCH(int, kind);
         const DesignPtr d = Recomputed(cells);
-        QCOMPARE(d->cfdStationCount, 40);
+        QCOMPARE(d->cfdStationCount, 39);
         const Built b = Build(d.get(), kind);
         QVERIFY2(b.ok, qPrintable(b.message));
         QTEST(b.S, "S");
@@ -151,7 +187,7 @@ private slots:
         QCOMPARE(b.mesh.panelCount, int(b.mesh.panels.size()));
 
         // Ids run from 1 in list order; surface nodes section by section, then the wake.
-        const int n = 40, S = b.S, Ns = (n + 1) * (S + 1);
+        const int n = 39, S = b.S, Ns = (n + 1) * (S + 1);
         for (int k = 0; k < b.mesh.nodes.size(); ++k) {
             const ApameNode &node = b.mesh.nodes[k];
             QCOMPARE(node.id, k + 1);
@@ -253,29 +289,30 @@ private slots:
         const DesignPtr d = Recomputed(40);
         const Built b = Build(d.get(), 1);
         QVERIFY(b.ok);
-        // The panel at the last station closes the section loop back to station 0.
-        const ApamePanel &closing = b.mesh.panels[40];
+        // The panel at the last station closes the section loop back to station 0
+        // (n = 39, S = 40: node (j, l) has id 40 j + l + 1).
+        const ApamePanel &closing = b.mesh.panels[39];
         QCOMPARE((QList<int>{closing.nodes[0], closing.nodes[1], closing.nodes[2], closing.nodes[3]}),
-                 (QList<int>{41, 82, 42, 1}));
+                 (QList<int>{40, 80, 41, 1}));
         // The first wake panel.
-        const ApamePanel &w = b.mesh.panels[1640];
-        QCOMPARE(w.id, 1641);
+        const ApamePanel &w = b.mesh.panels[1600];
+        QCOMPARE(w.id, 1601);
         QCOMPARE(w.type, 10);
-        QCOMPARE((QList<int>{w.nodes[0], w.nodes[1], w.nodes[2], w.nodes[3]}), (QList<int>{42, 1, 1682, 1683}));
+        QCOMPARE((QList<int>{w.nodes[0], w.nodes[1], w.nodes[2], w.nodes[3]}), (QList<int>{41, 1, 1641, 1642}));
         QCOMPARE((QList<int>{w.neighbours[0], w.neighbours[1], w.neighbours[2], w.neighbours[3]}),
-                 (QList<int>{1, 41, 0, 0}));
-        QCOMPARE(b.mesh.panels.last().id, 1680);
+                 (QList<int>{1, 40, 0, 0}));
+        QCOMPARE(b.mesh.panels.last().id, 1640);
 
         // Wake node: three mean chords behind the trailing edge, away from the middle
         // of the profile.
         const double c = d->flatArea / d->span;
         for (int j : {0, 20, 40}) {
-            const ApameNode &te = b.mesh.nodes[j * 41];
-            const ApameNode &wake = b.mesh.nodes[1681 + j];
-            QCOMPARE(wake.id, 1682 + j);
+            const ApameNode &te = b.mesh.nodes[j * 40];
+            const ApameNode &wake = b.mesh.nodes[1640 + j];
+            QCOMPARE(wake.id, 1641 + j);
             const QVector3D T(te.x, te.y, te.z), W(wake.x, wake.y, wake.z);
             QVERIFY(qAbs((W - T).length() - 3 * c) < 1e-4);
-            const QVector3D M = (d->cfdSections[j][5] + d->cfdSections[j][34]) * 0.5f;
+            const QVector3D M = (d->cfdSections[j][5] + d->cfdSections[j][33]) * 0.5f;
             const QVector3D away = (d->cfdSections[j][0] - M).normalized();
             QVERIFY((((W - T) / float(3 * c)) - QVector3D(away.x(), away.y(), -away.z())).length() < 1e-4f);
             QVERIFY(wake.x > te.x);

@@ -1,6 +1,6 @@
 // Runs the panelsolver program on canopy meshes of korvane's size: a 40-cell
 // wing meshed at its ribs (smooth) and at four sections per cell (inflated),
-// 41 chord points per section, 13 cases. Reports wall time and memory peak.
+// 40 chord points per section, 13 cases. Reports wall time and memory peak.
 #include "meshgen.h"
 
 #include <QCoreApplication>

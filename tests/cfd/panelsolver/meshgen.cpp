@@ -174,23 +174,15 @@ PanelInput Spheroid(double a, double b, int rings, int around)
 
 std::vector<int> Canopy_Stations()
 {
-    const int le = 500;
-    const double b = le / 999.0;
-    std::vector<int> list{0};
-    for (int g = 5; g < 956; g += 24) {
-        const double x = g / 999.0;
-        double s;
-        if (g < le)
-            s = 999.0 * (b / std::sqrt(b)) * std::sqrt(x);
-        else if (g > le)
-            s = 999.0 * (b + (x - b) * (x - b) / (1.0 - b));
-        else
-            s = 999.0 * b;
-        const int st = static_cast<int>(std::lround(s));
-        if (st > list.back() + 2)
-            list.push_back(st);
-    }
-    list.push_back(1000 - list[1]);
+    // 20 even steps over each surface of the contour, the lower one ending at the
+    // station as far from the trailing edge as the first upper one.
+    const int le = 500, panels = 20;
+    std::vector<int> list;
+    for (int k = 0; k <= panels; ++k)
+        list.push_back(le * k / panels);
+    const int twin = 1000 - list[1];
+    for (int k = 1; k < panels; ++k)
+        list.push_back(le + (twin - le) * k / (panels - 1));
     return list;
 }
 

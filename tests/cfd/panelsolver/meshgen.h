@@ -43,8 +43,8 @@ struct WingSpec
 
 panelsolver::PanelInput Wing(const WingSpec &spec);
 
-// korvane's chord stations for a leading edge at station 500: clustered about
-// the leading edge, and the lower station matching the first upper one.
+// korvane's chord stations for a leading edge at station 500: even steps over
+// each surface, the last lower station matching the first upper one.
 std::vector<int> Canopy_Stations();
 
 // The input file exactly as korvane writes it (header lines, node and panel lines).

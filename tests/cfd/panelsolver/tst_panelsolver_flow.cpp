@@ -67,6 +67,8 @@ private slots:
     void sphere();
     void rectangularWing();
     void canopyStations();
+    void canopyStationsLift_data();
+    void canopyStationsLift();
     void wakeContinuedDownstream();
     void ellipticWing_data();
     void ellipticWing();
@@ -232,7 +234,7 @@ void TestPanelSolverFlow::canopyStations()
     // induced drag from the pressures, and the centre of pressure.
     meshgen::WingSpec spec;
     spec.stations = meshgen::Canopy_Stations();
-    QCOMPARE(int(spec.stations.size()), 41);
+    QCOMPARE(int(spec.stations.size()), 40);
     spec.thickness = 0.12;
     spec.alpha = {0.0, 4.0, 8.0};
     const PanelInput in = meshgen::Wing(spec);
@@ -253,6 +255,47 @@ void TestPanelSolverFlow::canopyStations()
     }
     // the uneven stations of the two surfaces leave a small lift at 0 degrees
     QVERIFY(std::fabs(sol.cases[0].clift) < 0.03);
+}
+
+void TestPanelSolverFlow::canopyStationsLift_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("camber");
+    QTest::newRow("6 % symmetric") << 0.06 << 0.0;
+    QTest::newRow("12 % symmetric") << 0.12 << 0.0;
+    QTest::newRow("18 % symmetric") << 0.18 << 0.0;
+    QTest::newRow("16 % with 4 % camber") << 0.16 << 0.04;
+}
+
+void TestPanelSolverFlow::canopyStationsLift()
+{
+    // The lift slope on korvane's chord stations against the same wing's
+    // mesh-converged slope: evenly graded meshes of 80 and 160 panels round
+    // the section, extrapolated at first order (thick sections converge at
+    // about first order in the chordwise count, from below).
+    QFETCH(double, thickness);
+    QFETCH(double, camber);
+    meshgen::WingSpec spec;
+    spec.thickness = thickness;
+    spec.camber = camber;
+    spec.alpha = {0.0, 4.0};
+    const auto slope = [&](const meshgen::WingSpec &w) {
+        PanelSolution sol;
+        std::string error;
+        const PanelInput in = meshgen::Wing(w);
+        return Solve_Panels(in, sol, error) ? Lift_Slope(sol, in, 0, 1) : std::nan("");
+    };
+    meshgen::WingSpec canopy = spec;
+    canopy.stations = meshgen::Canopy_Stations();
+    const double korvane = slope(canopy);
+    spec.stationCount = 79;
+    const double s80 = slope(spec);
+    spec.stationCount = 159;
+    const double s160 = slope(spec);
+    const double converged = 2 * s160 - s80;
+    qInfo("lift slope %.4f on korvane's stations, 80: %.4f, 160: %.4f, converged %.4f (%+.2f %%)", korvane, s80,
+          s160, converged, 100 * (korvane / converged - 1));
+    QVERIFY2(std::fabs(korvane / converged - 1) < 0.02, qPrintable(QString::number(korvane / converged)));
 }
 
 void TestPanelSolverFlow::wakeContinuedDownstream()
