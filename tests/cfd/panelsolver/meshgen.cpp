@@ -223,18 +223,24 @@ PanelInput Wing(const WingSpec &spec)
             const auto s = Section_Point(w, l);
             const double zl = c * s[1] * bulge;
             const double sweep = std::fabs(y) * std::tan(w.sweepDegrees * kPi / 180.0);
-            in.nodes.push_back({sweep + c * s[0], py - zl * std::sin(phi), pz + zl * std::cos(phi)});
+            in.nodes.push_back({sweep + c * s[0], py + zl * std::sin(phi), pz + zl * std::cos(phi)});
         }
         te[j] = in.nodes[static_cast<std::size_t>(j) * (n + 1)];
         // along the chord line
         wakeDir[j] = {1.0, 0.0, 0.0};
     }
-    const int ns = (n + 1) * (S + 1);
     const double wakeLength = w.wakeChords * in.chord;
     for (int j = 0; j <= S; ++j)
         in.nodes.push_back({te[j][0] + wakeLength * wakeDir[j][0], te[j][1] + wakeLength * wakeDir[j][1],
                             te[j][2] + wakeLength * wakeDir[j][2]});
 
+    Section_Panels(S, n, in);
+    return in;
+}
+
+void Section_Panels(int S, int n, PanelInput &in)
+{
+    const int ns = (n + 1) * (S + 1);
     auto id = [n](int j, int l) { return j * (n + 1) + l + 1; };
     for (int j = 0; j < S; ++j)
         for (int l = 0; l <= n; ++l) {
@@ -257,7 +263,6 @@ PanelInput Wing(const WingSpec &spec)
         p.neighbours = {j * (n + 1) + 1, j * (n + 1) + n + 1, 0, 0};
         in.panels.push_back(p);
     }
-    return in;
 }
 
 std::string Input_Text(const PanelInput &in)

@@ -43,6 +43,12 @@ struct WingSpec
 
 panelsolver::PanelInput Wing(const WingSpec &spec);
 
+// Appends the panels of S + 1 sections of n + 1 points each (nodes numbered
+// section by section from 1, then one wake node per section): every strip's
+// quadrilaterals round the section, closing at the trailing edge, with their
+// neighbours, then one wake panel per strip.
+void Section_Panels(int S, int n, panelsolver::PanelInput &in);
+
 // korvane's chord stations for a leading edge at station 500: even steps over
 // each surface, the last lower station matching the first upper one.
 std::vector<int> Canopy_Stations();

@@ -68,6 +68,7 @@ private slots:
     void rectangularWing();
     void canopyStations();
     void canopyStationsLift_data();
+    void archedWing();
     void canopyStationsLift();
     void wakeContinuedDownstream();
     void ellipticWing_data();
@@ -296,6 +297,33 @@ void TestPanelSolverFlow::canopyStationsLift()
     qInfo("lift slope %.4f on korvane's stations, 80: %.4f, 160: %.4f, converged %.4f (%+.2f %%)", korvane, s80,
           s160, converged, 100 * (korvane / converged - 1));
     QVERIFY2(std::fabs(korvane / converged - 1) < 0.02, qPrintable(QString::number(korvane / converged)));
+}
+
+void TestPanelSolverFlow::archedWing()
+{
+    // A canopy arched down to its tips (korvane's template reaches 58 degrees
+    // at its outer cells): every strip carries circulation of one sign, largest
+    // at the middle, and the lift falls as the arc deepens (less projected span).
+    double previous = 1e9;
+    for (double arc : {0.0, 30.0, 45.0, 60.0, 80.0}) {
+        meshgen::WingSpec spec;
+        spec.arcDegrees = arc;
+        spec.thickness = 0.12;
+        spec.alpha = {4.0};
+        PanelSolution sol;
+        std::string error;
+        QVERIFY2(Solve_Panels(meshgen::Wing(spec), sol, error), error.c_str());
+        const int n = spec.stationCount + 1, strips = spec.sectionCount - 1;
+        std::vector<double> jump(strips);
+        for (int j = 0; j < strips; ++j)
+            jump[j] = sol.mu[j * n][0] - sol.mu[j * n + n - 1][0];
+        for (int j = 0; j < strips; ++j)
+            QVERIFY2(jump[j] > 0 && jump[j] <= jump[strips / 2] + 1e-12,
+                     qPrintable(QString("arc %1, strip %2: %3").arg(arc).arg(j).arg(jump[j])));
+        const double cl = sol.cases[0].clift;
+        QVERIFY2(cl > 0 && cl < previous, qPrintable(QString("arc %1: CL %2").arg(arc).arg(cl)));
+        previous = cl;
+    }
 }
 
 void TestPanelSolverFlow::wakeContinuedDownstream()
