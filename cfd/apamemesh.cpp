@@ -1,6 +1,5 @@
 #include "cfd/apamemesh.h"
 
-#include "geometry/core/numeric.h"
 #include "shell/record/designdata.h"
 #include "shell/record/ribairfoils.h"
 
@@ -76,8 +75,9 @@ int Even_Chord_Stations(int L, int twin, int panels, qint32 *stations)
         if (station > stations[k - 1] + 2)
             stations[k++] = station;
     };
-    for (int i = 1; i <= panels; ++i)
-        append(int(std::lround(double(i) * L / panels)));
+    // panels + 1 even steps, the two at the trailing edge taken as one panel
+    for (int i = 2; i <= panels + 1; ++i)
+        append(int(std::lround(double(i) * L / (panels + 1))));
     for (int i = 1; i < panels - 1; ++i)
         append(L + int(std::lround(double(i) * (twin - L) / (panels - 1))));
     // The lower trailing-edge station closes the list; one that crowds it gives way.
@@ -96,10 +96,14 @@ int Matching_Lower_Station(const DesignData *d, int upper)
     if (A.size() < STATIONS)
         return best;
     upper = qBound(0, upper, STATIONS - 1);
-    const double d0 = Point_Distance(A[0].x(), A[0].y(), A[upper].x(), A[upper].y());
+    // Distances along the chord: the two trailing-edge panels then reach equally
+    // far forward, which the solver's trailing-edge condition needs (matched by
+    // straight distance, a cambered trailing edge pairs them a station apart and
+    // the lift of the whole wing moves by about 3 %).
+    const double d0 = std::fabs(A[upper].x() - A[0].x());
     double least = 1000000;
     for (int k = 900; k <= 999; ++k) {
-        const double diff = std::fabs(Point_Distance(A[0].x(), A[0].y(), A[k].x(), A[k].y()) - d0);
+        const double diff = std::fabs(std::fabs(A[k].x() - A[0].x()) - d0);
         if (diff < least) {
             least = diff;
             best = k;
@@ -112,7 +116,7 @@ int Apame_Chord_Stations(DesignData *d, qint32 *stations)
 {
     Find_Foil_Extremes(d, 1);
     const int L = qBound(0, int(d->leStation[1]), STATIONS - 1);
-    const int firstUpper = int(std::lround(double(L) / CFD_SURFACE_PANELS));
+    const int firstUpper = int(std::lround(2.0 * L / (CFD_SURFACE_PANELS + 1)));
     return Even_Chord_Stations(L, Matching_Lower_Station(d, firstUpper), CFD_SURFACE_PANELS, stations);
 }
 

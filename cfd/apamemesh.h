@@ -59,7 +59,7 @@ int Apame_Chord_Stations(DesignData *d, qint32 *stations);
 int Even_Chord_Stations(int L, int twin, int panels, qint32 *stations);
 
 // The station 900..999 of the first master airfoil whose distance from the trailing
-// edge matches that of `upper` best (ties keep the lower station).
+// edge along the chord matches that of `upper` best (ties keep the lower station).
 int Matching_Lower_Station(const DesignData *d, int upper);
 
 // Fill the section buffer and return S, the index of the last section; -1 when the

@@ -44,42 +44,45 @@ private slots:
     {
         const DesignPtr d = Recomputed(40);
         QCOMPARE(d->leStation[1], 500);
-        // The lower twin of station 25: the station 900..999 at the same distance from
-        // the trailing edge, found here by brute force on the same airfoil.
+        // The lower twin of station 48: the station 900..999 as far from the trailing
+        // edge along the chord, found here by brute force on the same airfoil.
         const QPolygonF &A = d->masterAirfoils[0];
-        const double d0 = std::hypot(A[25].x() - A[0].x(), A[25].y() - A[0].y());
+        const double d0 = 1 - A[48].x();
         int best = -1;
         double least = 1e9;
         for (int k = 900; k <= 999; ++k) {
-            const double diff = std::fabs(std::hypot(A[k].x() - A[0].x(), A[k].y() - A[0].y()) - d0);
+            const double diff = std::fabs((1 - A[k].x()) - d0);
             if (diff < least - 1e-15) {
                 least = diff;
                 best = k;
             }
         }
-        QCOMPARE(best, 974);
-        // Twenty even steps over each surface: of 25 stations on the upper one, of
-        // 474 / 19 from the leading edge to the twin on the lower one.
-        const QList<int> expected{0,   25,  50,  75,  100, 125, 150, 175, 200, 225, 250, 275, 300, 325,
-                                  350, 375, 400, 425, 450, 475, 500, 525, 550, 575, 600, 625, 650, 675,
-                                  700, 725, 749, 774, 799, 824, 849, 874, 899, 924, 949, 974, 0};
+        QCOMPARE(best, 951);
+        // Twenty panels over each surface: on the upper one 21 even steps of 500 / 21
+        // stations, the two at the trailing edge joined; on the lower one 19 even steps
+        // of 451 / 19 stations from the leading edge to the twin.
+        const QList<int> expected{0, 48, 71, 95, 119, 143, 167, 190, 214, 238, 262, 286, 310, 333, 357, 381, 405, 429, 452, 476, 500, 524, 547, 571, 595, 619, 642, 666, 690, 714, 737, 761, 785, 809, 832, 856, 880, 904, 927, 951, 0};
         QCOMPARE(d->cfdStationCount, 39);
         for (int l = 0; l <= 40; ++l)
             QCOMPARE(d->cfdStations[l], expected[l]);
 
         // On the section these are cosine-spaced chord positions (the upper surface's
-        // x / c at 1/2 (1 + cos(pi l / 20))), so the panels are shortest at both edges,
-        // and no panel is longer than 8.5 % of the chord.
-        for (int l = 0; l <= 20; ++l)
-            QVERIFY2(std::fabs(A[d->cfdStations[l]].x() - 0.5 * (1 + std::cos(M_PI * l / 20))) < 0.005,
+        // x / c at 1/2 (1 + cos(pi i / 21)), i = 2 .. 21), so the panels are shortest at
+        // the nose; the trailing-edge panel is about as long as the one before it, and
+        // no panel is longer than 8 % of the chord.
+        for (int l = 1; l <= 20; ++l)
+            QVERIFY2(std::fabs(A[d->cfdStations[l]].x() - 0.5 * (1 + std::cos(M_PI * (l + 1) / 21))) < 0.005,
                      qPrintable(QString::number(l)));
+        const auto length = [&](int l) { return QLineF(A[d->cfdStations[l]], A[d->cfdStations[(l + 1) % 40]]).length(); };
         double longest = 0;
         for (int l = 0; l <= 39; ++l)
-            longest = std::max(longest, QLineF(A[d->cfdStations[l]], A[d->cfdStations[(l + 1) % 40]]).length());
-        QVERIFY2(longest < 0.085, qPrintable(QString::number(longest)));
+            longest = std::max(longest, length(l));
+        QVERIFY2(longest < 0.08, qPrintable(QString::number(longest)));
+        QVERIFY2(length(0) > 0.75 * length(1), qPrintable(QString::number(length(0) / length(1))));
+        QVERIFY2(length(39) > 0.75 * length(38), qPrintable(QString::number(length(39) / length(38))));
     }
 
-    void lowerTwinTieKeepsLowestStation()
+    void lowerTwinMatchesAlongTheChord()
     {
         const DesignPtr d = DesignData::Create();
         QPolygonF a(STATIONS);
@@ -89,6 +92,14 @@ private slots:
         a[100] = QPointF(0.5, 0);
         a[950] = QPointF(0.5, 0);
         a[960] = QPointF(0.5, 0);
+        d->masterAirfoils[0] = a;
+        QCOMPARE(Matching_Lower_Station(d.get(), 100), 950);
+        // A cambered trailing edge: station 940 lies as far from the trailing edge in a
+        // straight line as station 100 does, station 950 as far along the chord.
+        a[100] = QPointF(0.9, 0.05);
+        a[950] = QPointF(0.9, 0);
+        a[960] = QPointF(0.5, 0);
+        a[940] = QPointF(1 - std::hypot(0.1, 0.05), 0);
         d->masterAirfoils[0] = a;
         QCOMPARE(Matching_Lower_Station(d.get(), 100), 950);
         // A master airfoil without stations gives the first candidate, never a read beyond it.

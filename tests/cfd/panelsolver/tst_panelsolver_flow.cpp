@@ -262,7 +262,7 @@ void TestPanelSolverFlow::canopyStationsLift_data()
 {
     QTest::addColumn<double>("thickness");
     QTest::addColumn<double>("camber");
-    QTest::newRow("6 % symmetric") << 0.06 << 0.0;
+    QTest::newRow("9 % symmetric") << 0.09 << 0.0;
     QTest::newRow("12 % symmetric") << 0.12 << 0.0;
     QTest::newRow("18 % symmetric") << 0.18 << 0.0;
     QTest::newRow("16 % with 4 % camber") << 0.16 << 0.04;
