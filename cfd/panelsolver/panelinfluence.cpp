@@ -117,6 +117,47 @@ void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool sel
     doublet = self ? -0.5 : -omega / kFourPi;
 }
 
+Vec3 Linear_Doublet_Potential(const PanelShape &panel, Vec3 p)
+{
+    // With the doublet kernel z / (4 pi r^3) and (xi, eta) the panel point
+    // about its centre, xi = x + (xi - x), and (xi - x) / r^3 = -d(1/r)/dxi,
+    // whose integral over the panel is the edge integral of 1/r times the
+    // edge's outward normal: the same logarithms as the source potential.
+    const Vec3 d = p - panel.centre;
+    const double x = Dot(d, panel.t1), y = Dot(d, panel.t2), z = Dot(d, panel.normal);
+    const int n = panel.count;
+    double r[4];
+    Vec3 v[4];
+    for (int k = 0; k < n; ++k) {
+        const double dx = panel.local[k][0] - x, dy = panel.local[k][1] - y;
+        v[k] = {dx, dy, -z};
+        r[k] = std::sqrt(dx * dx + dy * dy + z * z);
+    }
+    double omega = 0.0;
+    for (int k = 1; k + 1 < n; ++k)
+        omega += Triangle_Solid_Angle(v[0], v[k], v[k + 1]);
+    const double constant = -omega / kFourPi; // the unit doublet's potential
+    double ex = 0, ey = 0; // edge integrals of 1/r times the outward normal
+    for (int k = 0; k < n; ++k) {
+        const int k1 = (k + 1) % n;
+        const double lx = panel.local[k1][0] - panel.local[k][0];
+        const double ly = panel.local[k1][1] - panel.local[k][1];
+        const double len = std::sqrt(lx * lx + ly * ly);
+        if (len <= 0.0)
+            continue;
+        const double sum = r[k] + r[k1];
+        const double den = sum - len;
+        if (den <= 1e-14 * sum)
+            continue; // the field point lies on the edge: z is zero there
+        const double edge = std::log((sum + len) / den);
+        ex += ly / len * edge;
+        ey += -lx / len * edge;
+    }
+    const double gx = x * constant - z * ex / kFourPi;
+    const double gy = y * constant - z * ey / kFourPi;
+    return gx * panel.t1 + gy * panel.t2;
+}
+
 double Loop_Doublet_Potential(const Vec3 *corners, int count, Vec3 p)
 {
     double omega = 0.0;

@@ -46,6 +46,12 @@ PanelShape Make_Panel_Shape(const Vec3 *corners, int count);
 void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool self,
                       double &source, double &doublet);
 
+// Potential at P of a doublet density that grows linearly across the planar
+// panel, (q - centre) . g at the point q of the panel: the result m gives it
+// as m . g (m lies in the panel's plane). Zero for P in that plane outside
+// the panel and at the centre itself.
+Vec3 Linear_Doublet_Potential(const PanelShape &panel, Vec3 p);
+
 // Potential at P of a unit doublet sheet bounded by the closed corner loop
 // (any shape, not necessarily planar): minus the solid angle over 4 pi.
 double Loop_Doublet_Potential(const Vec3 *corners, int count, Vec3 p);

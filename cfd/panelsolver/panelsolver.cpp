@@ -31,6 +31,16 @@ constexpr double kStraight = 0.97;
 // edge is never taken for an unresolved nose (see noseWeights in Solve_Mesh).
 constexpr double kNoseTurn = 0.9;
 
+// Panels up to this many steps from a panel beside an unresolved nose take
+// their derivative along the line through the nose in the nose parabola's
+// parameter as well.
+constexpr int kBesideNose = 3;
+
+// Rows of panels before each trailing edge whose doublet strength carries its
+// linear part, seen from collocation points within this many of its diameters.
+constexpr int kLinearRows = 6;
+constexpr double kLinearReach = 2.0;
+
 // The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
 // s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
 double Nose_Parameter(double s)
@@ -728,7 +738,18 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             if (nb == 0 || unknownOf[nb - 1] < 0 || unknownOf[nb - 1] == u)
                 continue;
             const int v = unknownOf[nb - 1];
-            if (std::find(ring[u].begin(), ring[u].end(), v) == ring[u].end())
+            // never across a trailing edge: the strength jumps there by the wake's
+            bool acrossWake = false;
+            const InputPanel &q = in.panels[sol.surface[v]];
+            const int cu = shapes[u].count, cv = shapes[v].count;
+            for (int k = 0; k < cu; ++k) {
+                const int a = p.nodes[k], b = p.nodes[(k + 1) % cu];
+                if (trailingEdges.count(Edge_Key(a, b)) &&
+                    std::find(q.nodes.begin(), q.nodes.begin() + cv, a) != q.nodes.begin() + cv &&
+                    std::find(q.nodes.begin(), q.nodes.begin() + cv, b) != q.nodes.begin() + cv)
+                    acrossWake = true;
+            }
+            if (!acrossWake && std::find(ring[u].begin(), ring[u].end(), v) == ring[u].end())
                 ring[u].push_back(v);
         }
     }
@@ -832,6 +853,76 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         wb = -ha / (hb * (hb - ha)) * dtds;
         return std::isfinite(wa) && std::isfinite(wb);
     };
+    // The same fit for the panels a few steps further along the line from
+    // such a nose (walking from u through its neighbour a at arc position
+    // sa < 0, or b at sb > 0): near an unresolved nose the potential still
+    // follows the parabola's parameter (like the square root of the distance
+    // from the nose) rather than the arc length, and a parabola in arc length
+    // gave too large suctions there (+3 % lift on a 6 % section at 40 panels).
+    auto besideNoseWeights = [&](int u, int a, int b, double sa, double sb, double &wa, double &wb) {
+        for (int side = 0; side < 2; ++side) {
+            const double dir = side == 0 ? -1.0 : 1.0;
+            int prev = u, v = side == 0 ? a : b;
+            double sv = side == 0 ? sa : sb; // arc position of v's centre from u's
+            for (int depth = 0; depth < kBesideNose; ++depth) {
+                if (v < 0 || shapes[v].count != 4)
+                    break;
+                const InputPanel &pv = in.panels[sol.surface[v]];
+                int shared = -1;
+                for (int m = 0; m < 4; ++m)
+                    if (across[v][m] == prev)
+                        shared = m;
+                if (shared < 0)
+                    break;
+                const int edge = (shared + 2) % 4, q = across[v][edge];
+                if (q < 0 || q == u || shapes[q].count != 4)
+                    break;
+                const double turnNose = Dot(shapes[v].normal, shapes[q].normal);
+                const double turnPrev = Dot(shapes[v].normal, shapes[prev].normal);
+                Vec3 farQ;
+                int qEdge = -1;
+                const int beyond = beyondOf(q, pv.nodes[edge], pv.nodes[(edge + 1) % 4], farQ, qEdge);
+                const Vec3 m = edgeMid(v, edge);
+                if (!(turnNose < kNoseTurn) || !(turnNose < turnPrev) || qEdge < 0 ||
+                    (beyond >= 0 && !(turnNose < Dot(shapes[q].normal, shapes[beyond].normal)))) {
+                    // not the nose: walk on
+                    sv += dir * (Norm(m - shapes[v].centre) + Norm(shapes[q].centre - m));
+                    prev = v;
+                    v = q;
+                    continue;
+                }
+                const Vec3 farV = edgeMid(v, shared);
+                const Vec3 dv = farV - m, dq = farQ - m;
+                if (!(Norm(dv) > 0) || !(Norm(dq) > 0))
+                    return false;
+                Vec3 axis = (1.0 / Norm(dv)) * dv + (1.0 / Norm(dq)) * dq;
+                if (!(Norm(axis) > 1e-9))
+                    return false;
+                axis = (1.0 / Norm(axis)) * axis;
+                double r = 0;
+                for (const Vec3 &d : {dv, dq}) {
+                    const double x = Dot(d, axis), y = Norm(d - x * axis);
+                    if (!(x > 0))
+                        return false;
+                    r += 0.25 * y * y / x;
+                }
+                const double c2 = 0.5 * r;
+                const double sn = sv + dir * Norm(m - shapes[v].centre);
+                if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
+                    return false;
+                const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
+                             tb = Nose_Parameter((sb - sn) / c2);
+                const double ha = ta - tu, hb = tb - tu;
+                if (!(ha < 0) || !(hb > 0))
+                    return false;
+                const double dtds = 1.0 / (2.0 * c2 * std::sqrt(1.0 + tu * tu));
+                wa = -hb / (ha * (ha - hb)) * dtds;
+                wb = -ha / (hb * (hb - ha)) * dtds;
+                return std::isfinite(wa) && std::isfinite(wb);
+            }
+        }
+        return false;
+    };
     // Derivative of the doublet strength along one mesh direction of panel u
     // (across its edges k and k + 2): a parabola through the panel and two more
     // along that direction (both neighbours, or at a boundary the neighbour and
@@ -914,6 +1005,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         if (in.velocityOrder < 2) {
             out.weights = {-1.0 / (sb - sa), 1.0 / (sb - sa)}; // secant; mu[u] drops out
         } else if (centred && noseWeights(u, k, sa, sb, wa, wb)) {
+            out.weights = {wa, wb};
+        } else if (centred && besideNoseWeights(u, a, b, sa, sb, wa, wb)) {
             out.weights = {wa, wb};
         } else { // the parabola through (sa, a), (0, u), (sb, b)
             out.weights = {-sb / (sa * (sa - sb)), -sa / (sb * (sb - sa))};
@@ -1113,6 +1206,58 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         }
     }
 
+    // Near a trailing edge the doublet strength is far from constant over a
+    // panel on the scale of the wedge between the two sides, and the
+    // circulation answers to the errors of constant strengths there with a
+    // weight that grows as the edge panels shrink: with constant strengths the
+    // lift of a thick section converges only at first order in the chordwise
+    // panel count, from below (2-3 % low at 40 panels round an 18 % section).
+    // The panels of the last rows before each trailing edge therefore carry
+    // their strength's linear part along the mesh line to the edge as well,
+    // from the gradient of the velocity stencil, seen from the collocation
+    // points close across the wedge (further away it acts as a small
+    // quadrupole and is left out). Across the mesh line the strength stays
+    // constant on each panel, as on the wake panels behind the edge (with the
+    // spanwise part too the lift of an elliptic wing overshot).
+    std::vector<int> linearPanels;
+    std::vector<Vec3> linearAxis; // in the panel's plane, along the mesh line to the edge
+    {
+        // rows counted from the trailing edge across the panels' edges; each
+        // panel's axis runs from where it was reached (the edge's midpoint,
+        // or the centre of the panel one row nearer the edge) to its centre:
+        // along the mesh line towards the edge
+        std::vector<int> rows(n, -1), front;
+        std::vector<Vec3> from(n);
+        for (const Wake &wk : wakeList)
+            for (int u : {wk.positive, wk.negative})
+                if (rows[u] < 0) {
+                    rows[u] = 0;
+                    from[u] = 0.5 * (wk.corner[0] + wk.corner[1]);
+                    front.push_back(u);
+                }
+        for (int r = 1; r < kLinearRows && !front.empty(); ++r) {
+            std::vector<int> next;
+            for (int u : front)
+                for (int v : ring[u])
+                    if (rows[v] < 0) {
+                        rows[v] = r;
+                        from[v] = shapes[u].centre;
+                        next.push_back(v);
+                    }
+            front.swap(next);
+        }
+        for (int u = 0; u < n; ++u) {
+            if (rows[u] < 0)
+                continue;
+            Vec3 axis = shapes[u].centre - from[u];
+            axis = axis - Dot(axis, shapes[u].normal) * shapes[u].normal;
+            if (!(Norm(axis) > 0))
+                continue;
+            linearPanels.push_back(u);
+            linearAxis.push_back((1.0 / Norm(axis)) * axis);
+        }
+    }
+
     // ---- Influence matrix. Row i holds the potentials at the collocation
     // point of panel i; stored row by row, which LAPACK sees as the transpose.
     const double farField = in.farField;
@@ -1135,6 +1280,24 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             Panel_Potentials(shapes[j], p, farField, i == j, src, dbl);
             row[j] = dbl;
             acc = acc + src * shapes[j].normal;
+        }
+        for (std::size_t l = 0; l < linearPanels.size(); ++l) {
+            const int j = linearPanels[l];
+            const PanelShape &s = shapes[j];
+            if (j == i || !(Norm(p - s.centre) < kLinearReach * s.diameter))
+                continue;
+            // only from across the wedge: on the panel's own side the linear
+            // part's near field is that of the flat stand-in panel, which a
+            // warped or skewed panel puts beside its neighbours' points
+            if (Dot(shapes[i].normal, s.normal) > 0)
+                continue;
+            const Vec3 e = linearAxis[l];
+            const Vec3 moment = Dot(Linear_Doublet_Potential(s, p), e) * e;
+            for (const auto &t : stencils[j].terms) {
+                const double c = Dot(t.second, moment);
+                row[t.first] += c;
+                row[j] -= c;
+            }
         }
         for (int w = 0; w < wakeCount; ++w) {
             const double pot = Loop_Doublet_Potential(wakeList[w].corner, 4, p);

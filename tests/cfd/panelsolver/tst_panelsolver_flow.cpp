@@ -73,6 +73,8 @@ private slots:
     void wakeContinuedDownstream();
     void ellipticWing_data();
     void ellipticWing();
+    void trailingEdgeCirculation_data();
+    void trailingEdgeCirculation();
     void thicknessOrdering_data();
     void thicknessOrdering();
     void tipStrips();
@@ -386,12 +388,15 @@ void TestPanelSolverFlow::ellipticWing()
     const double aspect = in.span * in.span / in.area; // of the panelled planform
     const double s40 = Lift_Slope(coarse, in, 0, 1), s80 = Lift_Slope(fine, in, 0, 1),
                  s160 = Lift_Slope(finest, in, 0, 1);
-    // the slope converges monotonically, each step smaller than the one before,
-    // so the observed order is meaningful
+    // Where the slope still moves by more than a few tenths of a per cent it
+    // converges monotonically, each step smaller than the one before, so the
+    // observed order is meaningful; where it no longer does, the finest value
+    // is the converged one.
     const double ratio = (s40 - s80) / (s80 - s160);
-    QVERIFY2(ratio > 1.2, qPrintable(QString("%1 %2 %3").arg(s40).arg(s80).arg(s160)));
-    const double order = std::log2(ratio);
-    const double converged = s160 + (s160 - s80) / (ratio - 1.0); // (s160 - s80) / (2^order - 1)
+    const bool settled = std::fabs(s40 / s80 - 1) < 0.005 && std::fabs(s80 / s160 - 1) < 0.005;
+    QVERIFY2(settled || ratio > 1.2, qPrintable(QString("%1 %2 %3").arg(s40).arg(s80).arg(s160)));
+    const double order = settled ? 0.0 : std::log2(ratio);
+    const double converged = settled ? s160 : s160 + (s160 - s80) / (ratio - 1.0); // (s160 - s80) / (2^order - 1)
     const double a0 = 2 * kPi * (1 + 0.77 * 0.06); // section slope with thickness
     const double k = a0 / (kPi * aspect);
     const double helmbold = a0 / (std::sqrt(1 + k * k) + k);
@@ -404,7 +409,9 @@ void TestPanelSolverFlow::ellipticWing()
           "(80: %.6f); e %.4f with the wake's lift and drag, %.4f with CLIFT (80: %.4f)", aspect, s40, s80, s160,
           order, converged, helmbold, c.cdrag, fine.cases[1].cdrag, eWake, eLift, eLiftFine);
     QVERIFY2(std::fabs(s40 / converged - 1) < 0.02, qPrintable(QString::number(s40 / converged)));
-    QVERIFY2(std::fabs(s40 / helmbold - 1) < 0.03, qPrintable(QString::number(s40 / helmbold)));
+    // the closed form describes the converged solution (6 % thick at aspect
+    // ratio 6 it lies about 3 % above it); 40 panels are held to that above
+    QVERIFY2(std::fabs(converged / helmbold - 1) < 0.03, qPrintable(QString::number(converged / helmbold)));
     // the induced drag: elliptic loading, positive, converging, none without lift;
     // the written drag belongs to the written lift (korvane's polar uses both)
     QVERIFY2(std::fabs(eWake - 1) < 0.03, qPrintable(QString::number(eWake)));
@@ -416,6 +423,42 @@ void TestPanelSolverFlow::ellipticWing()
     QVERIFY(std::fabs(coarse.cases[0].clift) < 1e-6);
     // the wake's lift and the pressures' lift agree
     QVERIFY(std::fabs(c.cliftWake / c.clift - 1) < 0.03);
+}
+
+void TestPanelSolverFlow::trailingEdgeCirculation_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("6 %") << 0.06;
+    QTest::newRow("12 %") << 0.12;
+    QTest::newRow("18 %") << 0.18;
+}
+
+void TestPanelSolverFlow::trailingEdgeCirculation()
+{
+    // The circulation a section sheds is set at its trailing edge, where the
+    // doublet strength is far from constant over the panels next to the edge.
+    // With constant strengths there the lift of the wake's circulation came
+    // out 2 % low at 40 panels round an 18 % section and crept up at first
+    // order with the chordwise count. Rectangular wing of aspect ratio 8:
+    // at 40 and 80 panels against 160 (within 0.1 % of 320 panels).
+    QFETCH(double, thickness);
+    meshgen::WingSpec spec;
+    spec.thickness = thickness;
+    spec.sectionCount = 17;
+    spec.alpha = {0.0, 4.0};
+    std::vector<double> slopes;
+    for (int chordwise : {40, 80, 160}) {
+        spec.stationCount = chordwise - 1;
+        const PanelInput in = meshgen::Wing(spec);
+        PanelSolution sol;
+        std::string error;
+        QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+        slopes.push_back((sol.cases[1].cliftWake - sol.cases[0].cliftWake) / (4.0 * kPi / 180.0));
+    }
+    qInfo("lift slope of the wake's circulation at 40, 80, 160 panels: %.4f %.4f %.4f", slopes[0], slopes[1],
+          slopes[2]);
+    QVERIFY2(std::fabs(slopes[0] / slopes[2] - 1) < 0.01, qPrintable(QString::number(slopes[0] / slopes[2])));
+    QVERIFY2(std::fabs(slopes[1] / slopes[2] - 1) < 0.005, qPrintable(QString::number(slopes[1] / slopes[2])));
 }
 
 void TestPanelSolverFlow::thicknessOrdering_data()
