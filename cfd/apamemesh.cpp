@@ -75,9 +75,8 @@ int Even_Chord_Stations(int L, int twin, int panels, qint32 *stations)
         if (station > stations[k - 1] + 2)
             stations[k++] = station;
     };
-    // panels + 1 even steps, the two at the trailing edge taken as one panel
-    for (int i = 2; i <= panels + 1; ++i)
-        append(int(std::lround(double(i) * L / (panels + 1))));
+    for (int i = 1; i <= panels; ++i)
+        append(int(std::lround(double(i) * L / panels)));
     for (int i = 1; i < panels - 1; ++i)
         append(L + int(std::lround(double(i) * (twin - L) / (panels - 1))));
     // The lower trailing-edge station closes the list; one that crowds it gives way.
@@ -116,7 +115,7 @@ int Apame_Chord_Stations(DesignData *d, qint32 *stations)
 {
     Find_Foil_Extremes(d, 1);
     const int L = qBound(0, int(d->leStation[1]), STATIONS - 1);
-    const int firstUpper = int(std::lround(2.0 * L / (CFD_SURFACE_PANELS + 1)));
+    const int firstUpper = int(std::lround(double(L) / CFD_SURFACE_PANELS));
     return Even_Chord_Stations(L, Matching_Lower_Station(d, firstUpper), CFD_SURFACE_PANELS, stations);
 }
 

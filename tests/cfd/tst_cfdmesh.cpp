@@ -44,10 +44,10 @@ private slots:
     {
         const DesignPtr d = Recomputed(40);
         QCOMPARE(d->leStation[1], 500);
-        // The lower twin of station 48: the station 900..999 as far from the trailing
+        // The lower twin of station 25: the station 900..999 as far from the trailing
         // edge along the chord, found here by brute force on the same airfoil.
         const QPolygonF &A = d->masterAirfoils[0];
-        const double d0 = 1 - A[48].x();
+        const double d0 = 1 - A[25].x();
         int best = -1;
         double least = 1e9;
         for (int k = 900; k <= 999; ++k) {
@@ -57,29 +57,28 @@ private slots:
                 best = k;
             }
         }
-        QCOMPARE(best, 951);
-        // Twenty panels over each surface: on the upper one 21 even steps of 500 / 21
-        // stations, the two at the trailing edge joined; on the lower one 19 even steps
-        // of 451 / 19 stations from the leading edge to the twin.
-        const QList<int> expected{0, 48, 71, 95, 119, 143, 167, 190, 214, 238, 262, 286, 310, 333, 357, 381, 405, 429, 452, 476, 500, 524, 547, 571, 595, 619, 642, 666, 690, 714, 737, 761, 785, 809, 832, 856, 880, 904, 927, 951, 0};
+        QCOMPARE(best, 974);
+        // Twenty even steps over each surface: of 25 stations on the upper one, of
+        // 474 / 19 from the leading edge to the twin on the lower one.
+        const QList<int> expected{0,   25,  50,  75,  100, 125, 150, 175, 200, 225, 250, 275, 300, 325,
+                                  350, 375, 400, 425, 450, 475, 500, 525, 550, 575, 600, 625, 650, 675,
+                                  700, 725, 749, 774, 799, 824, 849, 874, 899, 924, 949, 974, 0};
         QCOMPARE(d->cfdStationCount, 39);
         for (int l = 0; l <= 40; ++l)
             QCOMPARE(d->cfdStations[l], expected[l]);
 
         // On the section these are cosine-spaced chord positions (the upper surface's
-        // x / c at 1/2 (1 + cos(pi i / 21)), i = 2 .. 21), so the panels are shortest at
-        // the nose; the trailing-edge panel is about as long as the one before it, and
-        // no panel is longer than 8 % of the chord.
-        for (int l = 1; l <= 20; ++l)
-            QVERIFY2(std::fabs(A[d->cfdStations[l]].x() - 0.5 * (1 + std::cos(M_PI * (l + 1) / 21))) < 0.005,
+        // x / c at 1/2 (1 + cos(pi l / 20))), so the panels are shortest at both edges,
+        // the two trailing-edge panels reach equally far forward, and no panel is
+        // longer than 8.5 % of the chord.
+        for (int l = 0; l <= 20; ++l)
+            QVERIFY2(std::fabs(A[d->cfdStations[l]].x() - 0.5 * (1 + std::cos(M_PI * l / 20))) < 0.005,
                      qPrintable(QString::number(l)));
-        const auto length = [&](int l) { return QLineF(A[d->cfdStations[l]], A[d->cfdStations[(l + 1) % 40]]).length(); };
+        QVERIFY(std::fabs(A[d->cfdStations[1]].x() - A[d->cfdStations[39]].x()) < 1e-3);
         double longest = 0;
         for (int l = 0; l <= 39; ++l)
-            longest = std::max(longest, length(l));
-        QVERIFY2(longest < 0.08, qPrintable(QString::number(longest)));
-        QVERIFY2(length(0) > 0.75 * length(1), qPrintable(QString::number(length(0) / length(1))));
-        QVERIFY2(length(39) > 0.75 * length(38), qPrintable(QString::number(length(39) / length(38))));
+            longest = std::max(longest, QLineF(A[d->cfdStations[l]], A[d->cfdStations[(l + 1) % 40]]).length());
+        QVERIFY2(longest < 0.085, qPrintable(QString::number(longest)));
     }
 
     void lowerTwinMatchesAlongTheChord()

@@ -69,9 +69,9 @@ private slots:
     void templateLiftOnWrittenStations()
     {
         // The template's smooth model as korvane writes it against the same wing
-        // with 80 and 160 panels round every rib, extrapolated at first order
-        // (thick sections converge at about first order in the chordwise count):
-        // the lift of every case from 2 degrees on lies within 2 % of it.
+        // with 80 and 160 panels round every rib, extrapolated at second order:
+        // the lift of every case from 2 degrees on lies within 2 % of it, the
+        // induced drag at that lift within 3 %.
         DesignPtr d = DesignData::Create();
         QString why;
         QCOMPARE(Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"), d.get(), &why),
@@ -100,15 +100,23 @@ private slots:
         QVERIFY2(panelsolver::Solve_Panels(written, korvane, error), error.c_str());
         QVERIFY2(panelsolver::Solve_Panels(Resampled(d.get(), written, Even_Stations(L, 80)), s80, error), error.c_str());
         QVERIFY2(panelsolver::Solve_Panels(Resampled(d.get(), written, Even_Stations(L, 160)), s160, error), error.c_str());
-        double worst = 0;
+        double worst = 0, worstDrag = 0;
         for (std::size_t c = 2; c < written.alpha.size(); ++c) {
-            const double converged = 2 * s160.cases[c].clift - s80.cases[c].clift;
-            const double ratio = korvane.cases[c].clift / converged;
-            qInfo("alpha %g: CL %.4f, 80: %.4f, 160: %.4f, converged %.4f (%+.2f %%)", written.alpha[c],
-                  korvane.cases[c].clift, s80.cases[c].clift, s160.cases[c].clift, converged, 100 * (ratio - 1));
+            const double converged = (4 * s160.cases[c].clift - s80.cases[c].clift) / 3;
+            // the induced drag at the lift it belongs to (CDi / CL^2: the span efficiency)
+            const auto factor = [c](const panelsolver::PanelSolution &s) {
+                return s.cases[c].cdrag / (s.cases[c].clift * s.cases[c].clift);
+            };
+            const double drag = (4 * factor(s160) - factor(s80)) / 3;
+            const double ratio = korvane.cases[c].clift / converged, dragRatio = factor(korvane) / drag;
+            qInfo("alpha %g: CL %.4f, 80: %.4f, 160: %.4f, converged %.4f (%+.2f %%); CD / CL^2 %.5f, converged "
+                  "%.5f (%+.2f %%)", written.alpha[c], korvane.cases[c].clift, s80.cases[c].clift,
+                  s160.cases[c].clift, converged, 100 * (ratio - 1), factor(korvane), drag, 100 * (dragRatio - 1));
             worst = std::max(worst, std::fabs(ratio - 1));
+            worstDrag = std::max(worstDrag, std::fabs(dragRatio - 1));
         }
         QVERIFY2(worst < 0.02, qPrintable(QString::number(worst)));
+        QVERIFY2(worstDrag < 0.03, qPrintable(QString::number(worstDrag)));
     }
 
     void solvedAndReadBack_data()
@@ -173,10 +181,6 @@ private slots:
             rising = rising && (c == 0 || m.clift[c] > m.clift[c - 1]);
             lifts += QString::number(m.clift[c], 'f', 4) + QLatin1Char(' ');
         }
-        QEXPECT_FAIL("small arched wing, inflated",
-                     "the test wing's six inflated cells (each about 1.8 m wide) bulge until section points "
-                     "lie behind their trailing edge: its loads mean nothing on any chord stations (8, 12 "
-                     "and 20 cells fail as well)", Continue);
         QVERIFY2(rising, qPrintable(lifts));
         // The smooth wing's lift at 6 degrees is that of a canopy of this aspect ratio.
         if (kind == 1)

@@ -174,17 +174,15 @@ PanelInput Spheroid(double a, double b, int rings, int around)
 
 std::vector<int> Canopy_Stations()
 {
-    // 20 panels over each surface of the contour: on the upper one 21 even steps,
-    // the two at the trailing edge joined; on the lower one even steps from the
-    // leading edge to the station as far from the trailing edge as the first
-    // upper one.
+    // 20 even steps over each surface of the contour, the lower one ending at the
+    // station as far from the trailing edge as the first upper one.
     const int le = 500, panels = 20;
-    std::vector<int> list{0};
-    for (int k = 2; k <= panels + 1; ++k)
-        list.push_back(static_cast<int>(std::lround(double(le) * k / (panels + 1))));
+    std::vector<int> list;
+    for (int k = 0; k <= panels; ++k)
+        list.push_back(le * k / panels);
     const int twin = 1000 - list[1];
     for (int k = 1; k < panels; ++k)
-        list.push_back(le + static_cast<int>(std::lround(double(twin - le) * k / (panels - 1))));
+        list.push_back(le + (twin - le) * k / (panels - 1));
     return list;
 }
 

@@ -50,8 +50,7 @@ panelsolver::PanelInput Wing(const WingSpec &spec);
 void Section_Panels(int S, int n, panelsolver::PanelInput &in);
 
 // korvane's chord stations for a leading edge at station 500: even steps over
-// each surface (the two at the trailing edge joined), the last lower station
-// matching the first upper one.
+// each surface, the last lower station matching the first upper one.
 std::vector<int> Canopy_Stations();
 
 // The input file exactly as korvane writes it (header lines, node and panel lines).

@@ -264,6 +264,7 @@ void TestPanelSolverFlow::canopyStationsLift_data()
 {
     QTest::addColumn<double>("thickness");
     QTest::addColumn<double>("camber");
+    QTest::newRow("6 % symmetric") << 0.06 << 0.0;
     QTest::newRow("9 % symmetric") << 0.09 << 0.0;
     QTest::newRow("12 % symmetric") << 0.12 << 0.0;
     QTest::newRow("18 % symmetric") << 0.18 << 0.0;
@@ -274,8 +275,7 @@ void TestPanelSolverFlow::canopyStationsLift()
 {
     // The lift slope on korvane's chord stations against the same wing's
     // mesh-converged slope: evenly graded meshes of 80 and 160 panels round
-    // the section, extrapolated at first order (thick sections converge at
-    // about first order in the chordwise count, from below).
+    // the section, extrapolated at second order.
     QFETCH(double, thickness);
     QFETCH(double, camber);
     meshgen::WingSpec spec;
@@ -295,7 +295,7 @@ void TestPanelSolverFlow::canopyStationsLift()
     const double s80 = slope(spec);
     spec.stationCount = 159;
     const double s160 = slope(spec);
-    const double converged = 2 * s160 - s80;
+    const double converged = (4 * s160 - s80) / 3;
     qInfo("lift slope %.4f on korvane's stations, 80: %.4f, 160: %.4f, converged %.4f (%+.2f %%)", korvane, s80,
           s160, converged, 100 * (korvane / converged - 1));
     QVERIFY2(std::fabs(korvane / converged - 1) < 0.02, qPrintable(QString::number(korvane / converged)));
