@@ -806,6 +806,39 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     // large compared to the panels, the square root where it is small. Fills
     // the weights of mu[a] - mu[u] and mu[b] - mu[u]; false where edge k or
     // k + 2 is no such nose.
+    // The stencil weights in the nose parabola's parameter: du and dq run from
+    // the nose (the midpoint of the edge where the surface turns most) to the
+    // far edges' midpoints of the two panels beside it; the parabola's axis lies
+    // halfway between their directions and its radius fits both. sn, sa and sb
+    // are the arc positions of the nose and of the two neighbours from the
+    // centre of the panel whose derivative is wanted.
+    auto parabolaWeights = [&](Vec3 du, Vec3 dq, double sn, double sa, double sb, double &wa, double &wb) {
+        if (!(Norm(du) > 0) || !(Norm(dq) > 0))
+            return false;
+        Vec3 axis = (1.0 / Norm(du)) * du + (1.0 / Norm(dq)) * dq;
+        if (!(Norm(axis) > 1e-9))
+            return false;
+        axis = (1.0 / Norm(axis)) * axis;
+        double r = 0;
+        for (const Vec3 &d : {du, dq}) {
+            const double x = Dot(d, axis), y = Norm(d - x * axis);
+            if (!(x > 0))
+                return false;
+            r += 0.25 * y * y / x;
+        }
+        const double c2 = 0.5 * r;
+        if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
+            return false;
+        const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
+                     tb = Nose_Parameter((sb - sn) / c2);
+        const double ha = ta - tu, hb = tb - tu;
+        if (!(ha < 0) || !(hb > 0))
+            return false;
+        const double dtds = 1.0 / (2.0 * c2 * std::sqrt(1.0 + tu * tu));
+        wa = -hb / (ha * (ha - hb)) * dtds;
+        wb = -ha / (hb * (hb - ha)) * dtds;
+        return std::isfinite(wa) && std::isfinite(wb);
+    };
     auto noseWeights = [&](int u, int k, double sa, double sb, double &wa, double &wb) {
         const InputPanel &pu = in.panels[sol.surface[u]];
         const int side[2] = {k % 4, (k + 2) % 4};
@@ -824,34 +857,9 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         // directions to the far edges of the two panels, the radius of the
         // parabola through those edges' midpoints
         const Vec3 m = edgeMid(u, edge), farU = edgeMid(u, edge + 2);
-        const Vec3 du = farU - m, dq = farQ - m;
-        if (!(Norm(du) > 0) || !(Norm(dq) > 0))
-            return false;
-        Vec3 axis = (1.0 / Norm(du)) * du + (1.0 / Norm(dq)) * dq;
-        if (!(Norm(axis) > 1e-9))
-            return false;
-        axis = (1.0 / Norm(axis)) * axis;
-        double r = 0;
-        for (const Vec3 &d : {du, dq}) {
-            const double x = Dot(d, axis), y = Norm(d - x * axis);
-            if (!(x > 0))
-                return false;
-            r += 0.25 * y * y / x;
-        }
-        const double c2 = 0.5 * r;
-        // arc positions from the nose, and the parabola's parameter there
+        // arc position of the nose from u's centre
         const double sn = s == 0 ? -Norm(m - shapes[u].centre) : Norm(m - shapes[u].centre);
-        if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
-            return false;
-        const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
-                     tb = Nose_Parameter((sb - sn) / c2);
-        const double ha = ta - tu, hb = tb - tu;
-        if (!(ha < 0) || !(hb > 0))
-            return false;
-        const double dtds = 1.0 / (2.0 * c2 * std::sqrt(1.0 + tu * tu));
-        wa = -hb / (ha * (ha - hb)) * dtds;
-        wb = -ha / (hb * (hb - ha)) * dtds;
-        return std::isfinite(wa) && std::isfinite(wb);
+        return parabolaWeights(farU - m, farQ - m, sn, sa, sb, wa, wb);
     };
     // The same fit for the panels a few steps further along the line from
     // such a nose (walking from u through its neighbour a at arc position
@@ -892,33 +900,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
                     continue;
                 }
                 const Vec3 farV = edgeMid(v, shared);
-                const Vec3 dv = farV - m, dq = farQ - m;
-                if (!(Norm(dv) > 0) || !(Norm(dq) > 0))
-                    return false;
-                Vec3 axis = (1.0 / Norm(dv)) * dv + (1.0 / Norm(dq)) * dq;
-                if (!(Norm(axis) > 1e-9))
-                    return false;
-                axis = (1.0 / Norm(axis)) * axis;
-                double r = 0;
-                for (const Vec3 &d : {dv, dq}) {
-                    const double x = Dot(d, axis), y = Norm(d - x * axis);
-                    if (!(x > 0))
-                        return false;
-                    r += 0.25 * y * y / x;
-                }
-                const double c2 = 0.5 * r;
-                const double sn = sv + dir * Norm(m - shapes[v].centre);
-                if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
-                    return false;
-                const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
-                             tb = Nose_Parameter((sb - sn) / c2);
-                const double ha = ta - tu, hb = tb - tu;
-                if (!(ha < 0) || !(hb > 0))
-                    return false;
-                const double dtds = 1.0 / (2.0 * c2 * std::sqrt(1.0 + tu * tu));
-                wa = -hb / (ha * (ha - hb)) * dtds;
-                wb = -ha / (hb * (hb - ha)) * dtds;
-                return std::isfinite(wa) && std::isfinite(wb);
+                return parabolaWeights(farV - m, farQ - m, sv + dir * Norm(m - shapes[v].centre), sa, sb, wa, wb);
             }
         }
         return false;
