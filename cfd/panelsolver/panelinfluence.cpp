@@ -20,6 +20,28 @@ double Triangle_Solid_Angle(Vec3 a, Vec3 b, Vec3 c)
     return 2.0 * std::atan2(num, den);
 }
 
+// The panel's corners seen from the field point (x, y, z) in the panel's own
+// axes: their distances and, when asked for, the solid angle of the panel
+// (signed by the corner order).
+struct Corner_View
+{
+    double r[4]{};
+    double omega = 0.0;
+
+    Corner_View(const PanelShape &panel, double x, double y, double z, bool solidAngle)
+    {
+        Vec3 v[4]; // from the field point to the projected corners
+        for (int k = 0; k < panel.count; ++k) {
+            const double dx = panel.local[k][0] - x, dy = panel.local[k][1] - y;
+            v[k] = {dx, dy, -z};
+            r[k] = std::sqrt(dx * dx + dy * dy + z * z);
+        }
+        if (solidAngle)
+            for (int k = 1; k + 1 < panel.count; ++k)
+                omega += Triangle_Solid_Angle(v[0], v[k], v[k + 1]);
+    }
+};
+
 } // namespace
 
 PanelShape Make_Panel_Shape(const Vec3 *corners, int count)
@@ -77,21 +99,9 @@ void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool sel
     const double y = Dot(d, panel.t2);
     const double z = self ? 0.0 : Dot(d, panel.normal);
     const int n = panel.count;
-
-    double r[4];
-    Vec3 v[4]; // from the field point to the projected corners
-    for (int k = 0; k < n; ++k) {
-        const double dx = panel.local[k][0] - x, dy = panel.local[k][1] - y;
-        v[k] = {dx, dy, -z};
-        r[k] = std::sqrt(dx * dx + dy * dy + z * z);
-    }
-
-    // Solid angle (signed by the corner order) seen from the field point.
-    double omega = 0.0;
-    if (!self) {
-        for (int k = 1; k + 1 < n; ++k)
-            omega += Triangle_Solid_Angle(v[0], v[k], v[k + 1]);
-    }
+    const Corner_View view(panel, x, y, z, !self);
+    const double *r = view.r;
+    const double omega = view.omega;
 
     // Integral of 1/r: sum over the edges of (distance of the field point's foot
     // to the edge line, positive on the panel side) times the edge logarithm,
@@ -126,17 +136,9 @@ Vec3 Linear_Doublet_Potential(const PanelShape &panel, Vec3 p)
     const Vec3 d = p - panel.centre;
     const double x = Dot(d, panel.t1), y = Dot(d, panel.t2), z = Dot(d, panel.normal);
     const int n = panel.count;
-    double r[4];
-    Vec3 v[4];
-    for (int k = 0; k < n; ++k) {
-        const double dx = panel.local[k][0] - x, dy = panel.local[k][1] - y;
-        v[k] = {dx, dy, -z};
-        r[k] = std::sqrt(dx * dx + dy * dy + z * z);
-    }
-    double omega = 0.0;
-    for (int k = 1; k + 1 < n; ++k)
-        omega += Triangle_Solid_Angle(v[0], v[k], v[k + 1]);
-    const double constant = -omega / kFourPi; // the unit doublet's potential
+    const Corner_View view(panel, x, y, z, true);
+    const double *r = view.r;
+    const double constant = -view.omega / kFourPi; // the unit doublet's potential
     double ex = 0, ey = 0; // edge integrals of 1/r times the outward normal
     for (int k = 0; k < n; ++k) {
         const int k1 = (k + 1) % n;
