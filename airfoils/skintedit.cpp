@@ -242,7 +242,7 @@ void SkintEdit::paintView(QPainter &p)
     drawBillowCurves(p);
     if (infoMode) {
         p.setPen(QPen(Qt::cyan, 1));
-        drawStationLine(p, mousePos.x(), 0, false);
+        drawStationLine(p, mousePos.x(), 0);
     }
     drawMarkers(p);
     // The nose line: computed with the design, only drawn here.
@@ -252,6 +252,9 @@ void SkintEdit::paintView(QPainter &p)
         p.drawLine(QPointF(x, 0.75 * f), QPointF(x, 0.95 * f));
     }
     drawProfile(p);
+    // The markers' chord positions last, over the profile they would hide under.
+    for (int a = 1; a <= 5; ++a)
+        drawStationLabel(p, design->billowZonePoints[a].x(), a);
 }
 
 void SkintEdit::drawFrame(QPainter &p)
@@ -318,7 +321,7 @@ void SkintEdit::drawMarkers(QPainter &p)
             p.drawText(QPointF(h.x() - 12, h.y() - 1), QStringLiteral("Cut"));
         }
         p.setBrush(Qt::NoBrush);
-        drawStationLine(p, h.x(), a, true);
+        drawStationLine(p, h.x(), a);
     }
     // The exaggeration of the billow curves, over rib 1's leading-edge line.
     p.setPen(QPen(Qt::cyan, 1));
@@ -326,16 +329,21 @@ void SkintEdit::drawMarkers(QPainter &p)
                QStringLiteral("scale factor (wheel): %1[%]").arg(exaggeration * 100, 0, 'f', 0));
 }
 
-void SkintEdit::drawStationLine(QPainter &p, double x, int marker, bool texts)
+double SkintEdit::stationLineTop(int marker) const
+{
+    return std::round(0.65 * f) - (marker == 3 ? 20 : 0);
+}
+
+void SkintEdit::drawStationLine(QPainter &p, double x, int marker)
+{
+    const double lx = std::round(x);
+    p.drawLine(QPointF(lx, stationLineTop(marker)), QPointF(lx, std::round(1.05 * f)));
+}
+
+void SkintEdit::drawStationLabel(QPainter &p, double x, int marker)
 {
     const int s = stationAtX(x);
-    double top = std::round(0.65 * f), bottom = std::round(1.05 * f);
-    if (marker == 3)
-        top -= 20;
-    const double lx = std::round(x);
-    p.drawLine(QPointF(lx, top), QPointF(lx, bottom));
-    if (!texts)
-        return;
+    const double top = stationLineTop(marker), lx = std::round(x);
     const int r = Rib_Index(shownRib);
     const QPolygonF &a = design->ribAirfoils[r];
     const int le = design->leStation[r];
@@ -345,7 +353,16 @@ void SkintEdit::drawStationLine(QPainter &p, double x, int marker, bool texts)
     if (chord == 0)
         return;
     const double percent = (a[s].x() - a[le].x()) * 100 / chord;
-    p.drawText(QPointF(lx, top), QStringLiteral("%1 %").arg(percent, 0, 'f', 1));
+    const QString text = QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
+    const QFontMetricsF metrics(p.font());
+    const QRectF box = metrics.boundingRect(text).translated(lx, top).adjusted(-2, -1, 2, 1);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawRect(box);
+    p.restore();
+    p.setPen(QPen(Qt::black, 0));
+    p.drawText(QPointF(lx, top), text);
 }
 
 void SkintEdit::drawProfile(QPainter &p)

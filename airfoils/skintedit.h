@@ -69,7 +69,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void drawStationLine(QPainter &p, double x, int marker, bool texts);
+    double stationLineTop(int marker) const;
+    void drawStationLine(QPainter &p, double x, int marker);
+    // The chord position (per cent of rib 1's chord) at the top of a marker's line.
+    void drawStationLabel(QPainter &p, double x, int marker);
     void drawFrame(QPainter &p);
     void drawBillowCurves(QPainter &p);
     void drawMarkers(QPainter &p);
