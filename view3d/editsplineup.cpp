@@ -147,18 +147,17 @@ void EditSplineUP::resizeEvent(QResizeEvent *event)
 void EditSplineUP::Activate_Side(char side)
 {
     Set_Design_Side(design, side);
-    Reset_Edit_Curve();
-    Fit_Layout_View();
-    axis_x = int(design->ribPosition[0]);
-    axis_y = int(design->ribLowerEdge[0]);
-    Copy_Design_Curves(design, curves);
-    Update_Spline_list();
-    update();
+    Reload_View();
 }
 
 void EditSplineUP::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    Reload_View();
+}
+
+void EditSplineUP::Reload_View()
+{
     Reset_Edit_Curve();
     Fit_Layout_View();
     axis_x = int(design->ribPosition[0]);

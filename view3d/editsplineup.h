@@ -74,6 +74,8 @@ protected:
 private:
     void Reset_Edit_Curve();
     void Fit_Layout_View();
+    // The edit reset, the view fitted and the curves copied afresh from the design.
+    void Reload_View();
     void Refresh_Side_Path();
     void Update_End_Marks();
     void Snap_Point_To_Ends();

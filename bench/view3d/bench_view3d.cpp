@@ -21,29 +21,20 @@
 #include <gsl/gsl_errno.h>
 
 namespace {
-// The view with one frame drawn into its framebuffer and finished, without reading it back.
-class BenchView : public glWidget {
+// A view with one frame drawn into its framebuffer and finished, without reading it back.
+template <class View>
+class Framed : public View {
 public:
     void Frame()
     {
-        makeCurrent();
-        paintGL();
-        context()->functions()->glFinish();
-        doneCurrent();
+        this->makeCurrent();
+        this->paintGL();
+        this->context()->functions()->glFinish();
+        this->doneCurrent();
     }
 };
-
-// The textured canopy view, framed the same way.
-class BenchNurbs : public NurbsWidget {
-public:
-    void Frame()
-    {
-        makeCurrent();
-        paintGL();
-        context()->functions()->glFinish();
-        doneCurrent();
-    }
-};
+using BenchView = Framed<glWidget>;      // the main view
+using BenchNurbs = Framed<NurbsWidget>;  // the textured canopy
 
 template <typename View>
 double Frames_Per_Second(View &view, int frames)

@@ -10,13 +10,26 @@
 #include "shell/ui/dialogseam.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStringList>
 #include <QWheelEvent>
 #include <QWidget>
 
 namespace designwidgets {
+
+// Colours (to 4 bits a channel) on every second pixel of every second row.
+inline int Distinct_Colours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            colours.insert(img.pixel(x, y) & 0xf0f0f0);
+    return int(colours.size());
+}
 
 inline DesignPtr Template_Design()
 {

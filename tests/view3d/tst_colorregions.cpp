@@ -4,6 +4,7 @@
 #include "korvane_test.h"
 
 #include "designfixture.h"
+#include "designwidgetfixture.h"
 #include "patterns/panelpieces.h"
 #include "shell/record/appstate.h"
 #include "shell/record/designfile.h"
@@ -15,6 +16,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
+
+using designwidgets::Template_Design;
 
 namespace {
 
@@ -85,18 +88,6 @@ QColor Picked(int r, int g, int b)
 
 DesignPtr Recomputed(DesignPtr d)
 {
-    Recalculate_Design(d.get());
-    return d;
-}
-
-DesignPtr Template_Design()
-{
-    DesignPtr d = DesignData::Create();
-    QString why;
-    if (Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + QStringLiteral("/template.ini"), d.get(), &why)
-        != DesignReadStatus::Loaded)
-        return nullptr;
-    Resample_Rib_Airfoils(d.get());
     Recalculate_Design(d.get());
     return d;
 }

@@ -58,16 +58,6 @@ QPointF Inside(const QPolygonF &polygon)
     return box.center();
 }
 
-int Distinct_Colours(const QImage &image)
-{
-    QSet<QRgb> colours;
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            colours.insert(img.pixel(x, y) & 0xf0f0f0);
-    return int(colours.size());
-}
-
 } // namespace
 
 class TestPattSpline : public QObject {
