@@ -8,6 +8,7 @@
 #include "veltrane/analysis.h"
 #include "veltrane/conmap.h"
 #include "veltrane/flow.h"
+#include "veltrane/pagedata.h"
 
 #include <QTemporaryDir>
 
@@ -242,6 +243,19 @@ void TestAnalysis::karmanTrefftz()
         // 0.24 c differs from it by 0.01 times the force normal to the chord.
         if (inc == 10.0)
             QVERIFY(std::fabs(K.Cm(alpha, 0.24) - exactCm) > 2e-3);
+    }
+
+    // The polar pages show the same lift and quarter-chord moment.
+    const PolarRows lift = Lift_Polar(*d), moment = Moment_Polar(*d);
+    QCOMPARE(lift.incidence.size(), 21);
+    QCOMPARE(moment.incidence.size(), 21);
+    for (int row = 0; row < lift.incidence.size(); ++row) {
+        const double alpha = lift.incidence[row] * kDeg;
+        QCOMPARE(moment.incidence[row], lift.incidence[row]);
+        QVERIFY2(std::fabs(lift.value[row] - K.Cl(alpha)) <= 0.005 * std::fabs(K.Cl(alpha)) + 1e-6,
+                 qPrintable(QString("incidence %1: CL %2 exact %3").arg(lift.incidence[row]).arg(lift.value[row]).arg(K.Cl(alpha))));
+        QVERIFY2(std::fabs(moment.value[row] - K.Cm(alpha, 0.25)) <= 1e-3,
+                 qPrintable(QString("incidence %1: Cm %2 exact %3").arg(moment.incidence[row]).arg(moment.value[row]).arg(K.Cm(alpha, 0.25))));
     }
 }
 
