@@ -3,8 +3,6 @@
 #include "veltrane/contourspline.h"
 #include "veltrane/numerics.h"
 
-#include <QLineF>
-
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_complex.h>
 #include <gsl/gsl_interp.h>
@@ -13,7 +11,6 @@
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace veltrane {
@@ -202,7 +199,6 @@ void Log_Map(const NearCircle &nc, const MapFit &fit, std::vector<cplx> &e, std:
         g[j] = cplx(std::log(std::abs(e[j])), angle - kTwoPi * double(j) / double(M));
     }
 }
-
 
 // What the passes of one run share: the near-circle's splines and the work
 // arrays, set up once.
