@@ -4,7 +4,7 @@
 // patches, the inner parts, the bridle lines and risers. Camera arithmetic of
 // the view. No widgets and no GL calls here.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QColor>
 #include <QList>
