@@ -8,6 +8,7 @@
 #include <QString>
 
 class AppState;
+class QLabel;
 class DesignData;
 class myOpenFile;
 
@@ -134,6 +135,7 @@ protected:
 
 private:
     myOpenFile *fileService = nullptr;
+    QLabel *statusLabel_ = nullptr;   // the status bar's message, the latest one
     QString currentFile;
     QString programFolder;
     QString workFolder;
