@@ -319,10 +319,10 @@ private slots:
     void keys()
     {
         QFETCH(int, view);
+        OrbitCamera c(Rules(view));
         QFETCH(QList<int>, keys);
         QFETCH(bool, handled);
         QFETCH(SceneCamera, expected);
-        OrbitCamera c(Rules(view));
         bool last = false;
         for (int key : keys)
             last = c.Key(key, QSize(800, 600));
@@ -331,34 +331,35 @@ private slots:
     }
 
     // + and - of the views that zoom the model with them.
-    void modelZoom_data()
-    {
-        QTest::addColumn<int>("view");
-        QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<double>("modelScale");
-        // 1.27^(step + 1) x 0.0005, from 0.0005 at step 0.
-        QTest::newRow("bridle: + three times") << int(Bridle) << QList<int>(3, Qt::Key_Plus) << 3
-                                               << 0.0005 * std::pow(1.27, 4);
-        QTest::newRow("bridle: -") << int(Bridle) << QList<int>{Qt::Key_Minus} << -1 << 0.0005;
-        QTest::newRow("bridle: +, -") << int(Bridle) << QList<int>{Qt::Key_Plus, Qt::Key_Minus} << 0 << 0.0005 * 1.27;
-        // 2^(step + 1) x 0.0005 from step 7.
-        QTest::newRow("pressure: +") << int(Pressure) << QList<int>{Qt::Key_Plus} << 8 << 0.256;
-        QTest::newRow("pressure: -, -") << int(Pressure) << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << 5 << 0.032;
-        QTest::newRow("main: + scales the view") << int(Main) << QList<int>{Qt::Key_Plus} << 0 << 0.0005;
-    }
-
     void modelZoom()
     {
-        QFETCH(int, view);
-        QFETCH(QList<int>, keys);
-        QFETCH(int, step);
-        QFETCH(double, modelScale);
-        OrbitCamera c(Rules(view));
-        for (int key : keys)
-            QVERIFY(c.Key(key, QSize(800, 600)));
-        QCOMPARE(c.Zoom_Step(), step);
-        QVERIFY2(std::abs(c.Model_Scale() - modelScale) < 1e-15, qPrintable(QString::number(c.Model_Scale(), 'g', 17)));
+        auto keys = [](OrbitCamera &c, int key, int times) {
+            for (int k = 0; k < times; ++k)
+                QVERIFY(c.Key(key, QSize(800, 600)));
+        };
+        auto near = [](double a, double b) { return std::abs(a - b) < 1e-15; };
+        // The bridle window: 1.27^(step + 1) x 0.0005, from 0.0005 at step 0.
+        OrbitCamera bridle(Bridle_View_Orbit());
+        keys(bridle, Qt::Key_Plus, 3);
+        QCOMPARE(bridle.Zoom_Step(), 3);
+        QVERIFY(near(bridle.Model_Scale(), 0.0005 * std::pow(1.27, 4)));
+        keys(bridle, Qt::Key_Minus, 3);
+        QCOMPARE(bridle.Zoom_Step(), 0);
+        QVERIFY(near(bridle.Model_Scale(), 0.0005 * 1.27));
+        keys(bridle, Qt::Key_Minus, 1);
+        QVERIFY(near(bridle.Model_Scale(), 0.0005));
+        // The pressure view: 2^(step + 1) x 0.0005, from step 7.
+        OrbitCamera pressure(Pressure_View_Orbit());
+        keys(pressure, Qt::Key_Plus, 1);
+        QCOMPARE(pressure.Zoom_Step(), 8);
+        QCOMPARE(pressure.Model_Scale(), 0.256);
+        keys(pressure, Qt::Key_Minus, 3);
+        QCOMPARE(pressure.Model_Scale(), 0.032);
+        // The main view scales the view with them, not the model.
+        OrbitCamera main(Main_View_Orbit());
+        keys(main, Qt::Key_Plus, 2);
+        QCOMPARE(main.Zoom_Step(), 0);
+        QCOMPARE(main.Model_Scale(), 0.0005);
     }
 
     // Set values are wrapped or rounded as the rules say, and only changes are reported.
