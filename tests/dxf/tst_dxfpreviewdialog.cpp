@@ -6,11 +6,11 @@
 #include "dxf/dxfpreviewdialog.h"
 #include "dxf/oversewdatadialog.h"
 #include "dxf/patternarea.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -168,6 +168,38 @@ private slots:
         QVERIFY(Area()->preview_path.elementCount() < ribs.elementCount());
         QCOMPARE(dialog->Current_Family(), 1);
         QVERIFY(boxTexts.isEmpty());
+    }
+
+    // The question before "Export all" can be declined: Cancel (or Escape, which the box
+    // maps to it) writes nothing and shows the page that was shown before.
+    void exportAllCancelWritesNothing()
+    {
+        Show_Dialog();
+        Click_Tab(2);
+        const QString folder = App_State()->outputFolder;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QMessageBox::StandardButtons buttons;
+        bool escapeCancels = false;
+        Set_Message_Box_Hook([&](QMessageBox &box) -> int {
+            boxTexts << box.text();
+            buttons = box.standardButtons();
+            escapeCancels = box.escapeButton() == box.button(QMessageBox::Cancel);
+            return int(QMessageBox::Cancel);
+        });
+        Click_Tab(6);
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
+        QCOMPARE(boxTexts.size(), 1);
+        QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(escapeCancels);
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QCOMPARE(Tabs()->currentIndex(), 2);
+        QCOMPARE(dialog->Current_Family(), 2);
+        QCOMPARE(Progress()->value(), 0);
+        QVERIFY(!App_State()->dxfMode);
     }
 
     // "Export all" writes every drawing, whole, one after the other as the progress
