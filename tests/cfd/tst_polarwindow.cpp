@@ -274,35 +274,6 @@ private slots:
         const QByteArray bytes = File_Bytes(pdf);
         QVERIFY(bytes.contains("/MediaBox [0 0 595") || bytes.contains("/MediaBox [0 0 594"));
     }
-};
-
-// The graph widget on its own.
-class TestGraph : public QObject {
-    Q_OBJECT
-private slots:
-    void emptyAndDegenerate()
-    {
-        grafClass g;
-        g.resize(300, 200);
-        QCOMPARE(g.X_Range(), 0.0);
-        QCOMPARE(g.Y_Range(), 0.0);
-        QVERIFY(!g.grab().isNull());
-        QVERIFY(g.Tick_Labels().isEmpty());
-        // All points at one x: no axes; intervals of 0 or below still end.
-        const double x[5] = {2, 2, 2, 2, 2}, y[5] = {1, 2, 3, 4, 5};
-        g.Set_Curve(5, x, y, "t", "x", "y", 1, 1, 10, 10);
-        QCOMPARE(g.X_Range(), 0.0);
-        g.grab();
-        QVERIFY(g.Tick_Labels().isEmpty());
-        const double x2[5] = {0, 1, 2, 3, 4};
-        g.Set_Curve(5, x2, y, "t", "x", "y", 1, 1, 0, -3);
-        g.grab();
-        QCOMPARE(g.Tick_Labels().size(), 2 + 2);
-        // Calage labels for more lines than the curve has points.
-        g.Set_Calage_Curve(3, x2, y, "t", "x", "y", 100, 1, 10, 10);
-        g.grab();
-        QCOMPARE(g.Tick_Labels().size(), 11 + 11);
-    }
 
     // Every graph draws the quantity its axis names at its true size: the fixture's
     // coefficients are CLIFT = 0.1 + 0.075 i, CM = -0.02 - 0.004 i and
@@ -383,7 +354,10 @@ private slots:
             ymin = std::min(ymin, p.y());
             ymax = std::max(ymax, p.y());
         }
-        QVERIFY2(*lo <= ymin + 1e-3 * std::fabs(ymin) + 1e-9 && *hi >= ymax - 1e-3 * std::fabs(ymax) - 1e-9,
+        // Within the rounding of the labels' last decimal.
+        const QString last = labels.last();
+        const double half = 0.5 * std::pow(10.0, -int(last.size() - last.indexOf(QLatin1Char('.')) - 1)) + 1e-12;
+        QVERIFY2(*lo <= ymin + half && *hi >= ymax - half,
                  qPrintable(labels.join(QLatin1Char(' '))));
         Q_UNUSED(d);
     }
@@ -433,6 +407,35 @@ private slots:
         w.recalculatetableButton->click();
         QVERIFY(w.ropesusedLabel->text().startsWith(QStringLiteral("Ropes used: %1 lines, ").arg(left)));
         QVERIFY(w.sumropeslenEdit->text().toDouble() < length);
+    }
+};
+
+// The graph widget on its own.
+class TestGraph : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyAndDegenerate()
+    {
+        grafClass g;
+        g.resize(300, 200);
+        QCOMPARE(g.X_Range(), 0.0);
+        QCOMPARE(g.Y_Range(), 0.0);
+        QVERIFY(!g.grab().isNull());
+        QVERIFY(g.Tick_Labels().isEmpty());
+        // All points at one x: no axes; intervals of 0 or below still end.
+        const double x[5] = {2, 2, 2, 2, 2}, y[5] = {1, 2, 3, 4, 5};
+        g.Set_Curve(5, x, y, "t", "x", "y", 1, 1, 10, 10);
+        QCOMPARE(g.X_Range(), 0.0);
+        g.grab();
+        QVERIFY(g.Tick_Labels().isEmpty());
+        const double x2[5] = {0, 1, 2, 3, 4};
+        g.Set_Curve(5, x2, y, "t", "x", "y", 1, 1, 0, -3);
+        g.grab();
+        QCOMPARE(g.Tick_Labels().size(), 2 + 2);
+        // Calage labels for more lines than the curve has points.
+        g.Set_Calage_Curve(3, x2, y, "t", "x", "y", 100, 1, 10, 10);
+        g.grab();
+        QCOMPARE(g.Tick_Labels().size(), 11 + 11);
     }
 
     void settersAndView()
