@@ -390,6 +390,26 @@ void BridleDialog::Plug_Relaxation_Plot(RelaxBrakes *plot)
     relaxPlot = plot;
 }
 
+RopesWidget *BridleDialog::Ropes_Window() const
+{
+    return ropesWindow;
+}
+
+RaiserWidget *BridleDialog::Riser_Editor() const
+{
+    return riserEditor;
+}
+
+BridleView *BridleDialog::Tables_Page() const
+{
+    return tablesPage;
+}
+
+RelaxBrakes *BridleDialog::Relaxation_Plot() const
+{
+    return relaxPlot;
+}
+
 void BridleDialog::Set_Ropes_Window_Factory(RopesWidget *(*factory)(QWidget *))
 {
     ropesFactory = factory;

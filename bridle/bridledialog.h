@@ -46,10 +46,10 @@ public:
 
     GraphixWidget *Graphix() const { return graphix_widget; }
     BrWidget *Bridle_3D_Window() const { return bridle3DWindow; }
-    RopesWidget *Ropes_Window() const { return ropesWindow; }
-    RaiserWidget *Riser_Editor() const { return riserEditor; }
-    BridleView *Tables_Page() const { return tablesPage; }
-    RelaxBrakes *Relaxation_Plot() const { return relaxPlot; }
+    RopesWidget *Ropes_Window() const;
+    RaiserWidget *Riser_Editor() const;
+    BridleView *Tables_Page() const;
+    RelaxBrakes *Relaxation_Plot() const;
     QTabWidget *Tabs() const { return tabWidget; }
     int Show_Count() const { return showCount; }
 
