@@ -198,9 +198,10 @@ private slots:
         lookupWarnings.clear();
         previousHandler = qInstallMessageHandler(Catch_Lookup_Warnings);
         {
+            // The main window builds its tool dialogs and joins them up.
             MainWindow window;
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.Create_Dialogs();
+            QCoreApplication::processEvents();
             QVERIFY(window.findChildren<QDialog *>().size() >= 5);
             // The dialogs the main window keeps without a parent are built alone.
             for (auto make : {std::function<QDialog *()>([] { return new FlatWingDialog(); }),
