@@ -55,11 +55,12 @@ private slots:
 
 private:
     void Preview_Family(int family);
+    void Open_First_Family_With_Parts();
 
     std::unique_ptr<Ui::dxfpreviewdialog> ui;
     DesignData *design = nullptr;
     AppState *app_state = nullptr;
     std::unique_ptr<OverSewDataDialog> seam_dialog;
     int current_family = 0;
-    int shown_tab = 7;   // the page shown before the export tab was clicked
+    int shown_tab = 0;   // the page shown before the export tab was clicked
 };

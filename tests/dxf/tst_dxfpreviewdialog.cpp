@@ -93,7 +93,8 @@ private slots:
     void cleanup() { dialog.reset(); }
 
     // Building the window leaves "Export all" selected and exports nothing; every
-    // show selects "S", clears wide spacing and the progress, and draws nothing new.
+    // show clears wide spacing and the progress and opens on the first family with
+    // parts (the panels), drawn.
     void buildAndShow()
     {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Preview and export"));
@@ -108,12 +109,15 @@ private slots:
         Current_Design()->dxfWideSpacing = true;
         Child<QCheckBox>("wide_spacing_on")->setChecked(true);
         Show_Dialog();
-        QCOMPARE(Tabs()->currentIndex(), 7);
+        QCOMPARE(Tabs()->currentIndex(), 0);
+        QCOMPARE(Tabs()->tabText(0), QStringLiteral("PATTERNS"));
+        QCOMPARE(dialog->Current_Family(), 0);
         QVERIFY(!Current_Design()->dxfWideSpacing);
         QVERIFY(!Child<QCheckBox>("wide_spacing_on")->isChecked());
         QCOMPARE(Progress()->value(), 0);
         QVERIFY(boxTexts.isEmpty());
-        QVERIFY(Area()->preview_path.isEmpty());
+        QVERIFY(!Area()->preview_path.isEmpty());
+        QVERIFY(QDir(App_State()->outputFolder).isEmpty());
         QVERIFY(Current_Design()->dxfScale > 0);
     }
 
@@ -138,6 +142,48 @@ private slots:
         QVERIFY(QDir(App_State()->outputFolder).isEmpty());
     }
 
+    // A family the design has no parts of says so in one line on its page, and the
+    // line is drawn; a family with parts draws them and no line.
+    void emptyFamilySaysWhy_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("diagonals") << 2 << "no diagonal ribs in this design";
+        QTest::newRow("rear mini ribs") << 3 << "no rear mini ribs in this design";
+        QTest::newRow("front mini ribs") << 4 << "no front mini ribs in this design";
+        QTest::newRow("straps") << 5 << "no straps in this design";
+    }
+    void emptyFamilySaysWhy()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, note);
+        for (int k = 0; k < 66; ++k) {
+            Current_Design()->rearMiniRibFlags[k] = false;
+            Current_Design()->frontMiniRibFlags[k] = false;
+        }
+        Show_Dialog();
+        Click_Tab(family);
+        QCOMPARE(dialog->Current_Family(), family);
+        QVERIFY(Area()->preview_path.isEmpty() && Area()->preview_path_2.isEmpty());
+        QCOMPARE(Area()->empty_note, note);
+        // The page is not a blank grey: the line is drawn in its middle.
+        const QImage page = Area()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 80)
+                    ++dark;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+        if (family == 2 && qEnvironmentVariableIsSet("KORVANE_SHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("KORVANE_SHOT_DIR") + QStringLiteral("/preview_empty.png"));
+        QVERIFY(boxTexts.isEmpty());
+
+        Click_Tab(1);
+        QVERIFY(!Area()->preview_path.isEmpty());
+        const QImage ribs = Area()->grab().toImage();
+        QVERIFY(ribs != page);
+    }
+
     // The options re-preview the family shown last, even before any tab was picked.
     void optionsRepreviewCurrentFamily()
     {
@@ -147,7 +193,7 @@ private slots:
         QTest::mouseClick(Child<QCheckBox>("wide_spacing_on"), Qt::LeftButton);
         QVERIFY(Current_Design()->dxfWideSpacing);
         QCOMPARE(dialog->Current_Family(), 0);
-        QCOMPARE(Tabs()->currentIndex(), 7);
+        QCOMPARE(Tabs()->currentIndex(), 0);
         QVERIFY(!Area()->preview_path.isEmpty());
 
         // Each segment option draws the ribs of the tab again, the same drawing.
@@ -322,12 +368,15 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QVERIFY(!Area()->preview_path.isEmpty());
 
+        // Shown again, it opens once more on the first family with parts.
         Show_Dialog();
         QVERIFY(!Area()->preview_path.isEmpty());
+        QCOMPARE(dialog->Current_Family(), 0);
+        QCOMPARE(Tabs()->currentIndex(), 0);
         QTest::mousePress(Child<QPushButton>("exitButton"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QVERIFY(Area()->preview_path.isEmpty());
-        QCOMPARE(dialog->Current_Family(), 4);
+        QCOMPARE(dialog->Current_Family(), 0);
     }
 
     void dataButtonShowsSeamDialog()
