@@ -5,6 +5,7 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
 #include "dxf/oversewdatadialog.h"
+#include "dxf/outputowner.h"
 #include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
 #include "dxf/patternarea.h"
@@ -181,8 +182,37 @@ void DxfPreviewDialog::Preview_Family(int family)
     }
 }
 
+bool DxfPreviewDialog::Claim_Output_Folder()
+{
+    const QString folder = app_state->outputFolder;
+    if (!Output_Folder_Of_Other_Design(folder, app_state->designPath))
+        return true;
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Export all"));
+    box.setText(QStringLiteral("The folder %1 holds the cutting files of another design:\n%2\n\n"
+                               "Replace them with those of\n%3?")
+                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(Output_Folder_Owner(folder)),
+                         QDir::toNativeSeparators(app_state->designPath)));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool replace = Exec_Message_Box(box) == QMessageBox::Yes;
+    QApplication::restoreOverrideCursor();
+    return replace && Record_Output_Folder_Owner(folder, app_state->designPath);
+}
+
 QStringList DxfPreviewDialog::Export_All_Dxf()
 {
+    if (!Claim_Output_Folder()) {
+        // The other design's files stay as they are.
+        ui->progressBar->setValue(0);
+        ui->exportStatus->setText(QStringLiteral("nothing written: %1 keeps the cutting files of %2")
+                                      .arg(QDir::toNativeSeparators(app_state->outputFolder),
+                                           QDir::toNativeSeparators(Output_Folder_Owner(app_state->outputFolder))));
+        return Export_File_Names();
+    }
     app_state->dxfMode = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -35,6 +35,9 @@ public:
     // on the "Export all" page. Returns the file names that were not written.
     // Asks before everything is written; Cancel writes nothing.
     bool Confirm_Export_All();
+    // When the output folder holds another design's cutting files, asks before
+    // they are replaced; true when the export may write there.
+    bool Claim_Output_Folder();
     QStringList Export_All_Dxf();
 
     // The drawings "Export all" writes, in the order it writes them.

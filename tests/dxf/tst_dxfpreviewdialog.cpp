@@ -86,6 +86,7 @@ private slots:
         *Current_Design() = *d;
         App_State()->outputFolder = Output_Folder(QStringLiteral("out"));
         App_State()->dxfMode = false;
+        App_State()->designPath.clear();
         boxTexts.clear();
         dialog = std::make_unique<DxfPreviewDialog>();
         dialog->resize(1000, 700);
@@ -356,6 +357,84 @@ private slots:
         for (const QString &f : files)
             QVERIFY(!QFileInfo(folder + QLatin1Char('/') + f).isFile());
         QVERIFY(!App_State()->dxfMode);
+    }
+
+    // Two designs of one name share the output folder: the folder records the design
+    // file it was written for, and another design asks before replacing those files;
+    // No leaves every file as it was, Yes writes and records the new design.
+    void otherDesignsFilesAskFirst()
+    {
+        const QString work = qEnvironmentVariable("KORVANE_WORK_DIR");
+        const QString first = work + QStringLiteral("/one/wing.ini");
+        const QString second = work + QStringLiteral("/two/wing.ini");
+        const QString folder = App_State()->outputFolder;
+        const QString record = folder + QStringLiteral("/design path.txt");
+        auto readRecord = [&]() {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QString answer = QStringLiteral("none");
+        QStringList questions;
+        Set_Message_Box_Hook([&](QMessageBox &box) -> int {
+            boxTexts << box.text();
+            if (box.standardButtons() & QMessageBox::Yes) {
+                questions << box.text();
+                return int(answer == QStringLiteral("yes") ? QMessageBox::Yes : QMessageBox::No);
+            }
+            return int(QMessageBox::Ok);
+        });
+        App_State()->designPath = first;
+        Show_Dialog();
+        Click_Tab(6);
+        QVERIFY(questions.isEmpty());
+        QCOMPARE(readRecord(), first + QLatin1Char('\n'));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/ribs.dxf")).size() > 1000);
+        // The same design exports again without a question.
+        Click_Tab(1);
+        Click_Tab(6);
+        QVERIFY(questions.isEmpty());
+
+        // A mark in a file of the first design shows whether it was replaced.
+        QStringList before;
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("first design\n");
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before << QString::fromLatin1(file.readAll().toHex());
+        }
+        App_State()->designPath = second;
+        answer = QStringLiteral("no");
+        Click_Tab(1);
+        Click_Tab(6);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(first) && questions[0].contains(second), qPrintable(questions[0]));
+        QCOMPARE(readRecord(), first + QLatin1Char('\n'));
+        QStringList after;
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            after << QString::fromLatin1(file.readAll().toHex());
+        }
+        QVERIFY(after == before);
+        QVERIFY(Child<QLabel>("exportStatus")->text().startsWith(QStringLiteral("nothing written")));
+
+        answer = QStringLiteral("yes");
+        Click_Tab(1);
+        Click_Tab(6);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(readRecord(), second + QLatin1Char('\n'));
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().endsWith("first design\n"), qPrintable(f));
+        }
+        App_State()->designPath.clear();
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
     }
 
     // Exit clears the preview and hides; the title bar's close keeps it.
