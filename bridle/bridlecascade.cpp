@@ -1,7 +1,7 @@
 #include "bridle/bridlecascade.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QDebug>
 #include <QSet>

@@ -9,7 +9,7 @@
 // the canopy (the airfoil's upper side has the smaller z), so the carabiner
 // hangs at z = +hang height below the wing.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "bridle/bridledata.h"
 
 #include <QList>

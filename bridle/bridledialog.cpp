@@ -9,10 +9,10 @@
 #include "bridle/relaxbrakes.h"
 #include "bridle/ropeswidget.h"
 #include "geometry/billow.h"
-#include "shell/record/appstate.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

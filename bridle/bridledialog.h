@@ -6,7 +6,7 @@
 // through signals. A backup taken at every show is restored by Cancel,
 // Escape and the window's close button.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 #include <QPointer>
 

@@ -4,10 +4,11 @@
 #include "bridle/bridledata.h"
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/ui/printwidget.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/inputhelpers.h"
+#include "ui/printwidget.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QFontMetrics>
 #include <QMenu>

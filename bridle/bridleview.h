@@ -6,7 +6,7 @@
 // that reaches the design.
 
 #include "bridle/bridlecascade.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>

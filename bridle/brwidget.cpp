@@ -2,8 +2,8 @@
 
 #include "bridle/bridledata.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 #include "view3d/displaycolors.h"
 #include "view3d/scenelists.h"
 

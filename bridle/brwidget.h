@@ -4,7 +4,7 @@
 // the mouse and the keys. It keeps its own copy of the design's bridle, taken
 // again at every show, left click and refresh.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "view3d/orbitview.h"
 
 #include <QColor>

@@ -2,10 +2,11 @@
 
 #include "bridle/groupedit.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "bridle/groupedit.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QtGlobal>
 

@@ -4,10 +4,10 @@
 #include "bridle/groupedit.h"
 #include "bridle/riseredit.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QDebug>
 #include <QFontMetrics>

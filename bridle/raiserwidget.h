@@ -5,7 +5,7 @@
 // into the design.
 
 #include "bridle/bridlecascade.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "cfd/apamecross.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

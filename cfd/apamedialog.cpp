@@ -7,10 +7,10 @@
 #include "cfd/wpolar.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

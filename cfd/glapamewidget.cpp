@@ -2,8 +2,8 @@
 
 #include "cfd/apameresults.h"
 #include "cfd/colorramp.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 #include "view3d/scenelists.h"
 
 #include <QApplication>

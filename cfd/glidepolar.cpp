@@ -3,9 +3,9 @@
 #include "bridle/bridlecascade.h"
 #include "cfd/apameresults.h"
 #include "geometry/core/fits.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "cfd/grafclass.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

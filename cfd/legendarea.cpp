@@ -1,8 +1,8 @@
 #include "cfd/legendarea.h"
 
 #include "cfd/colorramp.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QPainter>
 

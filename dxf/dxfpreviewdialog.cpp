@@ -9,12 +9,12 @@
 #include "dxf/strapexport.h"
 #include "dxf/patternarea.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "dxf/dxfwriter.h"
 
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QDir>
 #include <QFileInfo>

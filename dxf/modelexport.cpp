@@ -6,8 +6,8 @@
 #include "dxf/patternwork.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <memory>

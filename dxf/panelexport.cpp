@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/panelexport.h"
 
 #include "airfoils/airfoilops.h"
@@ -12,12 +13,13 @@
 #include "patterns/minirib.h"
 #include "patterns/outlineutils.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/appstate.h"
-#include "shell/curvecopy/designcurvecopy.h"
-#include "shell/record/globals.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "view3d/curvecopy/designcurvecopy.h"
+#include "record/globals.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include "dxf/strapexport.h"
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

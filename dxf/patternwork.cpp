@@ -1,6 +1,6 @@
 #include "dxf/patternwork.h"
 #include "dxf/familydrawing.h"
-#include "shell/record/appstate.h"
+#include "record/appstate.h"
 
 #include <QStringList>
 

@@ -11,7 +11,7 @@
 // written; a preview run that completes returns true.
 
 #include "patterns/straps.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>

@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/ribexport.h"
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
@@ -10,9 +11,10 @@
 #include "patterns/crossports.h"
 #include "patterns/outlineutils.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 #include <cmath>

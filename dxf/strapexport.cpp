@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/strapexport.h"
 
 #include "dxf/dxfwriter.h"
@@ -8,9 +9,9 @@
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 

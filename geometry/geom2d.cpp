@@ -4,7 +4,7 @@
 #include "geometry/core/fits.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <cmath>

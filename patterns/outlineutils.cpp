@@ -5,8 +5,8 @@
 
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>

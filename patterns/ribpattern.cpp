@@ -2,10 +2,11 @@
 
 #include "geometry/bilinear.h"
 #include "geometry/geom2d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "view3d/designcurve.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/designcurve.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 #include <cmath>

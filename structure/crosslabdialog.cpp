@@ -1,7 +1,7 @@
 #include "structure/crosslabdialog.h"
 
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
 #include "structure/crosslab.h"
 
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 #include "structure/miscportdialog.h"
 
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 #include "structure/crossedit.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "structure/stripesdialog.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QShowEvent>
 

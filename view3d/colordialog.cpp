@@ -1,7 +1,7 @@
 #include "view3d/colordialog.h"
 
 #include "ui_colordialog.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/colorpicker.h"
 #include "view3d/displaycolors.h"
 

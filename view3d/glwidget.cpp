@@ -1,8 +1,8 @@
 #include "view3d/glwidget.h"
 #include "view3d/linebatchdraw.h"
 
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 #include "geometry/billow.h"
 #include "view3d/colordialog.h"
 #include "view3d/displaycolors.h"

@@ -1,10 +1,10 @@
 #include "view3d/nurbswidget.h"
 #include "view3d/linebatchdraw.h"
 
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/displaycolors.h"
 
-#include "shell/ui/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "view3d/designimage.h"
 
 #include <QGuiApplication>

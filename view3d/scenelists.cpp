@@ -7,7 +7,7 @@
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
 #include "patterns/straps.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QtMath>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // patches, the inner parts, the bridle lines and risers. No widgets and no GL
 // calls here; the camera's arithmetic comes with orbitcamera.h.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "view3d/orbitcamera.h"
 
 #include <QColor>

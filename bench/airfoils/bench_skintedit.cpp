@@ -5,11 +5,11 @@
 
 #include "airfoils/skintedit.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QImage>

@@ -12,11 +12,11 @@
 #include "dxf/ribexport.h"
 #include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QGuiApplication>
 #include <QDir>

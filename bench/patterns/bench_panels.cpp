@@ -8,8 +8,8 @@
 #include "geometry/designseams.h"
 #include "geometry/surfacemap.h"
 #include "patterns/panelpieces.h"
-#include "shell/recompute/recompute.h"
-#include "view3d/designcurve.h"
+#include "recompute/recompute.h"
+#include "geometry/designcurve.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -5,10 +5,10 @@
 
 #include "shape/facewidget.h"
 #include "shape/frontviewdialog.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QFile>

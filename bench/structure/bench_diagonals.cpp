@@ -6,11 +6,11 @@
 
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "structure/diagonalplan.h"
 #include "structure/diagviews.h"
 

@@ -2,14 +2,14 @@
 // point of a 27-point design curve with the repaint it asks for, one middle-drag
 // step and one wheel step of the colour-region painter with their repaints; and
 // the region build and the texture image. Run under Xvfb (./dev bench).
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/dialogseam.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
+#include "ui/dialogseam.h"
 #include "geometry/surfacemap.h"
 #include "view3d/colorregions.h"
-#include "view3d/designcurve.h"
+#include "geometry/designcurve.h"
 #include "view3d/designimage.h"
 #include "view3d/editsplineup.h"
 #include "view3d/pattspline.h"

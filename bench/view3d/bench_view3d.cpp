@@ -2,11 +2,11 @@
 // mode over the inflated canopy, the inflated and the smooth canopy), and the
 // time of a rebuild after a design change; frames per second of the textured
 // canopy view of the graphic design at the same size. Run under Xvfb (./dev bench).
-#include "shell/ui/designfileservice.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "ui/designfileservice.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 #include "view3d/glwidget.h"
 #include "view3d/nurbswidget.h"
 

@@ -8,10 +8,12 @@
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdefaults.h"
-#include "shell/record/designfile.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdefaults.h"
+#include "record/designfile.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 #include <map>
@@ -136,6 +138,7 @@ DesignPtr Planar_Design()
     DesignPtr d = DesignData::Create();
     d->cellCount = 16;
     Set_Cell_Count_Layout(d.get());
+    Reset_Row_Stations(d.get());
     d->span = 12;
     d->hangHeight = 7;
     d->pilotWeight = 100;

@@ -11,12 +11,12 @@
 #include "bridle/graphixwidget.h"
 #include "bridle/groupedit.h"
 #include "bridle/raiserwidget.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QBuffer>
 #include <QCheckBox>

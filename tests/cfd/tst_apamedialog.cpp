@@ -11,8 +11,8 @@
 #include "cfd/glapamewidget.h"
 #include "cfd/legendarea.h"
 #include "cfd/wpolar.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
 
 #include <QPainter>
 #include <QPointer>

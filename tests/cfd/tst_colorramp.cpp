@@ -4,8 +4,8 @@
 
 #include "cfd/colorramp.h"
 #include "cfd/legendarea.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <algorithm>
 #include <cmath>

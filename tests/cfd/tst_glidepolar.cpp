@@ -5,8 +5,8 @@
 #include "polartesthelpers.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

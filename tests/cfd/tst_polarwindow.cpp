@@ -5,9 +5,9 @@
 
 #include "cfd/grafclass.h"
 #include "cfd/wpolar.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <QPrinter>
 #include <QProcess>

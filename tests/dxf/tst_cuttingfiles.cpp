@@ -18,10 +18,10 @@
 #include "dxf/patternwork.h"
 #include "dxf/ribexport.h"
 #include "dxf/strapexport.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdefaults.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdefaults.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 #include <QDir>
 #include <QFile>

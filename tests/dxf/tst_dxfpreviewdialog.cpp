@@ -6,11 +6,11 @@
 #include "dxf/dxfpreviewdialog.h"
 #include "dxf/oversewdatadialog.h"
 #include "dxf/patternarea.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,9 +4,9 @@
 
 #include "dxfreader.h"
 #include "dxf/dxfwriter.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QDir>
 #include <QFile>

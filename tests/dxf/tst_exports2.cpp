@@ -15,14 +15,14 @@
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
 #include "patterns/panelpieces.h"
-#include "shell/curvecopy/designcurvecopy.h"
+#include "view3d/curvecopy/designcurvecopy.h"
 #include "dxf/strapexport.h"
 #include "patterns/straps.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
 #include "geometry/outlinepoint.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "korvane_test.h"
 #include "designfixture.h"
 #include "geometry/shapes.h"
-#include "shell/recompute/recompute.h"
+#include "recompute/recompute.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // files, and the colour dialog with its pickers.
 #include "korvane_test.h"
 
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/colordialog.h"
 #include "view3d/colorpicker.h"
 #include "view3d/displaycolors.h"
