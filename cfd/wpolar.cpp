@@ -85,10 +85,15 @@ void WPolar::Load_Polar_Parameters()
     Show_Value(ropesCdEdit, design->ropesDrag);
     Show_Value(pilotCdEdit, design->pilotDrag);
     Show_Value(oswaldEdit, design->oswaldFactor);
-    Show_Value(sumropeslenEdit, design->ropesLength);
+    Show_Ropes_Sum();
     const QString shift = QStringLiteral(" %1 ").arg(Pilot_Displacement_Percent(design), 4, 'f', 2);
     pilotshiftprocEdit->setText(shift);
     pilotshiftprocEdit->setProperty(SHOWN_TEXT, shift);
+}
+
+void WPolar::Show_Ropes_Sum()
+{
+    Show_Value(sumropeslenEdit, design->ropesLength);
 }
 
 void WPolar::Store_Polar_Parameters()
