@@ -300,8 +300,11 @@ private slots:
 
         Box_Answerer answerer;
         answerer.answers = boxes;
+        // Pictures of the boxes and the dialog to look at, in the work folder.
         if (command == QLatin1String("Exit"))
             answerer.pictureName = QStringLiteral("save-question.png");
+        else if (!boxes.isEmpty() && command == QLatin1String("scaled model"))
+            answerer.pictureName = QStringLiteral("scaled-model-own-file.png");
         fileAnswers = files;
         if (command == QLatin1String("Exit")) {
             w->actionExit->trigger();
@@ -319,6 +322,7 @@ private slots:
             s->squareEdit->selectAll();
             QTest::keyClicks(s->squareEdit, QStringLiteral("25"));
             QCOMPARE(s->spanEdit->text(), QString::number(modifiedSpan * std::sqrt(25 / flatArea), 'f', 2));
+            s->grab().save(Work_Folder() + QStringLiteral("/scaled-model.png"));
             for (const QString &step : steps) {
                 if (step == QLatin1String("Enter"))
                     QTest::keyClick(s->squareEdit, Qt::Key_Return);
@@ -328,6 +332,7 @@ private slots:
                     QTest::mouseClick(s->cancelButton, Qt::LeftButton);
             }
             QVERIFY(!s->isVisible());
+            QCOMPARE(dialogs.size(), fileDialogs);
             if (fileDialogs > 0) {
                 // Enter took the typed area: the proposed name carries it.
                 QVERIFY2(dialogs.first().folder.endsWith(QStringLiteral("/wing-25.prg")),
@@ -517,6 +522,7 @@ private slots:
 
         Box_Answerer answerer;
         answerer.answers = {QStringLiteral("OK")};
+        answerer.pictureName = QStringLiteral("cell-count-warning.png");
         w->actionGeneral_data->trigger();
         DataDialog *data = w->dataDialog;
         QVERIFY(QTest::qWaitForWindowExposed(data));
