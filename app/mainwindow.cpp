@@ -273,8 +273,15 @@ void MainWindow::Update_Title()
 
 void MainWindow::PaintStatusLabel(const QString &text)
 {
-    QLabel *label = new QLabel(text);
-    statusBar()->addWidget(label, 1);
+    // One label shows the latest message; earlier ones would otherwise pile up for as
+    // long as the program runs.
+    if (!statusLabel_) {
+        statusLabel_ = new QLabel;
+        statusBar()->addWidget(statusLabel_, 1);
+    }
+    statusLabel_->setText(text);
+    // A standing message ("Ready") would hide it.
+    statusBar()->clearMessage();
     statusBar()->update();
 }
 

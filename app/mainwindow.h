@@ -2,12 +2,14 @@
 // The program's main window: the 3D view of the wing in the centre, the menus and
 // the tool bar from which every tool dialog is opened.
 
+#include "ui/redrawtarget.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QString>
 
 class AppState;
+class QLabel;
 class DesignData;
 class myOpenFile;
 
@@ -34,7 +36,7 @@ class DesignDialog;
 // The file-name part of a path: name with extension, no folders.
 QString File_Name_Of(const QString &path);
 
-class MainWindow : public QMainWindow, public Ui::MainWindow {
+class MainWindow : public QMainWindow, public Ui::MainWindow, public RedrawTarget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -98,7 +100,7 @@ public slots:
     void ReadTermsDialog();
     void ShowScaleDialog();
     void About();
-    void SetUpOpenglParam();
+    void SetUpOpenglParam() override;
     void MakeNewFile();
     void OpenMyFile();
     void SaveMyFile();
@@ -136,6 +138,7 @@ protected:
 
 private:
     myOpenFile *fileService = nullptr;
+    QLabel *statusLabel_ = nullptr;   // the status bar's message, the latest one
     QString currentFile;
     QString programFolder;
     QString workFolder;

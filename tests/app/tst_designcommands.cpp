@@ -342,11 +342,11 @@ private slots:
     {
         auto w = With_New_Design(QStringLiteral("wing"));
         Current_Design()->span = 8.25;
-        const int labels = Status_Texts(w.get()).size();
+        const QStringList shown = Status_Texts(w.get());
         // The file read last is not read again.
         Open(w.get(), Design(QStringLiteral("wing.prg")));
         QCOMPARE(Current_Design()->span, 8.25);
-        QCOMPARE(Status_Texts(w.get()).size(), labels);
+        QCOMPARE(Status_Texts(w.get()), shown);
         QVERIFY(w->File_Open());
         // Cancelled: nothing changes, and the design is still prompted for.
         answers.clear();
