@@ -2,6 +2,7 @@
 // The program's main window: the 3D view of the wing in the centre, the menus and
 // the tool bar from which every tool dialog is opened.
 
+#include "ui/redrawtarget.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
@@ -35,7 +36,7 @@ class DesignDialog;
 // The file-name part of a path: name with extension, no folders.
 QString File_Name_Of(const QString &path);
 
-class MainWindow : public QMainWindow, public Ui::MainWindow {
+class MainWindow : public QMainWindow, public Ui::MainWindow, public RedrawTarget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -99,7 +100,7 @@ public slots:
     void ReadTermsDialog();
     void ShowScaleDialog();
     void About();
-    void SetUpOpenglParam();
+    void SetUpOpenglParam() override;
     void MakeNewFile();
     void OpenMyFile();
     void SaveMyFile();

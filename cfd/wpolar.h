@@ -33,6 +33,8 @@ public:
     void Compute_Polar();
     void Write_Polar_Header(QTextEdit *field);
     void Write_Polar_Table(QTextEdit *field);
+    // "Ropes used: <lines> lines, <length> m, <area> m2" of the current totals.
+    QString Ropes_Used_Text() const;
 
 public slots:
     void PrintPolar_BaseTable();

@@ -2,6 +2,7 @@
 
 #include "record/globals.h"
 #include "ui/inputhelpers.h"
+#include "ui/redrawtarget.h"
 #include "recompute/recompute.h"
 #include "structure/crossedit.h"
 
@@ -52,8 +53,7 @@ MiscPortDialog::MiscPortDialog(QWidget *parent)
     connect(btnOK, &QPushButton::pressed, this, &MiscPortDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &MiscPortDialog::quit_cancel);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(toglwidget()), parent, SLOT(SetUpOpenglParam()));
+    Connect_Redraw(this, &MiscPortDialog::toglwidget, parent);
 }
 
 void MiscPortDialog::Build_Form()
