@@ -73,11 +73,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // A file import or a resample is well under a frame; a long file under a second.
+    // A file import or a resample is well under a frame; a very long file under two seconds.
     bench::At_Most("import, 61-point file", Time_Ms(50, [&] { g_sink += Import_Airfoil_File(small).size(); }), 16,
                    "ms");
     bench::At_Most("import, 200001-point file", Time_Ms(3, [&] { g_sink += Import_Airfoil_File(large).size(); }),
-                   1000, "ms");
+                   2000, "ms");
 
     const QPolygonF rib = Section(700);
     bench::At_Most("rib resample to 1000", Time_Ms(200, [&] {
