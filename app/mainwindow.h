@@ -107,6 +107,8 @@ public slots:
     void SaveToFile();
     void Save_Changes();
     void SavePreviousFile();
+    // Another window changed the design: the views that stay open show it as it is.
+    void Show_Design_Changes();
 
     void on_actionGeneral_data_triggered();
     void on_actionAirfoils_triggered();
@@ -152,8 +154,13 @@ private:
     bool initializing = false;   // inside the start-up sequence, before the event loop runs
     int initCount = 0;
     int templateLoads = 0;
-    bool saveFailed = false;     // the save the prompt was asked for could not be written
+    // The save question stopped the command that asked it: Cancel, or a save
+    // that could not be written.
+    bool commandStopped = false;
 
+    // Asks whether to save an open design before it is replaced or the program
+    // ends; false when the command is to stop and leave everything as it is.
+    bool Leave_Design();
     void Set_Design_Paths(const QString &prg);
     bool Has_Design_File() const;
     bool Save_Design_Pair(const QString &path, QString *reason);

@@ -4,6 +4,7 @@
 #include "bridle/bridledata.h"
 #include "bridle/bridleview.h"
 #include "bridle/brwidget.h"
+#include "bridle/groupedit.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/raiserwidget.h"
 #include "bridle/relaxbrakes.h"
@@ -429,9 +430,9 @@ void BridleDialog::showEvent(QShowEvent *event)
     BackupDialog::showEvent(event);   // the backup
     if (event->spontaneous())
         return;
-    filling = true;
     ++showCount;
-    clearedForCellCount = false;
+    cellCountChangedAtShow = appState->cellCountChanged;
+    filling = true;
     Recalculate_Design(design);
     design->currentGroup = 0;
     design->riserChanged = true;
@@ -460,7 +461,6 @@ void BridleDialog::showEvent(QShowEvent *event)
     if (appState->cellCountChanged) {
         Clear_Groups_For_Cell_Count();
         appState->cellCountChanged = false;
-        clearedForCellCount = true;
     }
     Update_Relaxation();
     {
@@ -485,15 +485,48 @@ void BridleDialog::showEvent(QShowEvent *event)
     Show_Ropes_Totals();
 }
 
+void BridleDialog::Reload_Design()
+{
+    if (!isVisible() || showCount == 0) {
+        // Closed: the side windows that stay open show the record as well.
+        emit to_ropes_refresh();
+        return;
+    }
+    // Open: the editors, the tables and the side windows take the record as it
+    // is now, on the group chosen here; the backup of the show stays what Cancel
+    // puts back. Every edit made here is in the record already.
+    filling = true;
+    if (appState->cellCountChanged) {
+        // The groups of the new layout are the record's; this window has taken them.
+        Erase_Line_Groups(design);
+        appState->cellCountChanged = false;
+    }
+    {
+        const QSignalBlocker block(c_Slider_Box);
+        c_Slider_Box->setMaximum(design->lastRib);
+        c_Slider_Box->setMinimum(design->firstRib);
+        c_Slider_Box->setValue(design->brakeCentreRib);
+    }
+    c_Slider_Box_label->setText(QString::number(design->brakeCentreRib));
+    Update_Relaxation();
+    emit to_getallbridledata();
+    emit to_select_grupline();
+    emit to_refresh_rrwidgets();
+    emit to_select_raiser();
+    Show_Ropes_Totals();
+    filling = false;
+}
+
 void BridleDialog::Clear_Groups_For_Cell_Count()
 {
     // The groups are emptied whatever their lists hold, so no consistency
-    // question is asked on the way; the unused slot 0 goes too.
-    Empty_Line_Group(design->bridle.lineGroups[0]);
+    // question is asked on the way; the unused slot 0 goes too. The editor
+    // then takes every group as the record holds it.
+    Erase_Line_Groups(design);
     emit to_getallbridledata();
     for (int group : {2, 3, 4, 5, 7}) {
         design->currentGroup = group;
-        emit to_clear_linegrup();
+        emit to_select_grupline();
         emit to_refresh_rrwidgets();
     }
 }
@@ -520,7 +553,6 @@ void BridleDialog::on_okButton_pressed()
     emit to_save_raiser();
     design->rebuild3D = true;
     design->riserChanged = true;
-    clearedForCellCount = false;
     accept();
 }
 
@@ -532,11 +564,11 @@ void BridleDialog::on_cancelButton_pressed()
 void BridleDialog::reject()
 {
     BackupDialog::reject();
-    // The restored groups were numbered for the old cell count: they are to be
-    // emptied again at the next show.
-    if (clearedForCellCount)
-        appState->cellCountChanged = true;
-    clearedForCellCount = false;
+    // The record is the one of the show again, and so is the request to empty its
+    // groups: groups emptied at the show for a new cell count are to be emptied
+    // again at the next one.
+    if (showCount > 0)
+        appState->cellCountChanged = cellCountChangedAtShow;
 }
 
 // ---- Windows ---------------------------------------------------------------------

@@ -44,6 +44,10 @@ public:
     // A factory for the ropes window, made at the first show.
     void Set_Ropes_Window_Factory(RopesWidget *(*factory)(QWidget *parent));
 
+    // The record was changed by another window (a new cell count, a Cancel
+    // there): an open manager and its side windows show it as it is now.
+    void Reload_Design();
+
     GraphixWidget *Graphix() const { return graphix_widget; }
     BrWidget *Bridle_3D_Window() const { return bridle3DWindow; }
     RopesWidget *Ropes_Window() const;
@@ -145,8 +149,8 @@ private:
     QPointer<BridleView> tablesPage;
     QPointer<RelaxBrakes> relaxPlot;
     RopesWidget *(*ropesFactory)(QWidget *) = nullptr;
-    // The groups were emptied at this show for a new cell count: Cancel brings
-    // back the old groups, and with them the flag that asks to empty them.
-    bool clearedForCellCount = false;
+    // The request to empty the groups for a new cell count as it stood at the
+    // show: Cancel brings back the groups of the show, and with them this.
+    bool cellCountChangedAtShow = false;
     bool filling = false;
 };

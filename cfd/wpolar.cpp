@@ -95,14 +95,19 @@ void WPolar::Load_Polar_Parameters()
     Show_Value(ropesCdEdit, design->ropesDrag);
     Show_Value(pilotCdEdit, design->pilotDrag);
     Show_Value(oswaldEdit, design->oswaldFactor);
+    Show_Ropes_Sum();
+    const QString shift = QStringLiteral(" %1 ").arg(Pilot_Displacement_Percent(design), 4, 'f', 2);
+    pilotshiftprocEdit->setText(shift);
+    pilotshiftprocEdit->setProperty(SHOWN_TEXT, shift);
+}
+
+void WPolar::Show_Ropes_Sum()
+{
     // The rope figures the polar uses, taken from the bridle now: the ones kept
     // from the last run may belong to an earlier bridle.
     Compute_Ropes_Totals(design);
     Show_Value(sumropeslenEdit, design->ropesLength);
     ropesusedLabel->setText(Ropes_Used_Text());
-    const QString shift = QStringLiteral(" %1 ").arg(Pilot_Displacement_Percent(design), 4, 'f', 2);
-    pilotshiftprocEdit->setText(shift);
-    pilotshiftprocEdit->setProperty(SHOWN_TEXT, shift);
 }
 
 void WPolar::Store_Polar_Parameters()

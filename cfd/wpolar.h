@@ -27,6 +27,8 @@ public:
     const QList<PolarRow> &Rows() const { return rows; }
 
     void Load_Polar_Parameters();
+    // The rope length the design holds now (the bridle changed elsewhere).
+    void Show_Ropes_Sum();
     void Store_Polar_Parameters();
     void Show_Polar_Model();
     void Draw_Polar_Graphs();

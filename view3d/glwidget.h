@@ -47,6 +47,8 @@ public:
     const QList<RibPatch> &Rib_Patches() const { return ribPatches; }
     int Rib_Point_Count() const { return int(ribPoints.size() / 3); }
     const BridleData &Bridle_Copy() const { return *bridleCopy; }
+    // The bridle lines as last drawn (both halves are drawn from these).
+    const LineBatch &Bridle_Lines() const { return bridleLines; }
     // Rebuilds of all lists since construction.
     int Rebuild_Count() const { return rebuildCount; }
 

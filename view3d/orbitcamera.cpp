@@ -39,6 +39,11 @@ double Zoom_Model_Scale(double base, int step)
     return 0.0005 * std::pow(base, step + 1);
 }
 
+double Half_Lift(int, int)
+{
+    return 0.5;
+}
+
 namespace {
 // The pressure view sits its model higher in a wide widget: 3 x 0.15 of the
 // smaller side over the height, 0.45 in a square one.
@@ -170,7 +175,7 @@ void OrbitCamera::Show(Preset preset)
 
 void OrbitCamera::Home_Pan(QSize widget)
 {
-    Set_Pan(0, c.homeLift ? c.homeLift(widget.width(), widget.height()) : 0.5);
+    Set_Pan(0, c.homeLift(widget.width(), widget.height()));
 }
 
 void OrbitCamera::Home(QSize widget)

@@ -33,6 +33,8 @@ double Wheel_Scale_Free(double scale, int delta);
 double Wheel_Scale_Fine(double scale, int delta);
 // Model units to view units at a key zoom step: 0.0005 x base^(step + 1).
 double Zoom_Model_Scale(double base, int step);
+// The home view's vertical pan of the windows that lift their model by half a view unit.
+double Half_Lift(int w, int h);
 
 // One window's camera rules.
 struct OrbitControls {
@@ -67,7 +69,7 @@ struct OrbitControls {
     // Keys 8 / Up, 2 / Down, Right and Left pan by 0.1 x width / height.
     bool panKeys = false;
     // The vertical pan of the home view in a widget w x h (the horizontal one is 0).
-    double (*homeLift)(int w, int h) = nullptr;   // nullptr: 0.5
+    double (*homeLift)(int w, int h) = Half_Lift;
     // Scale and pan kept in single precision.
     bool singlePrecision = false;
     // Viewport and depth range of the orthographic box.

@@ -68,7 +68,7 @@ private:
     QStringList boxes;            // text of every box shown, in order
     QList<FileDialogRequest> dialogs;
     QStringList answers;          // file dialog answers, used in order; empty = Cancel
-    int promptAnswer = QMessageBox::Cancel;
+    int promptAnswer = QMessageBox::Discard;   // "Don't save"
     int otherAnswer = QMessageBox::Ok;
 
     std::unique_ptr<MainWindow> Started()
@@ -128,7 +128,7 @@ private slots:
         boxes.clear();
         dialogs.clear();
         answers.clear();
-        promptAnswer = QMessageBox::Cancel;
+        promptAnswer = QMessageBox::Discard;
         otherAnswer = QMessageBox::Ok;
         QDir(designs).removeRecursively();
         QDir().mkpath(designs);
@@ -380,7 +380,7 @@ private slots:
         // And Exit does not close over an unsaved design.
         w->Quit();
         QVERIFY(w->isVisible());
-        promptAnswer = QMessageBox::Cancel;
+        promptAnswer = QMessageBox::Discard;
         w->Quit();
         QVERIFY(!w->isVisible());
     }
