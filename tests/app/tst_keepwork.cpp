@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <cmath>
@@ -95,9 +96,19 @@ private:
     void Poll()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answered").toBool())
+        // Answered as a designer can: once the box is on the screen.
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
             return;
-        box->setProperty("answered", true);
+        const QVariant given = box->property("answer");
+        if (given.isValid()) {
+            // Still open half a second after its answer (on a busy machine the
+            // click can come before the box has its final layout): answer again.
+            const int waited = box->property("waited").toInt() + 1;
+            box->setProperty("waited", waited);
+            if (waited % 50 == 0)
+                Answer(box, given.toString());
+            return;
+        }
         texts << box->text();
         QStringList names;
         for (QAbstractButton *b : box->buttons())
@@ -108,6 +119,12 @@ private:
             pictureName.clear();
         }
         const QString answer = answers.isEmpty() ? QStringLiteral("Escape") : answers.takeFirst();
+        box->setProperty("answer", answer);
+        Answer(box, answer);
+    }
+
+    static void Answer(QMessageBox *box, const QString &answer)
+    {
         if (answer != QLatin1String("Escape")) {
             for (QAbstractButton *b : box->buttons())
                 if (b->text().remove(QLatin1Char('&')) == answer) {
