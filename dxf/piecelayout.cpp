@@ -81,6 +81,23 @@ QRectF Bounds(const std::vector<QPointF> &p)
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
+// The largest shift along the frame's u at which a vertex of a comes within r
+// of a vertex of b (vertices within r across u only).
+double Vertex_Disk_Shift(const std::vector<QPointF> &A, std::vector<QPointF> B, double r)
+{
+    std::sort(B.begin(), B.end(), [](const QPointF &p, const QPointF &q) { return p.x() < q.x(); });
+    double best = NONE;
+    for (const QPointF &p : A) {
+        auto it = std::lower_bound(B.begin(), B.end(), p.x() - r,
+                                   [](const QPointF &q, double x) { return q.x() < x; });
+        for (; it != B.end() && it->x() <= p.x() + r; ++it) {
+            const double dx = it->x() - p.x();
+            best = std::max(best, it->y() - p.y() + std::sqrt(std::max(0.0, r * r - dx * dx)));
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u)
@@ -116,15 +133,19 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
                                         : (u.y() > 0 ? other.bottom() - box.top() : box.bottom() - other.top());
             if (ahead + r < 0)
                 continue;
-            // The piece widened by the gap all round (by eight copies moved out
-            // by a little more than the gap, so that the gap holds between them
-            // too): a piece beside another keeps it as well as one ahead.
+            // The piece widened by the gap all round: eight copies moved out by a
+            // little more than the gap keep it from every edge of the other, so a
+            // piece beside another keeps it as well as one ahead.
             for (int j = 0; j < 8; ++j) {
                 const double a = j * 0.7853981633974483;
                 const double t = Clearing_Shift(piece.translated(r * std::cos(a), r * std::sin(a)), placed[k], u);
                 if (t > NONE)
                     shift = std::max(shift, t);
             }
+            // Round the corners, where the copies leave notches: every vertex
+            // clear of every vertex of the other by the gap.
+            const Frame f{u};
+            shift = std::max(shift, Vertex_Disk_Shift(Mapped(piece, f), Mapped(placed[k], f), gap));
         }
     }
     return shift;
@@ -393,7 +414,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
             return false;
         const double cu = QPointF::dotProduct(centre, f.u), cv = QPointF::dotProduct(centre, f.v);
         const double a0 = s.u0 + w / 2, a1 = s.u1 - w / 2, b0 = s.v0 + t / 2, b1 = s.v1 - t / 2;
-        const double su = std::max((a1 - a0) / 48, h / 4.0), sv = std::max((b1 - b0) / 48, h / 4.0);
+        const double su = std::max((a1 - a0) / 48, h / 4.0), sv = std::max((b1 - b0) / 24, h / 16.0);
         std::vector<QPointF> candidates;
         candidates.emplace_back(std::clamp(cu, a0, a1), std::clamp(cv, b0, b1));
         for (double x = a0; x <= a1 + 1e-9; x += su)
@@ -415,11 +436,14 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         return false;
     };
 
+    // The heights tried: from the given one down to the least readable one, and
+    // below it, for a label then named, down to 1.
     const int least = std::min(MIN_LABEL_HEIGHT, label.height);
     std::vector<int> heights;
     for (int h = label.height; h > least; h = std::min(h - 1, int(std::floor(h * 0.85))))
         heights.push_back(h);
-    heights.push_back(least);
+    for (int h = least; h >= 1; --h)
+        heights.push_back(h);
     for (int h : heights) {
         for (int k = 0; k < 2; ++k) {
             const Frame &f = frames[k];
@@ -431,19 +455,42 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
                 label.height = h;
                 label.drawPoint = centred(m, f.rotation, h);
                 placed << Box_At(label.drawPoint, label.rotation, n, h);
+                if (h < least) {
+                    label.fits = false;
+                    unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
+                }
                 return label;
             }
         }
     }
 
-    // Nowhere: at the smallest height where it was given, and said.
-    label.rotation = first;
-    label.height = std::min(MIN_LABEL_HEIGHT, label.height);
-    label.drawPoint = centred(centre, label.rotation, label.height);
+    // Nowhere: no larger than the piece, along its longer extent, in the middle
+    // of it, and named.
+    int best = 0;
+    QPointF middleOf;
+    for (int k = 0; k < 2; ++k) {
+        const LabelFrame &shape = *frames[k].shape;
+        const int h = std::max(1, int(std::floor(std::min((shape.u1 - shape.u0) / n, 0.75 * (shape.v1 - shape.v0)))));
+        if (h > best || k == 0) {
+            best = h;
+            label.rotation = frames[k].rotation;
+            middleOf = frames[k].u * ((shape.u0 + shape.u1) / 2) + frames[k].v * ((shape.v0 + shape.v1) / 2);
+        }
+        if (frames[1].rotation == first)
+            break;
+    }
+    label.height = std::clamp(best, 1, least);
+    label.drawPoint = centred(middleOf, label.rotation, label.height);
     label.fits = false;
     unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
     placed << Box_At(label.drawPoint, label.rotation, n, label.height);
     return label;
+}
+
+QPointF LabelLayout::Draw_Point_Centred(const QPointF &centre, const QString &text, int rotation, int height) const
+{
+    const LabelBox b = Box_At(QPointF(0, 0), rotation, std::max<int>(1, text.size()), std::max(height, 1));
+    return centre - (b.corner[0] + b.corner[2]) / 2 / scale;
 }
 
 QString Unfit_Labels_Note(const QString &fileName, const QStringList &unfit)

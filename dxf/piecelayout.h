@@ -42,9 +42,8 @@ struct LabelBox {
 LabelBox Label_Box(const QPointF &insert, int rotation, int characters, double height);
 bool Label_Boxes_Overlap(const LabelBox &a, const LabelBox &b);
 
-// The smallest height (drawing units, millimetres) a label is shrunk to; one
-// that does not fit its piece even so is still written at this height, and the
-// drawing's result text names it.
+// The least readable height of a label (drawing units, millimetres); one that
+// does not fit its piece even so is named in the drawing's result text.
 constexpr int MIN_LABEL_HEIGHT = 3;
 
 // The label of a piece as it will be written.
@@ -65,11 +64,15 @@ public:
     // outline, off every hole and clear of the labels placed before: where it
     // stands, else at the nearest place that is, at the largest height down to
     // MIN_LABEL_HEIGHT that has such a place, along its rotation or, where that
-    // gives a larger label, square to it. A label with no such place is written
-    // at MIN_LABEL_HEIGHT where it was given and counted in Unfit. Without a
-    // piece the label stays as given.
+    // gives a larger label, square to it. A label with no such place is made
+    // smaller still where that finds one, else no larger than its piece in the
+    // middle of it, and counted in Unfit either way (as "text of owner" when the
+    // owning piece's name is another). Without a piece the label stays as given.
     PlacedLabel Place(const QString &text, const QPointF &drawPoint, int rotation, int height,
-                      const QPolygonF &piece, const QList<QPolygonF> &holes = {});
+                      const QPolygonF &piece, const QList<QPolygonF> &holes = {}, const QString &owner = {});
+    // The draw point (model units) that puts the middle of the label of that
+    // text, rotation and height at the centre (model units).
+    QPointF Draw_Point_Centred(const QPointF &centre, const QString &text, int rotation, int height) const;
     // The labels that did not fit their piece, in the order placed.
     const QStringList &Unfit() const { return unfit; }
 

@@ -38,6 +38,7 @@ Prints one JSON object:
                 layer's piece, or that meet a cut line of any piece (holes
                 included: in "diagon.dxf" the holes are colour 3)
   textHeights   the smallest and the largest text height
+  textSmall     texts lower than 3 mm
   notSimple     cut loops that cross themselves or step back on themselves (two
                 following lines turning by more than 175 degrees)
   closePairs    pairs of cut outlines less than 2 mm apart; "closest" the least
@@ -115,18 +116,29 @@ def inside(points, poly):
     return hits.sum(axis=1) % 2 == 1
 
 
-def distances(points, poly):
-    """Distance of each point to the nearest segment of a polygon."""
+def distances(points, poly, cap=math.inf):
+    """Distance of each point to the nearest segment of a polygon; exact up to
+    cap, above it (only segments within cap of the points are looked at)."""
     pts = np.asarray(points, dtype=float)
     s0, s1 = segments(poly)
-    d = s1 - s0
-    ll = (d * d).sum(axis=1)
-    ll[ll == 0] = 1e-30
+    lo, hi = np.minimum(s0, s1), np.maximum(s0, s1)
     out = np.empty(len(pts))
     for k in range(0, len(pts), 256):
-        p = pts[k:k + 256][:, None, :]
-        t = (((p - s0[None]) * d[None]).sum(axis=2) / ll[None]).clip(0, 1)
-        q = s0[None] + t[..., None] * d[None]
+        chunk = pts[k:k + 256]
+        a, b = s0, s1
+        if math.isfinite(cap):
+            c0, c1 = chunk.min(axis=0) - cap, chunk.max(axis=0) + cap
+            keep = (hi[:, 0] >= c0[0]) & (lo[:, 0] <= c1[0]) & (hi[:, 1] >= c0[1]) & (lo[:, 1] <= c1[1])
+            a, b = s0[keep], s1[keep]
+            if len(a) == 0:
+                out[k:k + 256] = math.inf
+                continue
+        d = b - a
+        ll = (d * d).sum(axis=1)
+        ll[ll == 0] = 1e-30
+        p = chunk[:, None, :]
+        t = (((p - a[None]) * d[None]).sum(axis=2) / ll[None]).clip(0, 1)
+        q = a[None] + t[..., None] * d[None]
         out[k:k + 256] = np.sqrt(((p - q) ** 2).sum(axis=2)).min(axis=1)
     return out
 
@@ -178,6 +190,7 @@ def sampled(net, allow, along, step):
 
 
 GAP = 2.0            # mm between two cut outlines
+READABLE = 3.0       # mm, the least readable text height
 BACK_STEP = math.cos(math.radians(175))
 
 
@@ -445,6 +458,8 @@ def main():
     upside = []
     stray = []
     heights = [t.dxf.height for t in texts]
+    small = [{"text": t.dxf.text, "layer": t.dxf.layer, "height": t.dxf.height} for t in texts
+             if t.dxf.height < READABLE]
     for t in texts:
         corners, w, h, (c, s) = text_box(t)
         tboxes.append((corners, bbox(corners), t.dxf.text))
@@ -503,7 +518,8 @@ def main():
             n = len(net)
         pts = np.asarray(net, dtype=float)
         al = np.asarray(allow, dtype=float)
-        dist = distances(net, cut)
+        reach = 20.0 * max(allow) + 1.0
+        dist = np.minimum(distances(net, cut, reach), reach)
         for k in range(n):
             near = (allow[k - 1], allow[k], allow[(k + 1) % n])
             lo, hi = min(near), max(near)
@@ -520,8 +536,8 @@ def main():
                              "want": round(hi, 3)})
         largest = max(largest, float(max((dist[k] for k in range(n) if along[k]), default=0.0)))
         # The cut line keeps to the allowance: no spike off the piece.
-        far = distances(cut, net)
         limit = 5.0 * max(allow) + 0.05
+        far = np.minimum(distances(cut, net, limit + 1.0), limit + 1.0)
         worst = int(np.argmax(far))
         if far[worst] > limit:
             allowance.append({"layer": layer, "cutVertex": worst, "distance": round(float(far[worst]), 3),
@@ -544,7 +560,7 @@ def main():
             continue
         net = entry["net"]
         ins = inside(pts, net)
-        d = distances(pts, net)
+        d = np.minimum(distances(pts, net, 1e4), 1e4)
         bad = [(k, float(d[k])) for k in range(len(pts)) if not ins[k] and d[k] > 0.05]
         if bad:
             rods.append({"layer": layer, "outside": len(bad), "farthest": round(max(b[1] for b in bad), 2)})
@@ -583,6 +599,7 @@ def main():
         "textStray": stray[:400],
         "textStrayCount": len(stray),
         "textHeights": [min(heights, default=0), max(heights, default=0)],
+        "textSmall": small[:400],
         "notSimple": not_simple[:20],
         "notSimpleCount": len(not_simple),
         "backSteps": sum(f["backSteps"] for f in not_simple),

@@ -253,9 +253,9 @@ private slots:
     }
 
     // Every text lies inside the net outline of its own piece, on no cut line of
-    // any piece (holes included), at a readable height; one that has no room
-    // even at the least height is named in the drawing's result text (the tip
-    // cells' smallest pieces), and no other is.
+    // any piece (holes included), at a readable height; the few that have no
+    // room even at the least readable height (on the tip cells' smallest
+    // pieces) are named in the drawing's result text, and no other is.
     void labelsInsideTheirPiece_data() { Rows(); }
     void labelsInsideTheirPiece()
     {
@@ -263,24 +263,25 @@ private slots:
         QFETCH(QString, file);
         const Drawing &dr = Of(design, file);
         const QJsonObject &c = dr.check;
-        QVERIFY2(c.value("textHeights").toArray().at(0).toDouble() >= MIN_LABEL_HEIGHT,
-                 qPrintable(Short(c.value("textHeights"))));
-        const QJsonArray stray = c.value("textStray").toArray();
-        QCOMPARE(stray.size(), c.value("textStrayCount").toInt(-1));
         QStringList named;
-        for (const QJsonValue &v : stray) {
-            const QJsonObject t = v.toObject();
-            const QString text = t.value("text").toString(), layer = t.value("layer").toString();
-            QVERIFY2(t.value("height").toDouble() == MIN_LABEL_HEIGHT, qPrintable(Short(t)));
-            named << (text == layer ? text : text + QStringLiteral(" of ") + layer);
-        }
+        for (const char *key : {"textStray", "textSmall"})
+            for (const QJsonValue &v : c.value(key).toArray()) {
+                const QJsonObject t = v.toObject();
+                const QString text = t.value("text").toString(), layer = t.value("layer").toString();
+                named << (text == layer ? text : text + QStringLiteral(" of ") + layer);
+            }
+        QCOMPARE(c.value("textStray").toArray().size(), c.value("textStrayCount").toInt(-1));
+        named.removeDuplicates();
         if (named.isEmpty()) {
             QVERIFY2(dr.message.isEmpty(), qPrintable(dr.message));
-        } else {
-            qInfo("%s", qPrintable(dr.message));
-            QVERIFY2(dr.message.endsWith(named.join(QStringLiteral(", ")) + '.'), qPrintable(dr.message));
+            return;
         }
-        // A few pieces at most.
+        qInfo("%s", qPrintable(dr.message));
+        QVERIFY2(dr.message.endsWith('.'), qPrintable(dr.message));
+        const QStringList inNote = dr.message.section(QStringLiteral(": "), -1).chopped(1).split(QStringLiteral(", "));
+        for (const QString &name : named)
+            QVERIFY2(inNote.contains(name), qPrintable(name + " / " + dr.message));
+        QCOMPARE(inNote.size(), named.size());
         QVERIFY2(named.size() <= c.value("texts").toInt() / 20, qPrintable(named.join(' ')));
     }
 

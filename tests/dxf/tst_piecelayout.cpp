@@ -143,17 +143,39 @@ private slots:
                                                         .arg(l.rotation)));
     }
 
-    // A piece with no room at the least height is written at that height where
-    // it was given and named; the note names it with its file.
+    // A label with no room at the least readable height is made smaller where
+    // that finds it room, else no larger than its piece in the middle of it; it
+    // is named either way, with its file.
+    void labelWithoutRoomIsNamed_data()
+    {
+        QTest::addColumn<QPolygonF>("piece");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("inside");
+        // 20 x 2.5 mm: a 2 mm label is 3.1 mm high with its room, a 1 mm one fits.
+        QTest::newRow("room below the least height") << Rect(0, 0, 20, 2.5) << 1 << true;
+        // 5 x 5 mm for nine characters: none anywhere.
+        QTest::newRow("no room at all") << Rect(0, 0, 5, 5) << 1 << false;
+        // 40 x 3.2 mm: a 3 mm label is 4.4 mm high with its room, a 2 mm one 3.07 mm.
+        QTest::newRow("a strip too narrow") << Rect(0, 0, 40, 3.2) << 2 << true;
+    }
     void labelWithoutRoomIsNamed()
     {
+        QFETCH(QPolygonF, piece);
+        QFETCH(int, height);
+        QFETCH(bool, inside);
         LabelLayout labels(1);
-        const PlacedLabel l = labels.Place(QStringLiteral("Strap.3.A"), QPointF(0, 0), 0, 10, Rect(0, 0, 5, 5));
+        const PlacedLabel l =
+            labels.Place(QStringLiteral("to nose"), QPointF(0, 0), 0, 10, piece, {}, QStringLiteral("Strap.3.A"));
         QVERIFY(!l.fits);
-        QCOMPARE(l.height, MIN_LABEL_HEIGHT);
-        QCOMPARE(labels.Unfit(), QStringList{QStringLiteral("Strap.3.A")});
+        QCOMPARE(l.height, height);
+        QCOMPARE(Inside(Text_Box(l, 7, 1), piece, {}), inside);
+        // Never larger than the piece along or across the text.
+        const QRectF box = Text_Box(l, 7, 1).boundingRect(), room = piece.boundingRect();
+        QVERIFY(box.width() <= room.width() + 1e-9 || box.height() <= room.width() + 1e-9);
+        QCOMPARE(labels.Unfit(), QStringList{QStringLiteral("to nose of Strap.3.A")});
         const QString note = Unfit_Labels_Note(QStringLiteral("straps.dxf"), labels.Unfit());
-        QVERIFY(note.contains(QLatin1String("\"straps.dxf\"")) && note.contains(QLatin1String("Strap.3.A")));
+        QVERIFY2(note.startsWith(QLatin1String("\"straps.dxf\"")) && note.endsWith(QLatin1String(": to nose of Strap.3.A.")),
+                 qPrintable(note));
         QVERIFY(Unfit_Labels_Note(QStringLiteral("straps.dxf"), {}).isEmpty());
     }
 
