@@ -6,6 +6,7 @@
 #include "airfoils/workfolders.h"
 #include "bridle/bridledialog.h"
 #include "cfd/apamedialog.h"
+#include "cfd/wpolar.h"
 #include "dxf/dxfpreviewdialog.h"
 #include "shape/flatwingdialog.h"
 #include "shape/frontviewdialog.h"
@@ -14,6 +15,8 @@
 #include "shape/pilotdialog.h"
 #include "ui/datadialog.h"
 #include "record/designcurves.h"
+#include "record/designfile.h"
+#include "record/savefile.h"
 #include "ui/designfileservice.h"
 #include "ui/dialogseam.h"
 #include "record/globals.h"
@@ -27,6 +30,7 @@
 #include "structure/miscportdialog.h"
 #include "structure/stripesdialog.h"
 #include "view3d/designdialog.h"
+#include "view3d/designimage.h"
 #include "view3d/glwidget.h"
 
 #include <QCloseEvent>
@@ -38,6 +42,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -167,6 +172,7 @@ void MainWindow::Connect_Actions()
     connect(this, &MainWindow::to_terms_of_use, this, &MainWindow::ReadTermsDialog, direct);
 
     connect(actionGenerate_scaled_model, &QAction::triggered, this, &MainWindow::ShowScaleDialog, once);
+    connect(dataDialog, &DataDialog::designChanged, this, &MainWindow::Show_Design_Changes, once);
 
     // The Edit entries open what their tool-bar twins open.
     connect(actionGeneral_data_2, &QAction::triggered, this, &MainWindow::on_actionGeneral_data_triggered, once);
@@ -267,8 +273,15 @@ void MainWindow::Update_Title()
 
 void MainWindow::PaintStatusLabel(const QString &text)
 {
-    QLabel *label = new QLabel(text);
-    statusBar()->addWidget(label, 1);
+    // One label shows the latest message; earlier ones would otherwise pile up for as
+    // long as the program runs.
+    if (!statusLabel_) {
+        statusLabel_ = new QLabel;
+        statusBar()->addWidget(statusLabel_, 1);
+    }
+    statusLabel_->setText(text);
+    // A standing message ("Ready") would hide it.
+    statusBar()->clearMessage();
     statusBar()->update();
 }
 
@@ -300,14 +313,19 @@ void MainWindow::About()
     Exec_Message_Box(box);
 }
 
+bool MainWindow::Leave_Design()
+{
+    if (!fileOpen)
+        return true;
+    emit fileStillOpened();
+    return !commandStopped;
+}
+
 void MainWindow::Quit()
 {
-    if (fileOpen) {
-        emit fileStillOpened();
-        // The design the user asked to save could not be written: stay open.
-        if (saveFailed)
-            return;
-    }
+    // Cancel, or a save that could not be written: the program stays with its design.
+    if (!Leave_Design())
+        return;
     if (initializing) {
         // Still inside the first show: the window closes as soon as the event loop
         // runs, and with it the program.
@@ -319,12 +337,9 @@ void MainWindow::Quit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (fileOpen) {
-        emit fileStillOpened();
-        if (saveFailed) {
-            event->ignore();
-            return;
-        }
+    if (!Leave_Design()) {
+        event->ignore();
+        return;
     }
     event->accept();
 }
@@ -346,26 +361,25 @@ bool MainWindow::Has_Design_File() const
 
 void MainWindow::MakeNewFile()
 {
-    if (fileOpen) {
-        emit fileStillOpened();
-        if (saveFailed)
-            return;
-    }
-    // When the template cannot be read, the current design becomes the new one.
-    fileService->Load_Design_File(programFolder + QStringLiteral("/") + QStringLiteral("template.ini"));
+    const bool wasOpen = fileOpen;
+    if (!Leave_Design())
+        return;
 
+    // The design in memory is replaced only once the new file has a name: a
+    // cancelled dialog leaves the open design as it is, still open.
     QString name;
     for (;;) {
         const QString chosen = fileService->New_Design_Dialog(this, designsFolder);
         if (chosen.isEmpty()) {
-            fileOpen = false;
-            close();
+            fileOpen = wasOpen;
             return;
         }
         name = Final_Design_Name(this, chosen);
         if (!name.isEmpty())
             break;
     }
+    // When the template cannot be read, the current design becomes the new one.
+    fileService->Load_Design_File(programFolder + QStringLiteral("/") + QStringLiteral("template.ini"));
 
     // The new design's files: the record and its (empty) curve list, so no older
     // list of the same name is taken for this design's later.
@@ -412,11 +426,8 @@ void MainWindow::OpenMyFile()
         return;
     }
     const bool wasOpen = fileOpen;
-    if (fileOpen) {
-        emit fileStillOpened();
-        if (saveFailed)
-            return;
-    }
+    if (!Leave_Design())
+        return;
     const QString path = fileService->Open_Design_Dialog(this, designsFolder);
     // From here on, every way out that keeps the design keeps its file-open flag too.
     if (path.isEmpty() || path == lastLoadedPath) {
@@ -519,11 +530,32 @@ void MainWindow::SaveToFile()
         if (!name.isEmpty())
             break;
     }
-    if (!Save_All_Files(name))
+    // The design's own files go with it under the new name: its colour regions
+    // first, then its curve list and record, then the texture image painted from
+    // the regions, which lives in the design's output folder.
+    const QString regions = state->regionsPath;
+    const QString image = outputFolder.isEmpty() ? QString() : Design_Image_Path(*state);
+    QString reason;
+    if (!Copy_Whole_File(regions, Design_Companion_Path(name, QStringLiteral(".cnp")), &reason)) {
+        Report_Save_Failure(name, reason);
         return;   // the design keeps its previous name and files
+    }
+    if (!Save_All_Files(name))
+        return;
     Set_Design_Paths(name);
     // Exports go to the folder of the design as it is named now.
     Make_Dxf_Folder();
+    if (!Copy_Whole_File(image, Design_Image_Path(*state), &reason)) {
+        // The design is saved; only its preview texture is missing until it is painted again.
+        PaintStatusLabel(QStringLiteral("NOT saved:  ") + File_Name_Of(Design_Image_Path(*state)));
+        QMessageBox box(this);
+        box.setIcon(QMessageBox::Warning);
+        box.setText(tr("The texture image of the design could not be written to %1.")
+                        .arg(QDir::toNativeSeparators(Design_Image_Path(*state))));
+        box.setInformativeText(reason);
+        box.setStandardButtons(QMessageBox::Ok);
+        Exec_Message_Box(box);
+    }
     Update_Title();
 }
 
@@ -542,16 +574,36 @@ void MainWindow::SavePreviousFile()
     QMessageBox box;
     box.setText(QStringLiteral("Paraglider data are (maybe) modified ?"));
     box.setInformativeText(QStringLiteral("Do you want to save changes?"));
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Discard)->setText(tr("Don't save"));
     box.setDefaultButton(QMessageBox::Save);
+    // Escape and the box's close button answer Cancel.
+    box.setEscapeButton(QMessageBox::Cancel);
     const int answer = Exec_Message_Box(box);
-    fileOpen = false;
-    saveFailed = false;
-    if (answer == QMessageBox::Save && !Save_All_Files(currentFile)) {
-        // Still unsaved: the command that asked must not replace or close the design.
-        saveFailed = true;
-        fileOpen = true;
+    switch (answer) {
+    case QMessageBox::Save:
+        // Not written: the command that asked must not replace or close the design.
+        commandStopped = !Save_All_Files(currentFile);
+        break;
+    case QMessageBox::Discard:
+        commandStopped = false;
+        break;
+    default:
+        // Cancel: the command stops; the design, its file and this flag stay as they are.
+        commandStopped = true;
+        break;
     }
+    if (!commandStopped)
+        fileOpen = false;
+}
+
+void MainWindow::Show_Design_Changes()
+{
+    // The main view rebuilds what the record's flags ask for at its next paint.
+    openglwidget->update();
+    bridleDialog->Reload_Design();
+    if (WPolar *polar = apameDialog->Polar_Window())
+        polar->Show_Ropes_Sum();
 }
 
 void MainWindow::on_actionGeneral_data_triggered()

@@ -2,12 +2,14 @@
 // The program's main window: the 3D view of the wing in the centre, the menus and
 // the tool bar from which every tool dialog is opened.
 
+#include "ui/redrawtarget.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QString>
 
 class AppState;
+class QLabel;
 class DesignData;
 class myOpenFile;
 
@@ -34,7 +36,7 @@ class DesignDialog;
 // The file-name part of a path: name with extension, no folders.
 QString File_Name_Of(const QString &path);
 
-class MainWindow : public QMainWindow, public Ui::MainWindow {
+class MainWindow : public QMainWindow, public Ui::MainWindow, public RedrawTarget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -98,13 +100,15 @@ public slots:
     void ReadTermsDialog();
     void ShowScaleDialog();
     void About();
-    void SetUpOpenglParam();
+    void SetUpOpenglParam() override;
     void MakeNewFile();
     void OpenMyFile();
     void SaveMyFile();
     void SaveToFile();
     void Save_Changes();
     void SavePreviousFile();
+    // Another window changed the design: the views that stay open show it as it is.
+    void Show_Design_Changes();
 
     void on_actionGeneral_data_triggered();
     void on_actionAirfoils_triggered();
@@ -134,6 +138,7 @@ protected:
 
 private:
     myOpenFile *fileService = nullptr;
+    QLabel *statusLabel_ = nullptr;   // the status bar's message, the latest one
     QString currentFile;
     QString programFolder;
     QString workFolder;
@@ -149,8 +154,13 @@ private:
     bool initializing = false;   // inside the start-up sequence, before the event loop runs
     int initCount = 0;
     int templateLoads = 0;
-    bool saveFailed = false;     // the save the prompt was asked for could not be written
+    // The save question stopped the command that asked it: Cancel, or a save
+    // that could not be written.
+    bool commandStopped = false;
 
+    // Asks whether to save an open design before it is replaced or the program
+    // ends; false when the command is to stop and leave everything as it is.
+    bool Leave_Design();
     void Set_Design_Paths(const QString &prg);
     bool Has_Design_File() const;
     bool Save_Design_Pair(const QString &path, QString *reason);

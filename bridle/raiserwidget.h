@@ -104,7 +104,6 @@ private:
     void Paint_Riser_Tops(QPainter &p);
     void Paint_Riser_Lines(QPainter &p);
     void Paint_Join_And_Root(QPainter &p);
-    void Connect_Ropes_Refresh();
     void Show_Refusal(const QString &text);
 
     DesignData *design = nullptr;

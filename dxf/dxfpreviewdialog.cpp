@@ -104,9 +104,32 @@ void DxfPreviewDialog::on_dxf_tabWidget_currentChanged(int index)
         Preview_Family(index);
         current_family = index;
     } else if (index == 6) {
-        Export_All_Dxf();
+        if (Confirm_Export_All()) {
+            Export_All_Dxf();
+        } else {
+            // Clicked by mistake: back to the page that was shown, nothing written.
+            const QSignalBlocker blocker(ui->dxf_tabWidget);
+            ui->dxf_tabWidget->setCurrentIndex(shown_tab);
+            Highlight_Current_Tab(shown_tab, font(), ui->dxf_tabWidget);
+            index = shown_tab;
+        }
     }
+    if (index != 6)
+        shown_tab = index;
     QApplication::restoreOverrideCursor();
+}
+
+bool DxfPreviewDialog::Confirm_Export_All()
+{
+    QMessageBox box(this);
+    box.setText(QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool ok = Exec_Message_Box(box) == QMessageBox::Ok;
+    QApplication::restoreOverrideCursor();
+    return ok;
 }
 
 void DxfPreviewDialog::Preview_Family(int family)
@@ -121,11 +144,6 @@ void DxfPreviewDialog::Preview_Family(int family)
 
 QStringList DxfPreviewDialog::Export_All_Dxf()
 {
-    {
-        QMessageBox box;
-        box.setText(QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
-        Exec_Message_Box(box);
-    }
     app_state->dxfMode = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 

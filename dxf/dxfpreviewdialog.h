@@ -33,6 +33,8 @@ public:
 
     // Writes every drawing into the output folder, in order, with the progress
     // on the "Export all" page. Returns the file names that were not written.
+    // Asks before everything is written; Cancel writes nothing.
+    bool Confirm_Export_All();
     QStringList Export_All_Dxf();
 
     // The drawings "Export all" writes, in the order it writes them.
@@ -59,4 +61,5 @@ private:
     AppState *app_state = nullptr;
     std::unique_ptr<OverSewDataDialog> seam_dialog;
     int current_family = 0;
+    int shown_tab = 7;   // the page shown before the export tab was clicked
 };

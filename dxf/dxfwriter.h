@@ -84,3 +84,7 @@ int Dxf_Skipped_Entities();
 int Dxf_Text_Height(const DesignData *d, const QFont &font);
 // A coordinate in the drawing's form: fixed, four decimals, C locale.
 QString Dxf_Number(double value);
+// The same text written into out, which holds at least Dxf_Number_Chars bytes;
+// returns the number of bytes written (no terminating zero).
+constexpr int Dxf_Number_Chars = 400;
+int Dxf_Format_Number(double value, char *out);

@@ -8,6 +8,7 @@
 #include "dxf/patternwork.h"
 #include "dxf/piecelayout.h"
 #include "geometry/designgrid.h"
+#include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/minirib.h"
@@ -108,8 +109,9 @@ void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, 
     const int a = std::max(le - 5 * d->frontMiniRibBefore, 0);
     const int b = std::min(le + 5 * d->frontMiniRibAfter - 1, int(line.size()));
     QPolygonF polyline;
+    const PolygonInsideTest inside(clip);
     for (int i = a; i < b; ++i) {
-        if (!clip.containsPoint(line[i], Qt::OddEvenFill))
+        if (!inside.Contains(line[i]))
             continue;
         const QPointF q = Flip_Screen_Y(line[i]) + offset;
         polyline << q;
@@ -137,14 +139,15 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
         w.rearMarkerPoints[k] = line[st[k]];
     }
     int s0 = st[0], s2 = st[2], t0 = fresh[3] ? st[3] : 999;
+    const PolygonInsideTest inside(clip);
     const bool rear = cell >= 0 && cell < 66 && d->rearMiniRibFlags[cell] && freshRear > 0;
     if (rear) {
         for (int k = 0; k < 6; ++k)
-            if (fresh[k] && clip.containsPoint(w.rearMarkerPoints[k], Qt::OddEvenFill))
+            if (fresh[k] && inside.Contains(w.rearMarkerPoints[k]))
                 Dxf_Mark(d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
         QPolygonF polyline;
         for (int i = 0; i <= last; ++i)
-            if ((Between(i, s0, s2) || Between(i, t0, 999)) && clip.containsPoint(line[i], Qt::OddEvenFill))
+            if ((Between(i, s0, s2) || Between(i, t0, 999)) && inside.Contains(line[i]))
                 polyline << Flip_Screen_Y(line[i]) + offset;
         Dxf_Polygon(d, polyline, layer, 3, false);
     } else {
@@ -152,7 +155,7 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
     }
     QPolygonF middle;
     for (int i = 0; i <= last; ++i)
-        if (Between(i, s2 + 10, t0 - 10) && clip.containsPoint(line[i], Qt::OddEvenFill))
+        if (Between(i, s2 + 10, t0 - 10) && inside.Contains(line[i]))
             middle << Flip_Screen_Y(line[i]) + offset;
     if (middle.size() > 2)
         Dxf_Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);

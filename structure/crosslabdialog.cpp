@@ -2,6 +2,7 @@
 
 #include "record/globals.h"
 #include "ui/inputhelpers.h"
+#include "ui/redrawtarget.h"
 #include "structure/crosslab.h"
 
 #include <QShowEvent>
@@ -20,8 +21,7 @@ CrossLabDialog::CrossLabDialog(QWidget *parent)
     for (CrossLab *v : {load_lab_widget, inter_lab_widget, front_lab_widget, rear_lab_widget})
         connect(v, &CrossLab::to_setupboxes, this, &CrossLabDialog::setupBoxes, Qt::UniqueConnection);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(to_glwidget()), parent, SLOT(SetUpOpenglParam()), Qt::UniqueConnection);
+    Connect_Redraw(this, &CrossLabDialog::to_glwidget, parent);
 }
 
 CrossLab *CrossLabDialog::Current_View() const

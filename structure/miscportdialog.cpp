@@ -3,6 +3,7 @@
 #include "patterns/ribpattern.h"
 #include "record/globals.h"
 #include "ui/inputhelpers.h"
+#include "ui/redrawtarget.h"
 #include "recompute/recompute.h"
 #include "structure/crossedit.h"
 
@@ -54,8 +55,7 @@ MiscPortDialog::MiscPortDialog(QWidget *parent)
     connect(btnOK, &QPushButton::pressed, this, &MiscPortDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &MiscPortDialog::quit_cancel);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(toglwidget()), parent, SLOT(SetUpOpenglParam()));
+    Connect_Redraw(this, &MiscPortDialog::toglwidget, parent);
 }
 
 void MiscPortDialog::Build_Form()

@@ -1,5 +1,6 @@
 #include "ui/datadialog.h"
 
+#include "bridle/groupedit.h"
 #include "record/appstate.h"
 #include "record/designdefaults.h"
 #include "record/globals.h"
@@ -221,6 +222,9 @@ void DataDialog::on_cancelButton_clicked()
             design->riserChanged = true;
         }
         layoutChangedHere = false;
+        QDialog::reject();
+        emit designChanged();
+        return;
     }
     QDialog::reject();
 }
@@ -241,6 +245,7 @@ void DataDialog::on_okButton_clicked()
     design->rebuild3D = true;
     design->riserChanged = true;
     accept();
+    emit designChanged();
 }
 
 void DataDialog::on_cellsspinBox_valueChanged(int n)
@@ -264,12 +269,16 @@ void DataDialog::on_acceptButton_pressed()
 
     design->cellCount = newCellCount;
     Apply_Cell_Count(design);
+    // The line groups were built on the old layout: they go now, not when the
+    // bridle manager is next opened, so no window shows a bridle that is gone.
+    Erase_Line_Groups(design);
     state->cellCountChanged = true;
     layoutChangedHere = true;
     design->rebuild3D = true;
     design->riserChanged = true;
     acceptButton->setEnabled(false);
     Show_Rib_Layout();
+    emit designChanged();
 }
 
 void DataDialog::on_tableWidget_cellChanged(int row, int column)

@@ -7,8 +7,8 @@
 // the design, Cancel puts back the record as it was when the dialog was shown, and
 // closing the window or Escape only hide it, keeping the edits (within the limits).
 // A new cell count is a separate, confirmed step: it lays the ribs out again at
-// once and tells the bridle manager, through the application state, that the line
-// groups no longer fit.
+// once and erases the line groups built on the old layout; the application state
+// tells the bridle manager so.
 
 #include "record/designdata.h"
 #include "ui_datadialog.h"
@@ -27,6 +27,12 @@ public:
 
     // The text a table row shows for a value.
     static QString Format_Row_Value(int row, double value);
+
+signals:
+    // The record changed in a way the other windows must show at once: Ok, a
+    // new cell count accepted (its line groups erased), or Cancel putting back
+    // the layout of the show.
+    void designChanged();
 
 public slots:
     // Escape and the window's close button: keep the edits, within the limits, and hide.

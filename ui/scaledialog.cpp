@@ -9,6 +9,7 @@
 #include "recompute/recompute.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QShowEvent>
 
@@ -126,6 +127,15 @@ void ScaleDialog::Accept_Changes()
     const QString name = Final_Design_Name(this, chosen);
     if (name.isEmpty())
         return;
+    // The open design's own file keeps the open design: a scaled copy written over
+    // it would be lost to the designer at the next save, and the design at once.
+    const QFileInfo target(name), own(App_State()->designPath);
+    if (own.exists() && target.exists() && target.canonicalFilePath() == own.canonicalFilePath()) {
+        Show_Message(this, windowTitle(),
+                     tr("%1 is the open design's own file.\nThe scaled model needs a name of its own.")
+                         .arg(target.fileName()));
+        return;
+    }
 
     // The scaled model is a copy: the open design, its paths and its files stay as they are.
     DesignPtr scaled = DesignData::Create();

@@ -8,8 +8,9 @@
 #include "record/designdata.h"
 #include "ui_scaledialog.h"
 
-// Cancel, Escape and the window's close button put back the design of the show
-// (the dialog itself never changes it).
+// Ok is the default button: Enter in the new-area field saves the scaled copy
+// under the typed area. Cancel, Escape and the window's close button put back
+// the design of the show (the dialog itself never changes it).
 class ScaleDialog : public BackupDialog, public Ui::ScaleDialog {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // Prints the median and the slowest of the timed runs.
 
 #include "designfixture.h"
+#include "benchreport.h"
 #include "record/designfile.h"
 #include "recompute/recompute.h"
 #include "geometry/ribairfoils.h"
@@ -41,8 +42,9 @@ void Time(const char *name, int runs, double targetMs, const std::function<void(
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
     const double median = cpu[cpu.size() / 2];
-    std::printf("%-26s cpu median %7.3f ms  max %7.3f ms | wall median %7.3f ms | target %5.1f ms %s\n", name,
-                median, cpu.back(), wall[wall.size() / 2], targetMs, median <= targetMs ? "ok" : "SLOW");
+    char note[96];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms, wall median %.3f ms)", cpu.back(), wall[wall.size() / 2]);
+    bench::At_Most(name, median, targetMs, "ms", note);
 }
 }
 
@@ -71,13 +73,13 @@ int main(int argc, char **argv)
     Recalculate_Design(wing34.get());
     Recalculate_Design(wing120.get());
 
-    Time("recompute-all, 34 cells", 60, 10, [&] { Recalculate_Design(wing34.get()); });
-    Time("recompute-all, 120 cells", 30, 30, [&] { Recalculate_Design(wing120.get()); });
-    Time("drag path, 34 cells", 400, 1, [&] {
+    Time("recompute-all, 34 cells", 60, 4, [&] { Recalculate_Design(wing34.get()); });
+    Time("recompute-all, 120 cells", 30, 12, [&] { Recalculate_Design(wing120.get()); });
+    Time("drag path, 34 cells", 400, 0.4, [&] {
         Compute_Flat_Shape(wing34.get());
         Compute_Row_Stations(wing34.get());
         Compute_Lift_Center(wing34.get(), 0.25);
         Compute_Areas(wing34.get());
     });
-    return 0;
+    return bench::Exit_Code();
 }

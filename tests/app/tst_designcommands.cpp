@@ -68,7 +68,7 @@ private:
     QStringList boxes;            // text of every box shown, in order
     QList<FileDialogRequest> dialogs;
     QStringList answers;          // file dialog answers, used in order; empty = Cancel
-    int promptAnswer = QMessageBox::Cancel;
+    int promptAnswer = QMessageBox::Discard;   // "Don't save"
     int otherAnswer = QMessageBox::Ok;
 
     std::unique_ptr<MainWindow> Started()
@@ -128,7 +128,7 @@ private slots:
         boxes.clear();
         dialogs.clear();
         answers.clear();
-        promptAnswer = QMessageBox::Cancel;
+        promptAnswer = QMessageBox::Discard;
         otherAnswer = QMessageBox::Ok;
         QDir(designs).removeRecursively();
         QDir().mkpath(designs);
@@ -342,11 +342,11 @@ private slots:
     {
         auto w = With_New_Design(QStringLiteral("wing"));
         Current_Design()->span = 8.25;
-        const int labels = Status_Texts(w.get()).size();
+        const QStringList shown = Status_Texts(w.get());
         // The file read last is not read again.
         Open(w.get(), Design(QStringLiteral("wing.prg")));
         QCOMPARE(Current_Design()->span, 8.25);
-        QCOMPARE(Status_Texts(w.get()).size(), labels);
+        QCOMPARE(Status_Texts(w.get()), shown);
         QVERIFY(w->File_Open());
         // Cancelled: nothing changes, and the design is still prompted for.
         answers.clear();
@@ -380,7 +380,7 @@ private slots:
         // And Exit does not close over an unsaved design.
         w->Quit();
         QVERIFY(w->isVisible());
-        promptAnswer = QMessageBox::Cancel;
+        promptAnswer = QMessageBox::Discard;
         w->Quit();
         QVERIFY(!w->isVisible());
     }

@@ -228,13 +228,15 @@ private slots:
         w->Set_Current_File(QStringLiteral("template"));
     }
 
-    void statusTextsAccumulateAsLabels()
+    // The status bar shows the latest message only, however many came before.
+    void statusShowsTheLatestText()
     {
-        const QStringList before = Status_Texts(w.get());
         w->PaintStatusLabel(QStringLiteral("one"));
         w->PaintStatusLabel(QStringLiteral("two"));
         w->PaintStatusLabel(QStringLiteral("three"));
-        QCOMPARE(Status_Texts(w.get()), before + QStringList({"one", "two", "three"}));
+        QCOMPARE(Status_Texts(w.get()), QStringList({"three"}));
+        // No standing message covers it.
+        QVERIFY(w->statusBar()->currentMessage().isEmpty());
     }
 
     void outputFolderIsDxfAndBaseName_data()
@@ -266,11 +268,10 @@ private slots:
         QFile blocker(workFolder + QStringLiteral("/Dxfblocked"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const int labels = Status_Texts(w.get()).size();
         w->Set_Current_File(QStringLiteral("blocked.prg"));
         w->Make_Dxf_Folder();
         const QStringList texts = Status_Texts(w.get());
-        QCOMPARE(texts.size(), labels + 1);
+        QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.last().contains(QStringLiteral("cannot create")), qPrintable(texts.last()));
         QVERIFY(texts.last().contains(QStringLiteral("Dxfblocked")));
         w->Set_Current_File(QStringLiteral("template"));
@@ -574,18 +575,18 @@ private slots:
             boxes << box.text() + QStringLiteral("|") + box.informativeText();
             return answer >= 0 ? answer : int(box.standardButton(box.defaultButton()));
         });
-        const int labels = Status_Texts(w.get()).size();
+        w->PaintStatusLabel(QStringLiteral("before"));
+        const QStringList shown = Status_Texts(w.get());
         w->actionCFD_analysis->trigger();
         QCOMPARE(boxes, QStringList{QStringLiteral(" loading CFD and previous solution takes some time| ...cancel or "
                                                    "wait a moment ?   (default cancel)")});
         QVERIFY(Visible_Dialogs(w.get()).isEmpty());
-        QCOMPARE(Status_Texts(w.get()).size(), labels);
+        QCOMPARE(Status_Texts(w.get()), shown);
 
         // Ok: the status text, then the dialog.
         Set_Message_Box_Hook([](QMessageBox &) { return int(QMessageBox::Ok); });
         w->actionCFD_analysis->trigger();
-        QCOMPARE(Status_Texts(w.get()).size(), labels + 1);
-        QCOMPARE(Status_Texts(w.get()).last(), QStringLiteral(" ...loading CFD ...."));
+        QCOMPARE(Status_Texts(w.get()), QStringList{QStringLiteral(" ...loading CFD ....")});
         QCOMPARE(Visible_Dialogs(w.get()), QStringList{QStringLiteral("ApameDialog")});
         Hide_Dialogs(w.get());
         initTestCaseHooks();
@@ -671,13 +672,13 @@ private slots:
         f.close();
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-        const int labels = Status_Texts(w.get()).size();
+        w->PaintStatusLabel(QStringLiteral("before"));
         w->Run_Companion(name);
         QFile m(mark);
         QVERIFY2(m.open(QIODevice::ReadOnly), "the call returned before the companion ended");
         QCOMPARE(m.readAll(), QByteArray("0\n"));   // no arguments
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QCOMPARE(Status_Texts(w.get()).size(), labels);
+        QCOMPARE(Status_Texts(w.get()), QStringList{QStringLiteral("before")});
         QFile::remove(script);
     }
 
@@ -750,12 +751,11 @@ private slots:
 
     void missingCompanionIsReported()
     {
-        const int labels = Status_Texts(w.get()).size();
         // A folder of that name in the program folder is no program either.
         QVERIFY(QDir(programFolder).mkpath(QStringLiteral("veltrane")));
         w->actionFoil_analysis->trigger();
         const QStringList texts = Status_Texts(w.get());
-        QCOMPARE(texts.size(), labels + 1);
+        QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.last().contains(QStringLiteral("veltrane")), qPrintable(texts.last()));
         QVERIFY(texts.last().contains(QStringLiteral("not found")));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

@@ -23,6 +23,24 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+// Warnings Qt gives when a connection or call made by name finds nothing.
+QStringList lookupWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+void Catch_Lookup_Warnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("connectSlotsByName")) || text.contains(QLatin1String("QObject::connect"))
+        || text.contains(QLatin1String("invokeMethod")) || text.contains(QLatin1String("No such method"))
+        || text.contains(QLatin1String("No such slot")) || text.contains(QLatin1String("No such signal")))
+        lookupWarnings << text;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+} // namespace
+
 using Maker = std::function<QDialog *()>;
 Q_DECLARE_METATYPE(Maker)
 
@@ -170,6 +188,32 @@ private slots:
         // The backup holds the record as it was shown: Cancel brings the groups back.
         QCOMPARE(dialog.Backup()->bridle.lineGroups[2].id_PointList.size(), 3);
         dialog.hide();
+    }
+
+    // The forms' on_<object>_<signal> slots are joined by name when the forms are
+    // built; every one must find its object and signal, and nothing else may be
+    // looked up by name without resolving.
+    void everyNamedConnectionResolves()
+    {
+        lookupWarnings.clear();
+        previousHandler = qInstallMessageHandler(Catch_Lookup_Warnings);
+        {
+            // The main window builds its tool dialogs and joins them up.
+            MainWindow window;
+            window.Create_Dialogs();
+            QCoreApplication::processEvents();
+            QVERIFY(window.findChildren<QDialog *>().size() >= 5);
+            // The dialogs the main window keeps without a parent are built alone.
+            for (auto make : {std::function<QDialog *()>([] { return new FlatWingDialog(); }),
+                              std::function<QDialog *()>([] { return new DiagDialog(); }),
+                              std::function<QDialog *()>([] { return new DataDialog(); }),
+                              std::function<QDialog *()>([] { return new ScaleDialog(); }),
+                              std::function<QDialog *()>([] { return new PilotDialog(); })})
+                delete make();
+        }
+        qInstallMessageHandler(previousHandler);
+        previousHandler = nullptr;
+        QVERIFY2(lookupWarnings.isEmpty(), qPrintable(lookupWarnings.join(QLatin1Char('\n'))));
     }
 
     void structureDialogsAskTheMainWindowToRedraw_data()

@@ -298,7 +298,7 @@ private slots:
         QString flat = Page_Text(view);
         flat.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
         QVERIFY2(flat.contains(QStringLiteral("BRAKESTABLE:L-brakes")), qPrintable(flat));
-        QVERIFY2(flat.contains(QStringLiteral("lastlevel+relaxationlengthdim=[mm]")), qPrintable(flat));
+        QVERIFY2(flat.contains(QStringLiteral("lastlevel+relaxationlengthdim=[m]")), qPrintable(flat));
         QString label = view.Line_Label(table[1]);
         QVERIFY2(flat.contains(label.remove(QLatin1Char(' '))), qPrintable(flat));
         view.grab().toImage().save(Work_File(QStringLiteral("brakes.png")));

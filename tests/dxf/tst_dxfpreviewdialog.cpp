@@ -170,6 +170,38 @@ private slots:
         QVERIFY(boxTexts.isEmpty());
     }
 
+    // The question before "Export all" can be declined: Cancel (or Escape, which the box
+    // maps to it) writes nothing and shows the page that was shown before.
+    void exportAllCancelWritesNothing()
+    {
+        Show_Dialog();
+        Click_Tab(2);
+        const QString folder = App_State()->outputFolder;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QMessageBox::StandardButtons buttons;
+        bool escapeCancels = false;
+        Set_Message_Box_Hook([&](QMessageBox &box) -> int {
+            boxTexts << box.text();
+            buttons = box.standardButtons();
+            escapeCancels = box.escapeButton() == box.button(QMessageBox::Cancel);
+            return int(QMessageBox::Cancel);
+        });
+        Click_Tab(6);
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
+        QCOMPARE(boxTexts.size(), 1);
+        QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(escapeCancels);
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QCOMPARE(Tabs()->currentIndex(), 2);
+        QCOMPARE(dialog->Current_Family(), 2);
+        QCOMPARE(Progress()->value(), 0);
+        QVERIFY(!App_State()->dxfMode);
+    }
+
     // "Export all" writes every drawing, whole, one after the other as the progress
     // bar tells, names the empty ones, and returns to the family previewed before.
     // (What each drawing holds is read back by the exporters' own tests.)

@@ -34,8 +34,9 @@ public:
 };
 
 // Reads a PDF with a plain parser of its own: the page boxes, the number of
-// pages, and the box (in points, y up) that the images and filled rectangles of
-// the page contents cover, following the content streams' matrices.
+// pages, and the box (in points, y up) that the images, filled rectangles and
+// filled paths of the page contents cover, following the content streams'
+// matrices.
 const char *const PDF_SCRIPT = R"(
 import re, sys, zlib
 data = open(sys.argv[1], 'rb').read()
@@ -49,6 +50,7 @@ def mul(m, n):
     return (a*A + b*C, a*B + b*D, c*A + d*C, c*B + d*D, e*A + f*C + E, e*B + f*D + F)
 
 xs, ys = [], []
+images = 0
 def cover(ctm, pts):
     for x, y in pts:
         xs.append(ctm[0]*x + ctm[2]*y + ctm[4])
@@ -60,7 +62,7 @@ for m in re.finditer(rb'/Filter\s*/FlateDecode\s*>>\s*stream\r?\n', data):
         text = zlib.decompress(data[m.end():end])
     except zlib.error:
         continue
-    ctm, stack, args = (1, 0, 0, 1, 0, 0), [], []
+    ctm, stack, args, path = (1, 0, 0, 1, 0, 0), [], [], []
     for tok in text.split():
         try:
             args.append(float(tok)); continue
@@ -75,11 +77,22 @@ for m in re.finditer(rb'/Filter\s*/FlateDecode\s*>>\s*stream\r?\n', data):
         elif tok == b'cm' and len(args) >= 6:
             ctm = mul(tuple(args[-6:]), ctm)
         elif tok == b'Do':
+            images += 1
             cover(ctm, [(0, 0), (1, 0), (0, 1), (1, 1)])
         elif tok == b're' and len(args) >= 4:
             x, y, w, h = args[-4:]
             cover(ctm, [(x, y), (x + w, y), (x, y + h), (x + w, y + h)])
+        elif tok in (b'm', b'l') and len(args) >= 2:
+            path.append((args[-2], args[-1]))
+        elif tok == b'c' and len(args) >= 6:
+            path.extend([(args[-6], args[-5]), (args[-4], args[-3]), (args[-2], args[-1])])
+        elif tok in (b'f', b'f*', b'F', b'B', b'B*', b'b', b'b*'):
+            cover(ctm, path)
+            path = []
+        elif tok in (b'n', b'S', b's'):
+            path = []
         args = []
+print('images %d' % images)
 if xs:
     print('drawn %.3f %.3f %.3f %.3f' % (min(xs), min(ys), max(xs), max(ys)))
 )";
@@ -173,6 +186,8 @@ private slots:
         // toolkit's PDF writer rounds to whole points.
         const QStringList pdfText = Read_Pdf(pdf);
         QVERIFY2(pdfText.contains(QStringLiteral("pages 1")), qPrintable(pdfText.join('|')));
+        // The view reaches the page as vectors, sharp at any printer resolution.
+        QVERIFY2(pdfText.contains(QStringLiteral("images 0")), qPrintable(pdfText.join('|')));
         const QList<double> box = Numbers_After(pdfText, QStringLiteral("box"));
         QCOMPARE(box.size(), 2);
         QVERIFY2(qAbs(box[0] - 841.89) <= 0.5 && qAbs(box[1] - 595.28) <= 0.5, qPrintable(pdfText.join('|')));

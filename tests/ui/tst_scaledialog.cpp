@@ -298,18 +298,76 @@ private slots:
         QCOMPARE(Bytes_Of(Current_Design()), before);
     }
 
-    // Enter in the area field presses the default button, Cancel.
-    void enterPressesCancel()
+    // Keys in the area field: Enter is Ok (the default button) and saves the
+    // copy under the typed area; Escape drops it; a cancelled file dialog keeps
+    // the dialog open with the typed value.
+    void keysInTheAreaField_data()
     {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("fileAnswer");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Enter") << "Enter" << "alpha-45.prg" << 1 << false << true;
+        QTest::newRow("Escape") << "Escape" << "" << 0 << false << false;
+        QTest::newRow("Enter, file dialog cancelled") << "Enter" << "" << 1 << true << false;
+        QTest::newRow("Enter, file dialog cancelled, Escape") << "Enter Escape" << "" << 1 << false << false;
+    }
+    void keysInTheAreaField()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, fileAnswer);
+        QFETCH(int, requests);
+        QFETCH(bool, visible);
+        QFETCH(bool, written);
         const QByteArray before = Bytes_Of(Current_Design());
+        const QString target = Work_File(QStringLiteral("alpha-45.prg"));
+        QFile::remove(target);
         ScaleDialog dialog;
         dialog.show();
-        QVERIFY(dialog.cancelButton->isDefault());
-        dialog.squareEdit->setText(QStringLiteral("45"));
-        QTest::keyClick(dialog.squareEdit, Qt::Key_Return);
-        QVERIFY(!dialog.isVisible());
-        QVERIFY(requests.isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.okButton->isDefault());
+        QVERIFY(!dialog.cancelButton->isDefault());
+        answer = fileAnswer.isEmpty() ? QString() : Work_File(fileAnswer);
+        dialog.squareEdit->setFocus();
+        dialog.squareEdit->selectAll();
+        QTest::keyClicks(dialog.squareEdit, QStringLiteral("45"));
+        for (const QString &key : keys.split(QLatin1Char(' ')))
+            QTest::keyClick(dialog.squareEdit, key == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+        QCOMPARE(this->requests.size(), requests);
+        if (requests > 0)
+            QCOMPARE(this->requests[0].folder, target);   // the typed area is in the proposal
+        QCOMPARE(dialog.isVisible(), visible);
+        if (visible)
+            QCOMPARE(dialog.squareEdit->text(), QStringLiteral("45"));
+        QCOMPARE(QFile::exists(target), written);
+        if (written) {
+            const DesignPtr saved = DesignData::Create();
+            QCOMPARE(Read_Design_File(target, saved.get()), DesignReadStatus::Loaded);
+            QVERIFY(qAbs(saved->span - 15) < 1e-12);   // sqrt(45 / 20) x 10
+        }
         QCOMPARE(Bytes_Of(Current_Design()), before);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // The open design's own file is never replaced by a scaled copy.
+    void ownFileIsRefused()
+    {
+        const DesignPtr original = DesignData::Create();
+        *original = *Current_Design();
+        QVERIFY(Write_Design_File(openPath, original.get()));
+        const QByteArray file = File_Bytes(openPath);
+        ScaleDialog dialog;
+        dialog.show();
+        dialog.squareEdit->setText(QStringLiteral("45"));
+        answer = openPath;
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.contains(QStringLiteral("alpha.prg")));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(File_Bytes(openPath), file);
+        dialog.reject();
+        QFile::remove(openPath);
     }
 
     // Each show starts from the design as it is then, whatever was typed before.
