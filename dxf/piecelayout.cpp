@@ -481,6 +481,25 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
     }
     label.height = std::clamp(best, 1, least);
     label.drawPoint = centred(middleOf, label.rotation, label.height);
+    // Off the labels placed before where the piece's length allows.
+    for (int k = 0; k < 2; ++k) {
+        if (frames[k].rotation != label.rotation)
+            continue;
+        const LabelFrame &shape = *frames[k].shape;
+        const double w = n * label.height, along = QPointF::dotProduct(middleOf, frames[k].u);
+        std::vector<double> offsets;
+        for (double x = shape.u0 + w / 2; x <= shape.u1 - w / 2 + 1e-9; x += std::max(0.25 * label.height, 0.1))
+            offsets.push_back(x - along);
+        std::stable_sort(offsets.begin(), offsets.end(),
+                         [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+        for (double o : offsets) {
+            const QPointF at = centred(middleOf + frames[k].u * o, label.rotation, label.height);
+            if (Free(Box_At(at, label.rotation, n, label.height))) {
+                label.drawPoint = at;
+                break;
+            }
+        }
+    }
     label.fits = false;
     unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
     placed << Box_At(label.drawPoint, label.rotation, n, label.height);

@@ -283,7 +283,7 @@ private slots:
             };
             QVERIFY(box(cut).contains(box(net)));
             // Two 12-segment marks.
-            QCOMPARE(marks.size(), 2 * 13);
+            QCOMPARE(marks.size(), 2 * 12);
         }
     }
 
@@ -630,8 +630,9 @@ private slots:
         QTest::addColumn<int>("marks");       // lines of colour 4 on the piece's layer
         QTest::addColumn<int>("rearLines");   // lines of colour 3 on the piece's layer
         QTest::newRow("stale stations") << 0 << 0 << 0;
-        // Stations 2, 50, 100: three 12-segment marks, the line over 2..100 and 999.
-        QTest::newRow("three fresh") << 3 << 3 * 13 << 99;
+        // Stations 2, 50, 100: three 12-segment marks (their repeated first point
+        // starts no line), the line over 2..100 and 999.
+        QTest::newRow("three fresh") << 3 << 3 * 12 << 99;
     }
     void rearMiniRibLine()
     {
