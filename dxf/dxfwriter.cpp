@@ -1,4 +1,5 @@
 #include "dxf/dxfwriter.h"
+#include "dxf/outputowner.h"
 
 #include "record/appstate.h"
 #include "record/designdata.h"
@@ -491,6 +492,10 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
     const QFileInfo folder(state->outputFolder);
     if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
         return false;
+    // Another design's drawings are replaced only after the designer agreed
+    // (the export claims the folder first).
+    if (Output_Folder_Of_Other_Design(state->outputFolder, state->designPath))
+        return false;
 
     // Written through a temporary file that replaces the old one only when
     // complete: a failed write leaves no half drawing behind.
@@ -504,5 +509,9 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    if (!out.commit())
+        return false;
+    if (!state->designPath.isEmpty())
+        Record_Output_Folder_Owner(state->outputFolder, state->designPath);
+    return true;
 }

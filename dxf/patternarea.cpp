@@ -182,6 +182,10 @@ void PatternArea::paintEvent(QPaintEvent *)
     red.setCosmetic(true);
     draw(preview_path, dark);
     draw(preview_path_2, red);
+    if (preview_path.isEmpty() && preview_path_2.isEmpty() && !empty_note.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, empty_note);
+    }
 }
 
 void PatternArea::mousePressEvent(QMouseEvent *event)

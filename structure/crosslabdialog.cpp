@@ -69,6 +69,14 @@ void CrossLabDialog::showEvent(QShowEvent *event)
     rear_lab_widget->Set_Group(3);
     savedTwist = design->twistAt90;
     design->twistAt90 = 0;
+    // The title page shows no holes: the dialog opens on the loaded ribs' group,
+    // or on the group shown last.
+    if (!Current_View()) {
+        if (tabWidget->currentIndex() == 0)
+            on_tabWidget_currentChanged(0);
+        else
+            tabWidget->setCurrentIndex(0);
+    }
     if (CrossLab *v = Current_View()) {
         v->Set_Group(currentTab);
         emit v->to_setupboxes();

@@ -151,6 +151,13 @@ QPolygonF Read_Airfoil_File(const QString &path)
     }
 }
 
+int Count_Coordinate_Lines(const QString &path)
+{
+    int count = 0;
+    For_Each_Numeric_Line(path, [&](const QStringList &) { ++count; });
+    return count;
+}
+
 QPolygonF Read_Airfoil_Half(const QString &path)
 {
     QPolygonF lines;

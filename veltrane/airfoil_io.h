@@ -29,6 +29,10 @@ bool Has_Letters(const QString &text);
 // layout is recognised.
 QPolygonF Read_Airfoil_File(const QString &path);
 
+// The lines of the file that hold coordinates (numbers, no words); 0 when the
+// file cannot be read.
+int Count_Coordinate_Lines(const QString &path);
+
 // Half profile: first numeric line a point count (not used), then x y from the
 // leading edge; mirrored into a closed contour.
 QPolygonF Read_Airfoil_Half(const QString &path);

@@ -398,7 +398,12 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
     };
     if (why)
         why->clear();
-    const QPolygonF raw = Normalise_Contour(Distinct_Points(readContour));
+    const QPolygonF distinct = Distinct_Points(readContour);
+    if (distinct.size() < kMinContourPoints)
+        return refuse(QStringLiteral("it holds %1 distinct point(s), too few for an analysis, which needs at least %2")
+                          .arg(distinct.size())
+                          .arg(kMinContourPoints));
+    const QPolygonF raw = Normalise_Contour(distinct);
     if (raw.size() < 3)
         return refuse(QStringLiteral("no usable airfoil contour was found"));
     // The first point (x = 1 after the normalisation) is the trailing edge, in

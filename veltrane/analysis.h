@@ -11,6 +11,9 @@
 namespace veltrane {
 
 constexpr int kGridSize = 256;   // contour nodes and circle-plane grid angles
+// The fewest distinct points a contour needs: the cubic spline that resamples it
+// takes four.
+constexpr int kMinContourPoints = 4;
 constexpr int kSeriesTerms = 128; // terms of the map's Laurent series
 
 // What the conformal map is fitted to and how far the fit has come (see

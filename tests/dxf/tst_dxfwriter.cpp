@@ -4,6 +4,7 @@
 
 #include "dxfreader.h"
 #include "dxf/dxfwriter.h"
+#include "dxf/outputowner.h"
 #include "record/appstate.h"
 #include "record/designdata.h"
 #include "record/globals.h"
@@ -298,6 +299,34 @@ private slots:
         QVERIFY(text.boundingRect().width() > text.boundingRect().height());
         QVERIFY(text.boundingRect().bottom() <= 6);
         QVERIFY(box.contains(text.boundingRect().center()));
+    }
+
+    // The folder records the design file its drawings were written for; a drawing of
+    // another design is not written over them (the export asks first and claims the
+    // folder), one of the same design is.
+    void otherDesignsFolderIsKept()
+    {
+        const QString folder = Folder(QStringLiteral("owned"));
+        App_State()->outputFolder = folder;
+        App_State()->designPath = work + QStringLiteral("/one/wing.ini");
+        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QCOMPARE(Output_Folder_Owner(folder), QDir::cleanPath(work + QStringLiteral("/one/wing.ini")));
+        const QByteArray first = Read_All(folder + QStringLiteral("/ribs.dxf"));
+
+        App_State()->designPath = work + QStringLiteral("/two/wing.ini");
+        QVERIFY(Output_Folder_Of_Other_Design(folder, App_State()->designPath));
+        Dxf_Begin();
+        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QCOMPARE(Read_All(folder + QStringLiteral("/ribs.dxf")), first);
+
+        QVERIFY(Record_Output_Folder_Owner(folder, App_State()->designPath));
+        QVERIFY(!Output_Folder_Of_Other_Design(folder, App_State()->designPath));
+        Dxf_Begin();
+        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QVERIFY(Read_All(folder + QStringLiteral("/ribs.dxf")) != first);
+        App_State()->designPath.clear();
     }
 
     // A failed write says so and never leaves a file anywhere but the output folder.
