@@ -219,6 +219,7 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
     QStringList notWritten;
     QStringList reasons;
     QStringList empty;
+    QStringList notes;   // what written drawings say of themselves (labels without room)
     int withParts = 0;
     ui->progressBar->setValue(0);
     for (const ExportStep &step : Export_Steps()) {
@@ -235,7 +236,11 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
         if (!step.run(ui->pattwidget, &why)) {
             notWritten << name;
             reasons << (why.isEmpty() ? name : name + QStringLiteral(": ") + why);
-        } else if (Dxf_Entity_Lines().size() <= 6) {
+            continue;
+        }
+        if (!why.isEmpty())
+            notes << why;
+        if (Dxf_Entity_Lines().size() <= 6) {
             // Written, but only the frame of a drawing: this design has none of these parts.
             empty << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(step.family), name);
         } else {
@@ -253,6 +258,8 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
     QString status = QStringLiteral("%1 of %2 drawings written with parts to %3").arg(withParts).arg(total).arg(folder);
     if (!empty.isEmpty())
         status += QStringLiteral("; no parts in this design: %1").arg(empty.join(QStringLiteral(", ")));
+    if (!notes.isEmpty())
+        status += QStringLiteral("\n") + notes.join(QStringLiteral("\n"));
     if (notWritten.isEmpty()) {
         ui->exportStatus->setText(status);
     } else {

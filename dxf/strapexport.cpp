@@ -14,6 +14,7 @@
 #include "record/recordhelpers.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool Flatten_Strap(StrapWork &w)
 {
@@ -86,19 +87,42 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         }
         const QPointF m = Polyline_Mean_Point(outline);
         const double width = X_Extent(w.outline);
-        const QPolygonF &piece = cut;
+        // Every text inside the strap itself: its allowance goes into the seams.
+        const QPolygonF &piece = outline;
+        // Each text looked for first where its middle is at its point, so the
+        // name takes the middle of the strap and the two others its sides; all
+        // three at the largest height at which they all fit, so the name does
+        // not take the room of the others.
         const struct {
             QString text;
             QPointF at;
         } texts[3] = {{label, m},
                       {QStringLiteral("to center"), QPointF(m.x() - 0.25 * width, m.y())},
                       {QStringLiteral("to nose"), QPointF(m.x(), m.y() - 0.05 * width)}};
-        for (const auto &text : texts) {
-            const PlacedLabel placed = labels.Place(text.text, text.at, 0, height, piece);
-            Dxf_Text_Sized(d, m, placed.drawPoint, label, placed.rotation, text.text, font, placed.height);
+        PlacedLabel placed[3];
+        bool together = false;
+        const int least = std::min(MIN_LABEL_HEIGHT, height);
+        for (int h = height; h >= least && !together; h = std::min(h - 1, int(std::floor(h * 0.85)))) {
+            LabelLayout trial = labels;
+            together = true;
+            for (int k = 0; k < 3 && together; ++k) {
+                const QPointF at = trial.Draw_Point_Centred(texts[k].at, texts[k].text, 0, h);
+                placed[k] = trial.Place(texts[k].text, at, 0, h, piece, QList<QPolygonF>(), label);
+                together = placed[k].fits && placed[k].height == h;
+            }
+            if (together)
+                labels = trial;
         }
+        for (int k = 0; k < 3 && !together; ++k) {
+            const QPointF at = labels.Draw_Point_Centred(texts[k].at, texts[k].text, 0, height);
+            placed[k] = labels.Place(texts[k].text, at, 0, height, piece, QList<QPolygonF>(), label);
+        }
+        for (int k = 0; k < 3; ++k)
+            Dxf_Text_Sized(d, m, placed[k].drawPoint, label, placed[k].rotation, texts[k].text, font,
+                           placed[k].height);
     }
-    return Finish_Drawing_Of_Pieces(state, QStringLiteral("straps.dxf"), broken, message);
+    const QString file = QStringLiteral("straps.dxf");
+    return With_Label_Note(state, Finish_Drawing_Of_Pieces(state, file, broken, message), file, labels, message);
 }
 
 bool Export_Straps_Dxf(PatternWork &w, QString *message)

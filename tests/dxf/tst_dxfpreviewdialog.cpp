@@ -290,8 +290,12 @@ private slots:
         // Only the drawings with parts in them count as drawings; the empty ones are named.
         const QString status = Child<QLabel>("exportStatus")->text();
         QVERIFY2(status.startsWith(QStringLiteral("5 of 7 drawings written with parts to ")), qPrintable(status));
-        QVERIFY2(status.endsWith(QStringLiteral("; no parts in this design: diagonal ribs (diagon.dxf), "
-                                                "straps (straps.dxf)")),
+        QVERIFY2(status.section('\n', 0, 0).endsWith(QStringLiteral("; no parts in this design: diagonal ribs "
+                                                                     "(diagon.dxf), straps (straps.dxf)")),
+                 qPrintable(status));
+        // Below it what the written drawings say of themselves: the template's
+        // front mini ribs are too small for their names.
+        QVERIFY2(status.section('\n', 1).startsWith(QStringLiteral("\"frontmini.dxf\": 16 labels have no room")),
                  qPrintable(status));
 
         QStringList written = QDir(folder).entryList(QDir::Files);

@@ -245,11 +245,18 @@ private slots:
         QCOMPARE(Entities().size(), 3 * 18);
 
         Dxf_Begin();
+        // No line of no length: not from a point to itself, nor between points
+        // the drawing's four decimals cannot tell apart; a square whose last
+        // point repeats its first is four lines.
         Dxf_Polygon(d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1, true);
-        QCOMPARE(Entities().size(), 18);   // one line from the point to itself
+        QCOMPARE(Entities().size(), 0);
         Dxf_Polygon(d.get(), QPolygonF(), QStringLiteral("P"), 1, true);
         Dxf_Polyline(d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1);
-        QCOMPARE(Entities().size(), 18);
+        Dxf_Polyline(d.get(), QPolygonF({QPointF(2, 3), QPointF(2, 3.00001)}), QStringLiteral("P"), 1);
+        QCOMPARE(Entities().size(), 0);
+        Dxf_Polygon(d.get(), QPolygonF(square) << square.first(), QStringLiteral("P"), 1, true);
+        QCOMPARE(Entities().size(), 4 * 18);
+        Dxf_Begin();
 
         // Preview: both give the same open path through the four points.
         App_State()->dxfMode = false;

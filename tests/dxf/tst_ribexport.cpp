@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <QJsonArray>
+
 #include <cmath>
 #include <memory>
 
@@ -131,6 +133,28 @@ struct RibTurn {
     double turn;
 };
 const RibTurn RIB_TURNS[] = {{2, 1.6, 2.094395102}, {4, 1.5, HALF_PI}};
+
+// The box of a TEXT entity as a DXF reader sizes it (one height per character,
+// a third of a height below the baseline), in drawing units.
+QPolygonF Text_Box(const QJsonObject &e)
+{
+    const double h = e.value(QStringLiteral("height")).toDouble();
+    const double w = h * e.value(QStringLiteral("text")).toString().size();
+    const double a = e.value(QStringLiteral("rotation")).toDouble() * M_PI / 180;
+    const QJsonArray at = e.value(QStringLiteral("insert")).toArray();
+    const QPointF o(at[0].toDouble(), at[1].toDouble());
+    const QPointF u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+    return QPolygonF({o - v * (h / 3), o + u * w - v * (h / 3), o + u * w + v * h, o + v * h});
+}
+
+// Every corner of the box inside the polygon.
+bool Box_Inside(const QPolygonF &box, const QPolygonF &polygon)
+{
+    for (const QPointF &c : box)
+        if (!polygon.containsPoint(c, Qt::OddEvenFill))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -256,7 +280,11 @@ private slots:
             Build_Rib_Pattern(d.get(), i, outline, marked, keys, mylar, a, am, b, bm);
             for (const char *suffix : {"", ".saw", ".rod_1", ".rod_2", ".rod.saw"})
                 expectedLayers << L + QLatin1String(suffix);
-            if (!mylar.isEmpty())
+            // A mylar of no extent (the template's mylar is off) is no part to draw.
+            bool mylarExtent = false;
+            for (const QPointF &p : mylar)
+                mylarExtent = mylarExtent || QLineF(p, mylar.first()).length() > 1e-6;
+            if (mylarExtent)
                 expectedLayers << L + QStringLiteral(".milar");
 
             QList<DxfChain> net, cut, marks, saw;
@@ -306,7 +334,8 @@ private slots:
             // Marks: flagged and 12-segment marks on loaded ribs, 12-segment only else.
             QCOMPARE(marks.size(), (Is_Loaded_Rib(d.get(), i) ? 2 : 1) * int(marked.size()));
 
-            // One label, turned -90, at the trailing edge.
+            // One label, inside the rib (no longer from its trailing edge out
+            // through the cut line), along the chord or square to it.
             int labels = 0;
             for (const QJsonValue &v : r.entities) {
                 const QJsonObject e = v.toObject();
@@ -315,11 +344,9 @@ private slots:
                     continue;
                 ++labels;
                 QCOMPARE(e.value(QStringLiteral("text")).toString(), L);
-                QCOMPARE(e.value(QStringLiteral("rotation")).toDouble(), -90.0);
-                const QPointF at = Xy(e.value(QStringLiteral("insert")));
-                const double h = e.value(QStringLiteral("height")).toDouble();
-                QVERIFY(std::abs(at.x() - L.size() - netMm.first().x()) < 1e-3);
-                QVERIFY(std::abs(at.y() + 1.3 * h - netMm.first().y()) < 1e-3);
+                const double rotation = e.value(QStringLiteral("rotation")).toDouble();
+                QVERIFY(rotation == -90.0 || rotation == 0.0);
+                QVERIFY2(Box_Inside(Text_Box(e), Closed(netMm)), qPrintable(L));
             }
             QCOMPARE(labels, 1);
 
@@ -543,7 +570,14 @@ private slots:
                 lo = std::min(lo, p.x());
                 hi = std::max(hi, p.x());
             }
-            QCOMPARE(piece.size(), net.size());
+            // The net as drawn: points the drawing cannot tell from the one before
+            // start no line.
+            QPolygonF drawn;
+            for (const QPointF &p : piece)
+                if (drawn.isEmpty() || std::abs(scale * (p.x() - drawn.last().x())) >= 1.5e-4
+                    || std::abs(scale * (p.y() - drawn.last().y())) >= 1.5e-4)
+                    drawn << p;
+            QCOMPARE(drawn.size(), net.size());
             const double seenX = own.first().x() - piece.first().x();
             const double seenY = own.first().y() - piece.first().y();
             QVERIFY2(std::abs(seenX - x) < 1e-3,
@@ -551,7 +585,7 @@ private slots:
             QVERIFY(std::abs(seenY - (frontFamily ? 600 / 5 : 600 / 10)) < 1e-3);
             x += frontFamily ? std::round(1.3 * (hi - lo)) : std::trunc(1.5 * (hi - lo));
 
-            // The label: leftmost vertex (front) or rightmost moved 10 to the left (rear).
+            // The label: inside the piece itself, along x or square to it.
             int labels = 0;
             for (const QJsonValue &v : r.entities) {
                 const QJsonObject e = v.toObject();
@@ -560,17 +594,9 @@ private slots:
                     continue;
                 ++labels;
                 QCOMPARE(e.value(QStringLiteral("text")).toString(), L);
-                QCOMPARE(e.value(QStringLiteral("rotation")).toDouble(), 0.0);
-                const QPointF at = Xy(e.value(QStringLiteral("insert")));
-                const double h = e.value(QStringLiteral("height")).toDouble();
-                const QPointF model((at.x() - L.size()) / scale, (at.y() + 1.3 * h) / scale);
-                const QPointF expected = frontFamily ? QPointF(lo, 0) : QPointF(hi - 10, 0);
-                // A label longer than its piece is shrunk to fit it and centred on
-                // it; any other stands where the pattern puts it.
-                if (int(h) == Dxf_Text_Height(d.get(), Pattern_Label_Font(w)))
-                    QVERIFY2(std::abs(model.x() - expected.x()) < 1e-3, qPrintable(L + " label"));
-                else
-                    QVERIFY2(L.size() * h <= (hi - lo) * scale, qPrintable(L + " label"));
+                const double rotation = e.value(QStringLiteral("rotation")).toDouble();
+                QVERIFY(rotation == 0.0 || std::abs(rotation) == 90.0);
+                QVERIFY2(Box_Inside(Text_Box(e), Closed(net)), qPrintable(L + " label"));
             }
             QCOMPARE(labels, 1);
         }

@@ -558,7 +558,9 @@ private slots:
         const QPolygon flags({QPoint(100, 0), QPoint(600, 1)});
         Dxf_Flagged_Marks(d.get(), pts, flags, QStringLiteral("M"));
         QStringList e = Dxf_Entity_Lines().mid(4);
-        QCOMPARE(e.size(), (16 + 1 + 4) * 18);   // a 16-segment circle, a triangle
+        // A 16-segment circle and a triangle; the circles' last point repeats
+        // their first, which starts no line of no length.
+        QCOMPARE(e.size(), (16 + 3) * 18);
         for (int k = 0; k < e.size(); k += 18)
             QCOMPARE(e[k + 5], QStringLiteral("4"));
         // Radius 0.6 x 6 mm = 3.6 mm: the first circle starts at x = (10 + 0.72) units.
@@ -568,7 +570,7 @@ private slots:
         Dxf_Begin();
         Dxf_Mark(d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
         e = Dxf_Entity_Lines().mid(4);
-        QCOMPARE(e.size(), 9 * 18);
+        QCOMPARE(e.size(), 8 * 18);
         QCOMPARE(e[7], Dxf_Number(5 * 0.65 * From_Metres(d.get(), 0.006)));
 
         // In a preview the marks are six times larger; the single mark keeps its size.

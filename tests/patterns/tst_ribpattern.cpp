@@ -50,6 +50,19 @@ bool Palindrome(const QPolygonF &p)
 
 }  // namespace
 
+// The lines of a closed polygon, one from each point to the next and from the
+// last to the first, that have a length in the drawing (four decimals).
+int Lines_Of_Length(const DesignData *d, const QPolygonF &p)
+{
+    int n = 0;
+    for (int k = 0; k < p.size(); ++k) {
+        const QPointF a = p[k] * d->dxfScale, b = p[(k + 1) % p.size()] * d->dxfScale;
+        if (std::abs(a.x() - b.x()) >= 1.5e-4 || std::abs(a.y() - b.y()) >= 1.5e-4)
+            ++n;
+    }
+    return n;
+}
+
 class TestRibPattern : public QObject {
     Q_OBJECT
     DesignPtr tpl;   // the template, recomputed
@@ -316,11 +329,13 @@ private slots:
             Dxf_Polygon(d, cut, QStringLiteral("Cut"), 2, true);
             Dxf_Polygon(d, p.mylar, QStringLiteral("Mylar"), 3, true);
             Dxf_Flagged_Marks(d, p.marked, p.keys, QStringLiteral("Marks"));
-            outlineLines += p.outline.size();
-            cutLines += cut.size();
-            mylarLines += p.mylar.size();
+            // A closed polygon of n points is n lines, less those of no length
+            // (a closed trailing edge, a mark's repeated first point).
+            outlineLines += Lines_Of_Length(d, p.outline);
+            cutLines += Lines_Of_Length(d, cut);
+            mylarLines += Lines_Of_Length(d, p.mylar);
             for (const QPoint &k : p.keys)
-                marks += k.y() ? 4 : 17;
+                marks += k.y() ? 3 : 16;
             Dxf_Text(d, QPointF(), p.outline[500], QStringLiteral("Text"), 0, QStringLiteral("rib %1").arg(rib),
                      QFont(QStringLiteral("Sans"), 12));
         }
