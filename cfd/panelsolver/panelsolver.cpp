@@ -40,6 +40,9 @@ constexpr int kBesideNose = 3;
 // linear part, seen from collocation points within this many of its diameters.
 constexpr int kLinearRows = 6;
 constexpr double kLinearReach = 2.0;
+// The smallest cosine between a panel's mesh line to the trailing edge and the
+// edge's normal that sets the slope of its linear part (60 degrees of sweep).
+constexpr double kLinearAcross = 0.5;
 
 // The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
 // s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
@@ -1195,26 +1198,37 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     // lift of a thick section converges only at first order in the chordwise
     // panel count, from below (2-3 % low at 40 panels round an 18 % section).
     // The panels of the last rows before each trailing edge therefore carry
-    // their strength's linear part along the mesh line to the edge as well,
-    // from the gradient of the velocity stencil, seen from the collocation
+    // a linear part of their strength as well, seen from the collocation
     // points close across the wedge (further away it acts as a small
-    // quadrupole and is left out). Across the mesh line the strength stays
-    // constant on each panel, as on the wake panels behind the edge (with the
-    // spanwise part too the lift of an elliptic wing overshot).
+    // quadrupole and is left out). Its lines of constant strength run along
+    // the trailing edge, as on the wake panel behind the edge, whose strength
+    // is constant along it; its slope is that of the velocity stencil's
+    // gradient along the mesh line to the edge. On a swept edge the mesh line
+    // crosses the edge obliquely: lines of constant strength across the mesh
+    // line (as the linear part once had) then run obliquely to the edge, and
+    // over a wide panel the strength along its edge swung by the chordwise
+    // change of several panels (45 degrees of sweep at 40 x 40 panels: the
+    // lift slope 9 % high and still 2 % high at four times the chordwise
+    // count). The full gradient instead (the spanwise part too) made the lift
+    // of wings whose edge runs forward to the tips (tapered, elliptic)
+    // overshoot by 2-3 %.
     std::vector<int> linearPanels;
-    std::vector<Vec3> linearAxis; // in the panel's plane, along the mesh line to the edge
+    std::vector<Vec3> linearAxis;   // in the panel's plane, along the mesh line to the edge
+    std::vector<Vec3> linearSlope;  // the strength of the linear part is (q - centre) . slope (g . axis)
     {
         // rows counted from the trailing edge across the panels' edges; each
         // panel's axis runs from where it was reached (the edge's midpoint,
         // or the centre of the panel one row nearer the edge) to its centre:
-        // along the mesh line towards the edge
+        // along the mesh line towards the edge; each row takes the direction
+        // of the edge it was reached from
         std::vector<int> rows(n, -1), front;
-        std::vector<Vec3> from(n);
+        std::vector<Vec3> from(n), edge(n);
         for (const Wake &wk : wakeList)
             for (int u : {wk.positive, wk.negative})
                 if (rows[u] < 0) {
                     rows[u] = 0;
                     from[u] = 0.5 * (wk.corner[0] + wk.corner[1]);
+                    edge[u] = wk.corner[1] - wk.corner[0];
                     front.push_back(u);
                 }
         for (int r = 1; r < kLinearRows && !front.empty(); ++r) {
@@ -1224,6 +1238,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
                     if (rows[v] < 0) {
                         rows[v] = r;
                         from[v] = shapes[u].centre;
+                        edge[v] = edge[u];
                         next.push_back(v);
                     }
             front.swap(next);
@@ -1231,12 +1246,24 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         for (int u = 0; u < n; ++u) {
             if (rows[u] < 0)
                 continue;
+            const Vec3 normal = shapes[u].normal;
             Vec3 axis = shapes[u].centre - from[u];
-            axis = axis - Dot(axis, shapes[u].normal) * shapes[u].normal;
-            if (!(Norm(axis) > 0))
+            axis = axis - Dot(axis, normal) * normal;
+            // across the edge in the panel's plane, towards the panel's side of it
+            Vec3 across = Cross(normal, edge[u]);
+            if (!(Norm(axis) > 0) || !(Norm(across) > 0))
                 continue;
+            axis = (1.0 / Norm(axis)) * axis;
+            across = (1.0 / Norm(across)) * across;
+            // the strength changes along the axis by the stencil's derivative
+            // along it: a slope across the edge of that derivative over the
+            // cosine between axis and edge normal (limited where the mesh line
+            // runs nearly along the edge)
+            double c = Dot(axis, across);
+            c = c < 0 ? std::min(c, -kLinearAcross) : std::max(c, kLinearAcross);
             linearPanels.push_back(u);
-            linearAxis.push_back((1.0 / Norm(axis)) * axis);
+            linearAxis.push_back(axis);
+            linearSlope.push_back((1.0 / c) * across);
         }
     }
 
@@ -1273,8 +1300,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             // warped or skewed panel puts beside its neighbours' points
             if (Dot(shapes[i].normal, s.normal) > 0)
                 continue;
-            const Vec3 e = linearAxis[l];
-            const Vec3 moment = Dot(Linear_Doublet_Potential(s, p), e) * e;
+            // the linear part's potential per unit derivative along the axis
+            const Vec3 moment = Dot(Linear_Doublet_Potential(s, p), linearSlope[l]) * linearAxis[l];
             for (const auto &t : stencils[j].terms) {
                 const double c = Dot(t.second, moment);
                 row[t.first] += c;
