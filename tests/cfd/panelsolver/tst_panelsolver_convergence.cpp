@@ -81,14 +81,17 @@ void TestPanelSolverConvergence::liftSlopeAtKorvaneDensity_data()
 
 void TestPanelSolverConvergence::liftSlopeAtKorvaneDensity()
 {
-    // korvane's density: 20 panels over each surface, 40 strips. The same wing
-    // at twice the density in both directions (80 points round each section, 80
-    // strips) converges at first order in the panel size at these densities
-    // (from 40 x 40 over 80 x 80 to 112 x 112 the changes fall by the ratio of
-    // the sizes, or faster), so the converged slope lies as far beyond the
-    // finer run as the finer run lies from the coarser. korvane's is held to it
-    // within 2 %; before the trailing edge's linear strengths ran along the edge
-    // the swept wings came out 3-7 % high.
+    // korvane's density: 20 panels over each surface, 40 strips. Refined alone,
+    // the chordwise stations settle by 160 points round the section (320 move
+    // the slope by less than 0.02 %) and the strips converge at first order or
+    // faster: the slope is linear in the strip width or flatter towards zero
+    // width. The two parts add up (the 80 x 80 run lies within 0.1 % of their
+    // sum), so that twice the change from 40 x 40 to 80 x 80 reaches the
+    // converged slope within about 0.25 % (against the converged chordwise
+    // value plus the strips extrapolated at first order). korvane's is held to
+    // it within 2 %; before the trailing edge's linear strengths ran along the
+    // edge the swept wings came out 1.4-6 % high (up to 10 % with the strips
+    // closer together at the tips).
     QFETCH(double, ar);
     QFETCH(double, taper);
     QFETCH(double, sweep);
