@@ -398,10 +398,34 @@ void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &e
     Lines_Changed();
 }
 
+namespace {
+
+// Two points the drawing cannot tell apart: no line of no length runs between them.
+bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
+{
+    const double s = d->dxfScale;
+    return std::fabs(s * (a.x() - b.x())) < 1.5e-4 && std::fabs(s * (a.y() - b.y())) < 1.5e-4;
+}
+
+// The chain's lines from each point to the next one the drawing tells apart from
+// it; the index of the last point reached.
+int Write_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+{
+    int from = 0;
+    for (int i = 1; i < polyline.size(); ++i) {
+        if (Same_In_Drawing(d, polyline[from], polyline[i]))
+            continue;
+        Dxf_Line(d, layer, polyline[from], polyline[i], colour);
+        from = i;
+    }
+    return from;
+}
+
+}  // namespace
+
 void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
 {
-    for (int i = 0; i + 1 < polyline.size(); ++i)
-        Dxf_Line(d, layer, polyline[i], polyline[i + 1], colour);
+    Write_Chain(d, layer, polyline, colour);
 }
 
 void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
@@ -418,9 +442,9 @@ void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &l
         Preview_Polyline(polygon);
         return;
     }
-    Dxf_Line_Chain(d, layer, polygon, colour);
-    if (close && !polygon.isEmpty())
-        Dxf_Line(d, layer, polygon.last(), polygon.first(), colour);
+    const int last = Write_Chain(d, layer, polygon, colour);
+    if (close && !polygon.isEmpty() && !Same_In_Drawing(d, polygon[last], polygon.first()))
+        Dxf_Line(d, layer, polygon[last], polygon.first(), colour);
 }
 
 QPainterPath Polyline_Path(const QPolygonF &polyline)

@@ -53,38 +53,23 @@ int Prepare_Mini_Ribs(PatternWork &w, int cell)
 
 QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces)
 {
+    // Each kind counts its own pieces, so a piece of one kind after one of another
+    // (a nose strip sorted behind the opening) still gets a name of its own.
     QStringList names;
-    int k = 0;
-    bool up = false, vn = false, lw = false;
-    QString name;
+    int up = 0, vn = 0, lw = 0;
     for (int i = 0; i < pieces.size(); ++i) {
         const QString &kind = pieces[i].label;
         if (kind == QLatin1String("Up")) {
-            if (!up) {
-                k = 0;
-                vn = lw = false;
-            }
-            name = QStringLiteral("Up.%1.%2").arg(cell).arg(k);
-            ++k;
-            up = true;
+            names << QStringLiteral("Up.%1.%2").arg(cell).arg(up++);
         } else if (kind == QLatin1String("VN")) {
-            if (!vn)
-                lw = false;
-            name = QStringLiteral("VN.%1").arg(cell);
-            vn = true;
-            k = 0;
+            names << (vn == 0 ? QStringLiteral("VN.%1").arg(cell) : QStringLiteral("VN.%1.%2").arg(cell).arg(vn));
+            ++vn;
         } else if (kind == QLatin1String("Lw")) {
-            if (!lw)
-                k = 0;
-            name = QStringLiteral("Lw.%1.%2").arg(cell).arg(k);
-            ++k;
-            lw = true;
-        } else if (name.isEmpty()) {
-            // No layer may go without a name.
+            names << QStringLiteral("Lw.%1.%2").arg(cell).arg(lw++);
+        } else {
+            // No layer may go without a name, nor share one.
             names << QStringLiteral("Panel.%1.%2").arg(cell).arg(i);
-            continue;
         }
-        names << name;
     }
     return names;
 }
@@ -222,6 +207,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
         // first would leave the corner open.
         if (it.K.size() > 2 && it.K.last() != it.K.first())
             it.K << it.K.first();
+        it.K = Simple_Cut_Line(it.K, From_Metres(d, CUT_POINT_TOLERANCE));
         it.mean = Vertex_Mean(it.K);
         it.offset = QPointF(x0, 0);
         if (d->dxfWideSpacing)
@@ -268,7 +254,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
             QPointF at = it.mean;
             Piece_Label_Placement(d, cell, K, angle, at);
             const PlacedLabel label =
-                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Kf);
+                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf);
             Dxf_Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
                            label.height);
             if (!App_State()->dxfMode)
@@ -319,7 +305,8 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
     w.workingCurves = nullptr;
     w.pieceLayout = nullptr;
     w.labelLayout = nullptr;
-    return Finish_Drawing_Of_Pieces(w, QStringLiteral("longpatt.dxf"), message);
+    const QString file = QStringLiteral("longpatt.dxf");
+    return With_Label_Note(w.appState, Finish_Drawing_Of_Pieces(w, file, message), file, labels, message);
 }
 
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,

@@ -302,6 +302,18 @@ void Fill_Template(DesignData *d)
     d->middleRelaxation = 0.05;
     d->edgeRelaxation = 0.15;
     d->controlPointDiameter = 1.0;
+
+    // The nose reinforcement: along the profile from 100 stations before the
+    // leading edge (about 10 % of the chord on the upper surface) round the nose
+    // to 80 stations after it (about 6 % on the lower surface, before the end of
+    // the cell opening), its ends turned a short way into the rib along the
+    // chord between them. It stays in the nose, clear of the cross-ports.
+    d->upperReinforcementExtent[0] = 100;
+    d->upperReinforcementExtent[1] = 80;
+    d->upperReinforcementPoints[0] = QPointF(0.02, 1);
+    d->upperReinforcementPoints[1] = QPointF(0.04, 1);
+    d->upperReinforcementPoints[2] = QPointF(0.98, 1);
+    d->upperReinforcementPoints[3] = QPointF(0.96, 1);
 }
 
 // ---- The bridle -------------------------------------------------------------
