@@ -108,8 +108,47 @@ float Field_Single(const QString &field)
     return static_cast<float>(v);
 }
 
+bool Is_Whole_Count(float v)
+{
+    return v >= 2.0f && v < 1.0e6f && std::floor(v) == v;
+}
+
+// The first numeric line of a two-surface file counts the points of its two
+// surfaces ("33. 29.", in either order): two whole numbers of at least 2. The
+// points that follow confirm it: as many as the two counts together, or two
+// runs that each start at the leading edge (the least x) and run away from it.
+bool Surface_Counts(const std::vector<NumericLine> &rows)
+{
+    if (rows.size() < 5)
+        return false;
+    const float nu = Field_Single(rows[0].fields[0]);
+    const float nl = Field_Single(rows[0].fields[1]);
+    if (!Is_Whole_Count(nu) || !Is_Whole_Count(nl))
+        return false;
+    const int n = int(rows.size()) - 1;
+    if (int(nu) + int(nl) == n)
+        return true;
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[size_t(i)] = Airfoil_Field_Value(rows[size_t(i) + 1].fields[0]);
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    const double least = *lo, range = *hi - *lo;
+    if (!(range > 0.0))
+        return false;
+    auto atNose = [&](double v) { return v - least <= 0.01 * range; };
+    if (!atNose(x[0]))
+        return false;
+    int restarts = 0;
+    for (int i = 1; i < n; ++i)
+        if (x[size_t(i)] < x[size_t(i) - 1] && atNose(x[size_t(i)]) && !atNose(x[size_t(i) - 1]))
+            ++restarts;
+    return restarts == 1;
+}
+
 AirfoilLayout Detect_Layout(const QStringList &lines)
 {
+    if (Surface_Counts(Numeric_Lines(lines)))
+        return AirfoilLayout::HalfProfile;
     // g is the dot count of the last line read; f holds the first field of the
     // first three numeric lines (0 for lines the file does not have).
     int g = 0;
@@ -149,10 +188,6 @@ QPolygonF Points_From(const std::vector<NumericLine> &rows)
     return out;
 }
 
-bool Is_Whole_Count(float v)
-{
-    return v >= 2.0f && v < 1.0e6f && std::floor(v) == v;
-}
 
 QPolygonF Half_From(const std::vector<NumericLine> &rows)
 {
@@ -166,20 +201,27 @@ QPolygonF Half_From(const std::vector<NumericLine> &rows)
     if (n == 0)
         return out;
 
-    // Two counts on the count line that add up to the lines that follow: both
-    // surfaces are given, each from the leading edge to the trailing edge.
+    // A count line for both surfaces: both are given, each from the leading
+    // edge to the trailing edge.
     const float nu = x[0];
-    const float nl = y[0];
-    if (Is_Whole_Count(nu) && Is_Whole_Count(nl) && int(nu) + int(nl) == n - 1) {
+    if (Surface_Counts(rows)) {
         // The lower surface starts where x runs back to the leading edge. Files
         // whose two counts are swapped are common, so that point decides and
         // the count only when x never runs back.
-        int upper = int(nu);
+        float least = x[1], most = x[1];
+        for (int i = 2; i < n; ++i) {
+            least = std::min(least, x[i]);
+            most = std::max(most, x[i]);
+        }
+        int restart = 0, firstBack = 0;
         for (int i = 2; i < n; ++i)
             if (x[i] < x[i - 1]) {
-                upper = i - 1;
-                break;
+                if (firstBack == 0)
+                    firstBack = i - 1;
+                if (restart == 0 && x[i] - least <= 0.01f * (most - least))
+                    restart = i - 1;
             }
+        const int upper = restart > 0 ? restart : (firstBack > 0 ? firstBack : std::min(int(nu), n - 1));
         out.reserve(n);
         for (int i = upper; i >= 1; --i)
             out.append(QPointF(x[i], y[i]));
@@ -222,6 +264,79 @@ QPolygonF Columns_From(const std::vector<NumericLine> &rows)
 QString Table_Row(double x, double y)
 {
     return QStringLiteral("%1   %2 \t\n").arg(x, 7, 'f', 5).arg(y, 7, 'f', 5);
+}
+
+// A point that lies far off all the others: beyond the box round them by
+// more than the box's own size (a count line read as a point, a misprint by
+// an order of magnitude). Its index, or -1.
+int Far_Off_Point(const QPolygonF &points)
+{
+    const int n = points.size();
+    if (n < 3)
+        return -1;
+    struct Box
+    {
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        Box with(const QPointF &p) const
+        {
+            return Box{std::min(x0, p.x()), std::max(x1, p.x()), std::min(y0, p.y()), std::max(y1, p.y())};
+        }
+        Box with(const Box &b) const
+        {
+            return Box{std::min(x0, b.x0), std::max(x1, b.x1), std::min(y0, b.y0), std::max(y1, b.y1)};
+        }
+    };
+    std::vector<Box> before(size_t(n) + 1), after(size_t(n) + 1);
+    for (int i = 0; i < n; ++i)
+        before[size_t(i) + 1] = before[size_t(i)].with(points[i]);
+    for (int i = n - 1; i >= 0; --i)
+        after[size_t(i)] = after[size_t(i) + 1].with(points[i]);
+    for (int i = 0; i < n; ++i) {
+        const Box others = before[size_t(i)].with(after[size_t(i) + 1]);
+        const double size = std::max(others.x1 - others.x0, others.y1 - others.y0);
+        if (!(size > 0.0))
+            continue;
+        const QPointF p = points[i];
+        const double off = std::max({others.x0 - p.x(), p.x() - others.x1, others.y0 - p.y(), p.y() - others.y1});
+        if (off > size)
+            return i;
+    }
+    return -1;
+}
+
+// Largest thickness and largest camber (either sign) of a contour with its
+// leading edge at x = 0 and unit chord that runs from the trailing edge over
+// one surface to the leading edge (its least x) and back, from the y of both
+// surfaces at every hundredth of the chord.
+void Thickness_And_Camber(const QPolygonF &p, double &thickness, double &camber)
+{
+    thickness = camber = 0.0;
+    const int n = p.size();
+    int le = 0;
+    for (int i = 1; i < n; ++i)
+        if (p[i].x() < p[le].x())
+            le = i;
+    // y of the surface from the leading edge towards end at x: the first
+    // piece from the leading edge that spans x.
+    auto surfaceY = [&](int end, double x, double &y) {
+        const int step = end < le ? -1 : 1;
+        for (int i = le; i != end; i += step) {
+            const double a = p[i].x(), b = p[i + step].x();
+            if ((x - a) * (x - b) <= 0.0 && a != b) {
+                y = p[i].y() + (p[i + step].y() - p[i].y()) * (x - a) / (b - a);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int k = 1; k < 100; ++k) {
+        const double x = k / 100.0;
+        double yu = 0.0, yl = 0.0;
+        if (!surfaceY(0, x, yu) || !surfaceY(n - 1, x, yl))
+            continue;
+        thickness = std::max(thickness, yu - yl);
+        camber = std::max(camber, std::fabs((yu + yl) / 2.0));
+    }
 }
 
 } // namespace
@@ -313,6 +428,12 @@ double Airfoil_Field_Value(const QString &field)
     if (!ok || !std::isfinite(v))
         return 0.0;
     return v;
+}
+
+bool Has_Surface_Counts(const QString &path)
+{
+    QStringList lines;
+    return Read_Text_Lines(path, lines) && Surface_Counts(Numeric_Lines(lines));
 }
 
 AirfoilLayout Detect_Airfoil_Layout(const QString &path)
@@ -420,6 +541,12 @@ QPolygonF Import_Airfoil_File(const QString &path, QString *message)
         return fail(QStringLiteral("no airfoil coordinates were found"));
     if (raw.size() < 3)
         return fail(QStringLiteral("it holds %1 point(s), an airfoil needs at least three").arg(raw.size()));
+    const int far = Far_Off_Point(raw);
+    if (far >= 0)
+        return fail(QStringLiteral("its point %1 (%2, %3) lies far off all the others")
+                        .arg(far + 1)
+                        .arg(raw[far].x(), 0, 'g', 6)
+                        .arg(raw[far].y(), 0, 'g', 6));
 
     // Straight lines between the file's points first (a spline through a few
     // dozen points swings near the nose), then the spline through those.
@@ -453,5 +580,14 @@ QPolygonF Import_Airfoil_File(const QString &path, QString *message)
     // From the trailing edge over the upper surface first (counter-clockwise).
     if (area < 0.0)
         std::reverse(p.begin(), p.end());
+    // No section is cambered by a fifth of its chord or thicker than half of it.
+    double thickness = 0.0, camber = 0.0;
+    Thickness_And_Camber(p, thickness, camber);
+    if (camber > 0.2)
+        return fail(QStringLiteral("its camber of %1 % of the chord is far beyond that of any section")
+                        .arg(100.0 * camber, 0, 'f', 1));
+    if (thickness > 0.5)
+        return fail(QStringLiteral("its thickness of %1 % of the chord is far beyond that of any section")
+                        .arg(100.0 * thickness, 0, 'f', 1));
     return p;
 }

@@ -6,9 +6,10 @@
 //   - point list:   one "x y" pair per line, the contour in file order;
 //   - half profile: a count line, then one surface from the leading edge,
 //                   mirrored into a symmetric airfoil; a count line with two
-//                   counts ("61. 61.") followed by exactly that many lines is
-//                   read as two surfaces, upper then lower, both from the
-//                   leading edge;
+//                   counts ("61. 61.") followed by that many lines, or by two
+//                   runs that each start at the leading edge, is read as two
+//                   surfaces, upper then lower, both from the leading edge
+//                   (whether or not the leading edge lies exactly at x = 0);
 //   - three columns: "x y1 y2" per line.
 // Every failure gives an empty airfoil; nothing here talks to the user.
 //
@@ -27,6 +28,10 @@ QPolygonF Read_Airfoil_File(const QString &path);
 
 // The layout the detection of Read_Airfoil_File chooses for a file.
 AirfoilLayout Detect_Airfoil_Layout(const QString &path);
+
+// True when the file's first numeric line counts the points of its two
+// surfaces (see the half-profile layout above).
+bool Has_Surface_Counts(const QString &path);
 
 // The three layout readers; each reads the whole file.
 QPolygonF Read_Airfoil_Points(const QString &path);

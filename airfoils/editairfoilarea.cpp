@@ -1,8 +1,8 @@
 #include "airfoils/editairfoilarea.h"
 
 #include "airfoils/airfoilops.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

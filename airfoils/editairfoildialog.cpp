@@ -1,9 +1,9 @@
 #include "airfoils/editairfoildialog.h"
 
 #include "airfoils/fourier.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 EditAirFoilDialog::EditAirFoilDialog(QWidget *parent)
     : QDialog(parent), design(Current_Design())

@@ -85,6 +85,60 @@ double Fourier_Slope_At(int n, const double *a, const double *b, int m)
 
 namespace {
 
+// The smoothing passes of one morph share their angles: every pass of n samples fits
+// at the same angles k t_j and evaluates at the same station angles k u_m. The cosines
+// and sines are taken once, exactly as Fourier_Cos_Sum, Fourier_Sin_Sum and
+// Fourier_Value_At_Angle take them, and kept, so the sums come out bit for bit the same.
+struct FitTable {
+    int n = 0;
+    std::vector<double> c, s;   // [k * 2n + j]: cos and sin of k t_j, k = 0..n
+};
+
+const FitTable &Fit_Angles(int n)
+{
+    static FitTable table;
+    if (table.n != n) {
+        const int samples = 2 * n;
+        std::vector<double> t(samples);
+        for (int j = 0; j < samples; ++j)
+            t[j] = j * PI / n;
+        table.c.assign(size_t(n + 1) * samples, 0.0);
+        table.s.assign(size_t(n + 1) * samples, 0.0);
+        for (int k = 0; k <= n; ++k)
+            for (int j = 0; j < samples; ++j) {
+                table.c[size_t(k) * samples + j] = std::cos(k * t[j]);
+                table.s[size_t(k) * samples + j] = std::sin(k * t[j]);
+            }
+        table.n = n;
+    }
+    return table;
+}
+
+// [m * (terms + 1) + k]: cos and sin of k u_m at the FOURIER_STATIONS stations, k = 0..terms.
+struct StationTable {
+    int terms = -1;
+    std::vector<double> c, s;
+};
+
+const StationTable &Station_Angles(int terms)
+{
+    static StationTable table;
+    if (table.terms < terms) {
+        const int w = terms + 1;
+        table.c.assign(size_t(FOURIER_STATIONS) * w, 0.0);
+        table.s.assign(size_t(FOURIER_STATIONS) * w, 0.0);
+        for (int m = 0; m < FOURIER_STATIONS; ++m) {
+            const double u = m * 2.0 * PI / FOURIER_STATIONS;
+            for (int k = 0; k <= terms; ++k) {
+                table.c[size_t(m) * w + k] = std::cos(k * u);
+                table.s[size_t(m) * w + k] = std::sin(k * u);
+            }
+        }
+        table.terms = terms;
+    }
+    return table;
+}
+
 void Smooth(int n, const double *source, double *out, bool cosineOnly)
 {
     if (n < 1) {
@@ -92,11 +146,38 @@ void Smooth(int n, const double *source, double *out, bool cosineOnly)
         return;
     }
     std::vector<double> a(n + 1, 0.0), b(n + 1, 0.0);
-    Fourier_Fit(n, source, a.data(), b.data());
+    // Fourier_Fit.
+    const int samples = 2 * n;
+    const FitTable &fit = Fit_Angles(n);
+    for (int k = 0; k <= n; ++k) {
+        const double *c = fit.c.data() + size_t(k) * samples;
+        double sum = 0.0;
+        for (int j = 0; j < samples; ++j)
+            sum += c[j] * source[j];
+        a[k] = sum / n;
+    }
+    for (int k = 1; k <= n - 1; ++k) {
+        const double *sn = fit.s.data() + size_t(k) * samples;
+        double sum = 0.0;
+        for (int j = 0; j < samples; ++j)
+            sum += sn[j] * source[j];
+        b[k] = sum / n;
+    }
     if (cosineOnly)
         std::fill(b.begin(), b.begin() + n, 0.0);
-    for (int m = 0; m < FOURIER_STATIONS; ++m)
-        out[m] = Fourier_Value_At(n, a.data(), b.data(), m);
+    // Fourier_Value_At at every station.
+    const double closing = a[n - 1] * std::cos(n * 2.0 * PI / FOURIER_STATIONS);
+    const int terms = std::max(n - 2, 0);
+    const StationTable &at = Station_Angles(terms);
+    const int w = at.terms + 1;
+    for (int m = 0; m < FOURIER_STATIONS; ++m) {
+        const double *c = at.c.data() + size_t(m) * w;
+        const double *sn = at.s.data() + size_t(m) * w;
+        double sum = 0.0;
+        for (int k = 1; k <= n - 2; ++k)
+            sum += a[k] * c[k] + b[k] * sn[k];
+        out[m] = sum + 0.5 * (a[0] + closing);
+    }
 }
 
 // The x and y samples of P; the series closes the contour by its periodicity.

@@ -4,12 +4,12 @@
 #include "airfoils/airfoilops.h"
 #include "airfoils/editairfoildialog.h"
 #include "geometry/geom2d.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>

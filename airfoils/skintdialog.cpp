@@ -4,10 +4,10 @@
 #include "airfoils/viewcross.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/record/logfile.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "record/logfile.h"
+#include "recompute/recompute.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>

@@ -9,7 +9,7 @@
 // riser views and logs each rib's spanwise billow factor; Cancel, Escape and the
 // close button put the backup back.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 #include "ui_skintdialog.h"
 
 class ViewCross;

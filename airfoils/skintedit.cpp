@@ -4,11 +4,11 @@
 #include "geometry/core/numeric.h"
 #include "geometry/noseline.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/inputhelpers.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "ui/inputhelpers.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

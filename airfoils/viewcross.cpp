@@ -2,9 +2,9 @@
 
 #include "geometry/billow.h"
 #include "geometry/shapes.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <QPainter>
 

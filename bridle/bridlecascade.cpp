@@ -1,7 +1,7 @@
 #include "bridle/bridlecascade.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QDebug>
 #include <QSet>
@@ -735,4 +735,44 @@ void Fold_Group_Fractions(DesignData *d)
             f[k] = p[k];
         break;
     }
+}
+
+double Fan_Outer_Angle(const QList<LineProp> &fan, int *outerA, int *outerB)
+{
+    auto direction = [](const LineProp &l, double v[3]) {
+        v[0] = double(l.child3D.x()) - double(l.parent3D.x());
+        v[1] = double(l.child3D.y()) - double(l.parent3D.y());
+        v[2] = double(l.child3D.z()) - double(l.parent3D.z());
+        return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    };
+    double largest = 0;
+    int a = -1, b = -1;
+    for (int i = 0; i < fan.size(); ++i) {
+        double vi[3];
+        const double li = direction(fan[i], vi);
+        if (!(li > 0))
+            continue;
+        for (int j = i + 1; j < fan.size(); ++j) {
+            double vj[3];
+            const double lj = direction(fan[j], vj);
+            if (!(lj > 0))
+                continue;
+            // atan2 of |vi x vj| and vi . vj keeps its precision near 0 and 180 degrees.
+            const double c[3] = {vi[1] * vj[2] - vi[2] * vj[1], vi[2] * vj[0] - vi[0] * vj[2],
+                                 vi[0] * vj[1] - vi[1] * vj[0]};
+            const double cross = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+            const double dot = vi[0] * vj[0] + vi[1] * vj[1] + vi[2] * vj[2];
+            const double angle = std::atan2(cross, dot) * (180.0 / M_PI);
+            if (a < 0 || angle > largest) {
+                largest = angle;
+                a = i;
+                b = j;
+            }
+        }
+    }
+    if (outerA)
+        *outerA = a;
+    if (outerB)
+        *outerB = b;
+    return a < 0 ? 0.0 : largest;
 }

@@ -9,7 +9,7 @@
 // the canopy (the airfoil's upper side has the smaller z), so the carabiner
 // hangs at z = +hang height below the wing.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "bridle/bridledata.h"
 
 #include <QList>
@@ -145,3 +145,10 @@ double Split_Load(int m, const QVector3D &n, double F, const QVector3D *d, doubl
 // `groupCentroids` of slot s (the design's riserPoints3D[s - 1]) := the
 // weighted centroid of the slot's weighted points.
 void Store_Group_Centroid(DesignData *d, int slot);
+
+// The spread of a fan of lines that leave one node: the angle in degrees,
+// 0..180, between its two outer lines, that is the largest angle between any
+// two of its lines, each line taken from its own parent end to its child end.
+// `outerA` and `outerB` receive the indices of those two lines (the lower
+// index first), -1 when the fan has fewer than two lines of non-zero length.
+double Fan_Outer_Angle(const QList<LineProp> &fan, int *outerA = nullptr, int *outerB = nullptr);

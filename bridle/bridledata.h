@@ -4,7 +4,7 @@
 // group between its working lists and its fixed arrays, and the checks that
 // keep a group a tree within the limits of the design file.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QList>
 #include <QPoint>

@@ -4,15 +4,16 @@
 #include "bridle/bridledata.h"
 #include "bridle/bridleview.h"
 #include "bridle/brwidget.h"
+#include "bridle/groupedit.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/raiserwidget.h"
 #include "bridle/relaxbrakes.h"
 #include "bridle/ropeswidget.h"
 #include "geometry/billow.h"
-#include "shell/record/appstate.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -96,13 +97,15 @@ BridleDialog::BridleDialog(QWidget *parent)
     connect(this, &BridleDialog::to_pastelinegrup, g, &GraphixWidget::Paste_LineGrup);
     connect(this, &BridleDialog::to_recalc_bridle, g, &GraphixWidget::AttachToRiser_2D3D);
     connect(this, &BridleDialog::to_save_bridle, g, &GraphixWidget::Update_CurrentGrupLine);
+    connect(g, &GraphixWidget::to_refresh_ropes, this, &BridleDialog::Refresh_Ropes);
+    connect(g, &GraphixWidget::to_set_enable_linegrups, this, &BridleDialog::setEnableLineGrups);
     paste_Button->setEnabled(false);
     paste_Button->hide();
 
     Plug_Riser_Editor(new RaiserWidget);
     Plug_Relaxation_Plot(new RelaxBrakes);
     Plug_Tables_Page(new BridleView);
-    Set_Ropes_Window_Factory([](QWidget *parent) -> QWidget * { return new RopesWidget(parent); });
+    Set_Ropes_Window_Factory([](QWidget *parent) { return new RopesWidget(parent); });
 }
 
 BridleDialog::~BridleDialog()
@@ -360,61 +363,55 @@ void Replace_Placeholder(QWidget *&placeholder, QWidget *w)
     placeholder = w;
 }
 
-bool Has_Slot(QObject *o, const char *signature)
-{
-    return o && o->metaObject()->indexOfMethod(signature) >= 0;
-}
-
-void Call(QObject *o, const char *name, const char *signature)
-{
-    if (Has_Slot(o, signature))
-        QMetaObject::invokeMethod(o, name, Qt::DirectConnection);
-}
-
-void Refresh_Riser_Of(QObject *o)
-{
-    if (auto *r = qobject_cast<RaiserWidget *>(o))
-        r->Refresh_Riser();
-    else
-        Call(o, "Refresh_Riser", "Refresh_Riser()");
-}
-
 } // namespace
 
-void BridleDialog::Plug_Riser_Editor(QWidget *editor)
+void BridleDialog::Plug_Riser_Editor(RaiserWidget *editor)
 {
     Replace_Placeholder(raiser_widget, editor);
     riserEditor = editor;
-    if (Has_Slot(editor, "Reset_Raiser()"))
-        connect(this, SIGNAL(to_reset_raiser()), editor, SLOT(Reset_Raiser()), Qt::UniqueConnection);
-    if (Has_Slot(editor, "Select_Raiser()"))
-        connect(this, SIGNAL(to_select_raiser()), editor, SLOT(Select_Raiser()), Qt::UniqueConnection);
-    if (Has_Slot(editor, "Recalculate_Raiser()"))
-        connect(this, SIGNAL(to_recalc_raiser()), editor, SLOT(Recalculate_Raiser()), Qt::UniqueConnection);
-    if (Has_Slot(editor, "Save_raiser_data()"))
-        connect(this, SIGNAL(to_save_raiser()), editor, SLOT(Save_raiser_data()), Qt::UniqueConnection);
-    if (editor->metaObject()->indexOfSignal("do_refresh_ropes()") >= 0)
-        connect(editor, SIGNAL(do_refresh_ropes()), this, SLOT(Refresh_Ropes()), Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_reset_raiser, editor, &RaiserWidget::Reset_Raiser, Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_select_raiser, editor, &RaiserWidget::Select_Raiser, Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_recalc_raiser, editor, &RaiserWidget::Recalculate_Raiser, Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_save_raiser, editor, &RaiserWidget::Save_raiser_data, Qt::UniqueConnection);
+    connect(editor, &RaiserWidget::do_refresh_ropes, this, &BridleDialog::Refresh_Ropes, Qt::UniqueConnection);
 }
 
-void BridleDialog::Plug_Tables_Page(QWidget *page)
+void BridleDialog::Plug_Tables_Page(BridleView *page)
 {
     Replace_Placeholder(br_table_widget, page);
     tablesPage = page;
-    if (Has_Slot(page, "getLineGrupData()"))
-        connect(this, SIGNAL(to_bridle_view()), page, SLOT(getLineGrupData()), Qt::UniqueConnection);
-    if (page->metaObject()->indexOfSignal("to_set_enable_linegrups()") >= 0)
-        connect(page, SIGNAL(to_set_enable_linegrups()), this, SLOT(setEnableLineGrups()), Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_bridle_view, page, &BridleView::getLineGrupData, Qt::UniqueConnection);
+    connect(page, &BridleView::to_set_enable_linegrups, this, &BridleDialog::setEnableLineGrups, Qt::UniqueConnection);
 }
 
-void BridleDialog::Plug_Relaxation_Plot(QWidget *plot)
+void BridleDialog::Plug_Relaxation_Plot(RelaxBrakes *plot)
 {
     plot->setFixedHeight(240);
     Replace_Placeholder(relaxwidget, plot);
     relaxPlot = plot;
 }
 
-void BridleDialog::Set_Ropes_Window_Factory(QWidget *(*factory)(QWidget *))
+RopesWidget *BridleDialog::Ropes_Window() const
+{
+    return ropesWindow;
+}
+
+RaiserWidget *BridleDialog::Riser_Editor() const
+{
+    return riserEditor;
+}
+
+BridleView *BridleDialog::Tables_Page() const
+{
+    return tablesPage;
+}
+
+RelaxBrakes *BridleDialog::Relaxation_Plot() const
+{
+    return relaxPlot;
+}
+
+void BridleDialog::Set_Ropes_Window_Factory(RopesWidget *(*factory)(QWidget *))
 {
     ropesFactory = factory;
 }
@@ -422,10 +419,8 @@ void BridleDialog::Set_Ropes_Window_Factory(QWidget *(*factory)(QWidget *))
 void BridleDialog::Update_Relaxation()
 {
     Compute_Brake_Relaxation(design);
-    if (auto *r = qobject_cast<RelaxBrakes *>(relaxPlot.data()))
-        r->Update_Relaxation();
-    else
-        Call(relaxPlot, "Update_Relaxation", "Update_Relaxation()");
+    if (relaxPlot)
+        relaxPlot->Update_Relaxation();
 }
 
 // ---- Show, Ok, Cancel -----------------------------------------------------------
@@ -435,9 +430,9 @@ void BridleDialog::showEvent(QShowEvent *event)
     BackupDialog::showEvent(event);   // the backup
     if (event->spontaneous())
         return;
-    filling = true;
     ++showCount;
-    clearedForCellCount = false;
+    cellCountChangedAtShow = appState->cellCountChanged;
+    filling = true;
     Recalculate_Design(design);
     design->currentGroup = 0;
     design->riserChanged = true;
@@ -466,7 +461,6 @@ void BridleDialog::showEvent(QShowEvent *event)
     if (appState->cellCountChanged) {
         Clear_Groups_For_Cell_Count();
         appState->cellCountChanged = false;
-        clearedForCellCount = true;
     }
     Update_Relaxation();
     {
@@ -491,15 +485,48 @@ void BridleDialog::showEvent(QShowEvent *event)
     Show_Ropes_Totals();
 }
 
+void BridleDialog::Reload_Design()
+{
+    if (!isVisible() || showCount == 0) {
+        // Closed: the side windows that stay open show the record as well.
+        emit to_ropes_refresh();
+        return;
+    }
+    // Open: the editors, the tables and the side windows take the record as it
+    // is now, on the group chosen here; the backup of the show stays what Cancel
+    // puts back. Every edit made here is in the record already.
+    filling = true;
+    if (appState->cellCountChanged) {
+        // The groups of the new layout are the record's; this window has taken them.
+        Erase_Line_Groups(design);
+        appState->cellCountChanged = false;
+    }
+    {
+        const QSignalBlocker block(c_Slider_Box);
+        c_Slider_Box->setMaximum(design->lastRib);
+        c_Slider_Box->setMinimum(design->firstRib);
+        c_Slider_Box->setValue(design->brakeCentreRib);
+    }
+    c_Slider_Box_label->setText(QString::number(design->brakeCentreRib));
+    Update_Relaxation();
+    emit to_getallbridledata();
+    emit to_select_grupline();
+    emit to_refresh_rrwidgets();
+    emit to_select_raiser();
+    Show_Ropes_Totals();
+    filling = false;
+}
+
 void BridleDialog::Clear_Groups_For_Cell_Count()
 {
     // The groups are emptied whatever their lists hold, so no consistency
-    // question is asked on the way; the unused slot 0 goes too.
-    Empty_Line_Group(design->bridle.lineGroups[0]);
+    // question is asked on the way; the unused slot 0 goes too. The editor
+    // then takes every group as the record holds it.
+    Erase_Line_Groups(design);
     emit to_getallbridledata();
     for (int group : {2, 3, 4, 5, 7}) {
         design->currentGroup = group;
-        emit to_clear_linegrup();
+        emit to_select_grupline();
         emit to_refresh_rrwidgets();
     }
 }
@@ -513,7 +540,8 @@ void BridleDialog::Show_Ropes_Totals()
 
 void BridleDialog::on_okButton_pressed()
 {
-    Refresh_Riser_Of(riserEditor);
+    if (riserEditor)
+        riserEditor->Refresh_Riser();
     for (int group = 2; group <= 7; ++group) {
         design->currentGroup = group;
         emit to_select_grupline();
@@ -525,7 +553,6 @@ void BridleDialog::on_okButton_pressed()
     emit to_save_raiser();
     design->rebuild3D = true;
     design->riserChanged = true;
-    clearedForCellCount = false;
     accept();
 }
 
@@ -537,11 +564,11 @@ void BridleDialog::on_cancelButton_pressed()
 void BridleDialog::reject()
 {
     BackupDialog::reject();
-    // The restored groups were numbered for the old cell count: they are to be
-    // emptied again at the next show.
-    if (clearedForCellCount)
-        appState->cellCountChanged = true;
-    clearedForCellCount = false;
+    // The record is the one of the show again, and so is the request to empty its
+    // groups: groups emptied at the show for a new cell count are to be emptied
+    // again at the next one.
+    if (showCount > 0)
+        appState->cellCountChanged = cellCountChangedAtShow;
 }
 
 // ---- Windows ---------------------------------------------------------------------
@@ -554,8 +581,7 @@ void BridleDialog::Create_RopesWindow()
     const QSize main = parentWidget() ? parentWidget()->size() : QSize(1024, 768);
     ropesWindow->setMinimumSize(main.width() / 3, main.height() / 3);
     ropesWindow->setAttribute(Qt::WA_AlwaysShowToolTips);
-    if (Has_Slot(ropesWindow, "refreshRopes()"))
-        connect(this, SIGNAL(to_ropes_refresh()), ropesWindow, SLOT(refreshRopes()), Qt::UniqueConnection);
+    connect(this, &BridleDialog::to_ropes_refresh, ropesWindow.data(), &RopesWidget::refreshRopes, Qt::UniqueConnection);
 }
 
 void BridleDialog::Create_BrWindow()
@@ -795,11 +821,13 @@ void BridleDialog::on_tabWidget_currentChanged(int i)
         graphix_widget->Activate_Bridle_Model();
         break;
     case 2:
-        Refresh_Riser_Of(riserEditor);
+        if (riserEditor)
+        riserEditor->Refresh_Riser();
         emit to_select_raiser();
         break;
     case 3:
-        Call(tablesPage, "Enter_Tables_Page", "Enter_Tables_Page()");
+        if (tablesPage)
+            tablesPage->Enter_Tables_Page();
         break;
     default:
         break;

@@ -6,12 +6,16 @@
 // through signals. A backup taken at every show is restored by Cancel,
 // Escape and the window's close button.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 #include <QPointer>
 
 class AppState;
 class BrWidget;
+class BridleView;
+class RaiserWidget;
+class RelaxBrakes;
+class RopesWidget;
 class GraphixWidget;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -32,21 +36,24 @@ public:
     ~BridleDialog() override;
 
     // The windows of the other tabs and the two side windows plug in here; the
-    // dialog talks to them through the named slots only:
-    //  riser editor: Reset_Raiser(), Select_Raiser(), Recalculate_Raiser(),
-    //                Save_raiser_data(), Refresh_Riser(); emits do_refresh_ropes()
-    //  tables page:  getLineGrupData(), Enter_Tables_Page()
-    //  ropes window: refreshRopes()
-    //  relaxation plot: Update_Relaxation()
-    void Plug_Riser_Editor(QWidget *editor);
-    void Plug_Tables_Page(QWidget *page);
-    void Plug_Relaxation_Plot(QWidget *plot);
+    // dialog calls their members and connects their signals directly, so a
+    // renamed member is a compile error rather than a call that never happens.
+    void Plug_Riser_Editor(RaiserWidget *editor);
+    void Plug_Tables_Page(BridleView *page);
+    void Plug_Relaxation_Plot(RelaxBrakes *plot);
     // A factory for the ropes window, made at the first show.
-    void Set_Ropes_Window_Factory(QWidget *(*factory)(QWidget *parent));
+    void Set_Ropes_Window_Factory(RopesWidget *(*factory)(QWidget *parent));
+
+    // The record was changed by another window (a new cell count, a Cancel
+    // there): an open manager and its side windows show it as it is now.
+    void Reload_Design();
 
     GraphixWidget *Graphix() const { return graphix_widget; }
     BrWidget *Bridle_3D_Window() const { return bridle3DWindow; }
-    QWidget *Ropes_Window() const { return ropesWindow; }
+    RopesWidget *Ropes_Window() const;
+    RaiserWidget *Riser_Editor() const;
+    BridleView *Tables_Page() const;
+    RelaxBrakes *Relaxation_Plot() const;
     QTabWidget *Tabs() const { return tabWidget; }
     int Show_Count() const { return showCount; }
 
@@ -136,12 +143,14 @@ private:
     DesignData *design;
     AppState *appState;
     int showCount = 0;
-    QPointer<QWidget> ropesWindow;
+    QPointer<RopesWidget> ropesWindow;
     BrWidget *bridle3DWindow = nullptr;
-    QPointer<QWidget> riserEditor, tablesPage, relaxPlot;
-    QWidget *(*ropesFactory)(QWidget *) = nullptr;
-    // The groups were emptied at this show for a new cell count: Cancel brings
-    // back the old groups, and with them the flag that asks to empty them.
-    bool clearedForCellCount = false;
+    QPointer<RaiserWidget> riserEditor;
+    QPointer<BridleView> tablesPage;
+    QPointer<RelaxBrakes> relaxPlot;
+    RopesWidget *(*ropesFactory)(QWidget *) = nullptr;
+    // The request to empty the groups for a new cell count as it stood at the
+    // show: Cancel brings back the groups of the show, and with them this.
+    bool cellCountChangedAtShow = false;
     bool filling = false;
 };

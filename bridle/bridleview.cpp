@@ -4,10 +4,11 @@
 #include "bridle/bridledata.h"
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/ui/printwidget.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/inputhelpers.h"
+#include "ui/printwidget.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -281,17 +282,19 @@ void BridleView::Paint_Header(QPainter &p)
     bold.setWeight(QFont::Bold);
     p.setFont(bold);
     p.drawText(QPointF(102, 2 * rowPitch), QStringLiteral("[ %1 ]").arg(design->fileName));
-    QString title, subtitle;
-    if (currentSlot == 5) {
-        title = QStringLiteral("BRAKES TABLE: ") + Group_Name(7);
-        subtitle = QStringLiteral("last level + relaxation length dim = [mm]");
-    } else {
-        title = QStringLiteral("BRIDLE TABLE  group line:  ") + Group_Name(currentSlot + 1);
-        subtitle = QStringLiteral("[..dimension..mm]  <..loading..kg>");
-    }
+    const QString title = currentSlot == 5 ? QStringLiteral("BRAKES TABLE: ") + Group_Name(7)
+                                           : QStringLiteral("BRIDLE TABLE  group line:  ") + Group_Name(currentSlot + 1);
     p.drawText(QPointF(512, 2 * rowPitch), title);
     p.setFont(previous);
-    p.drawText(QPointF(512, 3 * rowPitch), subtitle);
+    p.drawText(QPointF(512, 3 * rowPitch), Subtitle());
+}
+
+QString BridleView::Subtitle() const
+{
+    // The lengths of the labels are in metres.
+    if (currentSlot == 5)
+        return QStringLiteral("last level + relaxation length dim = [m]");
+    return QStringLiteral("[..dimension..m]  <..loading..kg>");
 }
 
 void BridleView::Paint_Grid(QPainter &p)
@@ -389,7 +392,7 @@ void BridleView::paintEvent(QPaintEvent *)
     p.setWindow(pageRect);
     Paint_Header(p);
 
-    // The grid was laid out when the page was entered.
+    Lay_Out_Page();
     QTransform t;
     t.translate(xTrans, yTrans);
     t.scale(viewScale, viewScale);

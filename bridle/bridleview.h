@@ -6,7 +6,7 @@
 // that reaches the design.
 
 #include "bridle/bridlecascade.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>
@@ -44,6 +44,8 @@ public:
     double View_Scale() const { return viewScale; }
     QPointF Translation() const { return QPointF(xTrans, yTrans); }
     int Picked_Node() const { return pickedNode; }
+    // The line under the page title: what the labels hold, and in which units.
+    QString Subtitle() const;
     // The label a line of the table carries on the page.
     QString Line_Label(const BridleTableLine &line) const;
 

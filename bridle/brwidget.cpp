@@ -2,10 +2,9 @@
 
 #include "bridle/bridledata.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 #include "view3d/displaycolors.h"
-#include "view3d/scenecamera.h"
 #include "view3d/scenelists.h"
 
 #include <QApplication>
@@ -16,10 +15,9 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
-
 BrWidget::BrWidget(QWidget *parent)
     : QOpenGLWidget(parent),
+      OrbitView<BrWidget>(Bridle_View_Orbit()),
       design(Current_Design()),
       bridleCopy(std::make_unique<BridleData>())
 {
@@ -31,16 +29,6 @@ BrWidget::BrWidget(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral(" 3D canopy "));
     setFocusPolicy(Qt::StrongFocus);
-    xRot = yRot = zRot = 0;
-    scale = 0;
-    setScale(0.45);
-    setXRotation(-1440);
-    setZRotation(1440);
-    setYRotation(2880);
-    yTrans = 0;
-    emit yTranslationChanged(0);
-    xTrans = 0;
-    emit xTranslationChanged(0);
     backgroundColor = QColor(170, 170, 255, 255);
     connect(this, &BrWidget::ReInitialize, this, &BrWidget::reinitialize);
 }
@@ -75,80 +63,6 @@ int BrWidget::Drawn_Line_Count() const
     LineGroup &g = bridleCopy->lineGroups[slot];
     Reload_Group_Lists(g);
     return int(g.LineProp_List.size());
-}
-
-// ---- View state --------------------------------------------------------------
-
-void BrWidget::setXRotation(int a)
-{
-    a = Wrap_Rotation(a);
-    if (a != xRot) {
-        xRot = a;
-        emit xRotationChanged(a);
-        update();
-    }
-}
-
-void BrWidget::setYRotation(int a)
-{
-    a = Wrap_Rotation(a);
-    if (a != yRot) {
-        yRot = a;
-        emit yRotationChanged(a);
-        update();
-    }
-}
-
-void BrWidget::setZRotation(int a)
-{
-    a = Wrap_Rotation(a);
-    if (a != zRot) {
-        zRot = a;
-        emit zRotationChanged(a);
-        update();
-    }
-}
-
-void BrWidget::setXZ_Rotation(QPoint p)
-{
-    const int x = Wrap_Rotation(p.x()), z = Wrap_Rotation(p.y());
-    if (x != xRot) {
-        xRot = x;
-        emit xRotationChanged(x);
-    }
-    if (z != zRot) {
-        zRot = z;
-        emit zRotationChanged(z);
-    }
-    update();
-}
-
-void BrWidget::setScale(qreal s)
-{
-    if (s != scale) {
-        scale = s;
-        emit ScaleChanged(s);
-        update();
-    }
-}
-
-void BrWidget::setXTranslation(qreal t)
-{
-    emit xTranslationChanged(t);
-    update();
-}
-
-void BrWidget::setYTranslation(qreal t)
-{
-    emit yTranslationChanged(t);
-    update();
-}
-
-void BrWidget::setXY_Translation(QPointF p)
-{
-    emit xTranslationChanged(p.x());
-    emit yTranslationChanged(p.y());
-    update();
 }
 
 // ---- GL ----------------------------------------------------------------------
@@ -194,11 +108,7 @@ void BrWidget::initializeGL()
 void BrWidget::resizeGL(int, int)
 {
     // The viewport and the projection are set at every paint.
-    yTrans = 0.5;
-    emit yTranslationChanged(0.5);
-    xTrans = 0;
-    emit xTranslationChanged(0);
-    update();
+    Orbit_Home_Pan();
 }
 
 void BrWidget::paintGL()
@@ -206,9 +116,7 @@ void BrWidget::paintGL()
     Set_GL_State();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    const qreal ratio = devicePixelRatioF();
-    Set_Scene_Camera(SceneCamera{scale, xTrans, yTrans, xRot, yRot, zRot}, int(width() * ratio),
-                     int(height() * ratio));
+    Orbit_Apply();
     design->pilotPoint = Pilot_Point(design);
     Paint_Group_Lines();
     Paint_Surface();
@@ -224,7 +132,7 @@ void BrWidget::Paint_Group_Lines()
     if (slot >= 0) {
         LineGroup &g = bridleCopy->lineGroups[slot];
         Reload_Group_Lists(g);
-        const float s = float(modelScaleFactor);
+        const float s = float(modelScale());
         glBegin(GL_LINES);
         for (const LineProp &l : g.LineProp_List) {
             glColor3f(1.0f, 0.7f, 0.4f);
@@ -239,7 +147,7 @@ void BrWidget::Paint_Group_Lines()
 void BrWidget::Paint_Surface()
 {
     const QColor c = Drawable_Canopy_Color(canopyColor);
-    const float s = float(modelScaleFactor);
+    const float s = float(modelScale());
     const int last = qBound(0, int(design->lastRib), MAX_RIBS - 1);
     glBegin(GL_QUADS);
     glColor3f(float(c.redF()), float(c.greenF()), float(c.blueF()));
@@ -267,19 +175,10 @@ void BrWidget::Paint_Surface()
 
 void BrWidget::mousePressEvent(QMouseEvent *event)
 {
-    pressed = true;
-    moveCounter = 0;
     View_Colors();
-    lastX = int(event->position().x());
-    lastY = int(event->position().y());
-    if (event->button() == Qt::LeftButton) {
+    if (Orbit_Press(event)) {
         emit ReInitialize();
-        yTrans = 0.5;
-        emit yTranslationChanged(0.5);
-        xTrans = 0;
-        emit xTranslationChanged(0);
-        setScale(0.45);
-        update();
+        Orbit_Home();
     } else if (event->button() == Qt::MiddleButton) {
         QApplication::setOverrideCursor(QCursor(Qt::SizeVerCursor));
     }
@@ -287,76 +186,25 @@ void BrWidget::mousePressEvent(QMouseEvent *event)
 
 void BrWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!pressed)
-        return;
-    ++moveCounter;
-    if (moveCounter % 2 != 0)
-        return;
-    const int x = int(event->position().x()), y = int(event->position().y());
-    const int lx = lastX, ly = lastY;
-    lastX = x;
-    lastY = y;
-    if (event->buttons() & Qt::RightButton) {
-        setXZ_Rotation(QPoint(xRot + 3 * (y - ly), zRot + 2 * (lx - x)));
-    } else if (event->buttons() & Qt::MiddleButton) {
-        xTrans += double(x - lx) / width();
-        yTrans -= double(y - ly) / height();
-        setXY_Translation(QPointF(xTrans, yTrans));
-    }
+    Orbit_Move(event);
 }
 
 void BrWidget::mouseReleaseEvent(QMouseEvent *)
 {
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    pressed = false;
-    moveCounter = 0;
+    Orbit_Release();
     update();
 }
 
 void BrWidget::wheelEvent(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    scale *= delta > 0 ? 1.1 : 1.0 - double(0.1f);
-    update();
+    Orbit_Wheel(event);
 }
 
 void BrWidget::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Plus:
-        ++zoomStep;
-        modelScaleFactor = std::pow(1.27, zoomStep + 1) * 0.0005;
-        break;
-    case Qt::Key_Minus:
-        --zoomStep;
-        modelScaleFactor = std::pow(1.27, zoomStep + 1) * 0.0005;
-        break;
-    case Qt::Key_F:
-        setXRotation(-1440);
-        setZRotation(1440);
-        setYRotation(2880);
-        break;
-    case Qt::Key_S:
-        setXRotation(-1440);
-        setZRotation(2880);
-        setYRotation(2880);
-        break;
-    case Qt::Key_B:
-        setXRotation(-2880);
-        setZRotation(1440);
-        setYRotation(2880);
-        break;
-    case Qt::Key_T:
-        setXRotation(0);
-        setZRotation(1440);
-        setYRotation(2880);
-        break;
-    default:
+    // + and - zoom the model, F, S, B and T turn to a preset view.
+    if (!Orbit_Key(event->key()))
         QOpenGLWidget::keyPressEvent(event);
-        return;
-    }
-    update();
 }

@@ -4,16 +4,15 @@
 // the mouse and the keys. It keeps its own copy of the design's bridle, taken
 // again at every show, left click and refresh.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
+#include "view3d/orbitview.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
-#include <QPoint>
-#include <QPointF>
 
 #include <memory>
 
-class BrWidget : public QOpenGLWidget {
+class BrWidget : public QOpenGLWidget, public OrbitView<BrWidget> {
     Q_OBJECT
 public:
     explicit BrWidget(QWidget *parent = nullptr);
@@ -22,13 +21,6 @@ public:
     QSize sizeHint() const override { return QSize(1024, 768); }
     QSize minimumSizeHint() const override { return QSize(512, 384); }
 
-    int xRotation() const { return xRot; }
-    int yRotation() const { return yRot; }
-    int zRotation() const { return zRot; }
-    double viewScale() const { return scale; }
-    double modelScale() const { return modelScaleFactor; }
-    double xTranslation() const { return xTrans; }
-    double yTranslation() const { return yTrans; }
     const BridleData &Bridle_Copy() const { return *bridleCopy; }
     // Lines of the current group in the copy, as drawn (model units).
     int Drawn_Line_Count() const;
@@ -46,14 +38,6 @@ public slots:
     // Reloads the bridle copy and the colours and repaints; the GL state is set
     // up in the widget's own context when it paints.
     void reinitialize();
-    void setXRotation(int a);
-    void setYRotation(int a);
-    void setZRotation(int a);
-    void setXZ_Rotation(QPoint p);
-    void setScale(qreal s);
-    void setXTranslation(qreal t);
-    void setYTranslation(qreal t);
-    void setXY_Translation(QPointF p);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -74,14 +58,6 @@ private:
     void Paint_Surface();
 
     DesignData *design;
-    int xRot = 4320, yRot = 2880, zRot = 1440;
     QColor canopyColor, backgroundColor;
-    int lastX = 0, lastY = 0;
-    double scale = 0.45;
-    double yTrans = 0, xTrans = 0;
-    int zoomStep = 0;
-    double modelScaleFactor = 0.0005;
-    bool pressed = false;
-    int moveCounter = 0;
     std::unique_ptr<BridleData> bridleCopy;
 };

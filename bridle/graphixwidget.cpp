@@ -2,10 +2,11 @@
 
 #include "bridle/groupedit.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -606,18 +607,6 @@ void GraphixWidget::resizeEvent(QResizeEvent *event)
 void GraphixWidget::Activate_Bridle_Model()
 {
     emit to_getbridledata();
-    if (!connectedToManager) {
-        // The bridle manager is the ancestor that answers Refresh_Ropes().
-        for (QObject *o = parent(); o; o = o->parent()) {
-            const QMetaObject *m = o->metaObject();
-            if (m->indexOfSlot("Refresh_Ropes()") >= 0 && m->indexOfSlot("setEnableLineGrups()") >= 0) {
-                connect(this, SIGNAL(to_refresh_ropes()), o, SLOT(Refresh_Ropes()), Qt::UniqueConnection);
-                connect(this, SIGNAL(to_set_enable_linegrups()), o, SLOT(setEnableLineGrups()), Qt::UniqueConnection);
-                connectedToManager = true;
-                break;
-            }
-        }
-    }
     emit to_set_enable_linegrups();
 }
 
@@ -840,67 +829,41 @@ void GraphixWidget::Paint_Fan_Angles(QPainter &p)
     f.setWeight(QFont::Normal);
     f.setPointSize(8);
     p.setFont(f);
+    fanLabels.clear();
     const LineGroup &g = *current;
-    struct FanRecord {
-        QVector3D parent3D, child3D;
-        QPoint parentPos, childPos;
-    };
-    for (int k = 0; k < g.LineNode_List.size(); ++k) {
-        if (g.LineNode_List[k].y() >= attachNodeCount)
-            continue;
-        QList<FanRecord> fan;
+    const int lines = int(qMin(g.LineNode_List.size(), g.LineProp_List.size()));
+    QList<int> done;
+    for (int k = 0; k < lines; ++k) {
         const int parent = g.LineNode_List[k].x();
-        for (int i = 0; i < g.LineNode_List.size() && i < g.LineProp_List.size(); ++i)
-            if (g.LineNode_List[i].x() == parent) {
-                const LineProp &l = g.LineProp_List[i];
-                fan.append({l.parent3D, l.child3D, l.parentPos, l.childPos});
-            }
-        if (fan.size() < 2)
+        if (g.LineNode_List[k].y() >= attachNodeCount || done.contains(parent))
             continue;
-        p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-        const QVector3D O = fan[0].parent3D;
-        QVector<QVector3D> v;
-        for (const FanRecord &r : fan)
-            v.append(r.child3D - O);
-        // The angle of a pair in degrees; -1 when a vector has no length.
-        auto angle = [&](int i, int j) {
-            const double li = v[i].length(), lj = v[j].length();
-            if (!(li > 0) || !(lj > 0))
-                return -1.0;
-            const double c = qBound(-1.0, double(QVector3D::dotProduct(v[i], v[j])) / (li * lj), 1.0);
-            return std::acos(c) * 57.29577952383886;
-        };
-        auto midpoint = [&](int i) {
-            return QPoint(Round_Half_Up((fan[i].parentPos.x() + fan[i].childPos.x()) * 0.5),
-                          Round_Half_Up((fan[i].parentPos.y() + fan[i].childPos.y()) * 0.5));
-        };
-        double largest = 0;
-        QPoint at;
-        for (int i = 0; i < fan.size(); ++i)
-            for (int j = i + 1; j < fan.size(); ++j)
-                if (fan[i].childPos.x() == fan[j].childPos.x()) {
-                    const double a = angle(i, j);
-                    if (a > largest) {
-                        largest = a;
-                        at = midpoint(i);
-                    }
-                }
-        p.setPen(Cosmetic(Qt::yellow, Qt::SolidLine));
-        if (largest > 0)
-            Draw_Text_Rotated(&p, QStringLiteral("  %1").arg(largest, 0, 'f', 1), QPointF(at), -90);
-        largest = 0;
-        for (int i = 0; i < fan.size(); ++i)
-            for (int j = i + 1; j < fan.size(); ++j)
-                if (fan[i].childPos.y() == fan[j].childPos.y()) {
-                    const double a = angle(i, j);
-                    if (a > largest) {
-                        largest = a;
-                        at = fan[i].parentPos;
-                    }
-                }
-        p.setPen(Cosmetic(Qt::green, Qt::SolidLine));
-        if (largest > 0)
-            p.drawText(at, QStringLiteral("   %1").arg(largest, 0, 'f', 1));
+        // One label per fan: the lines that leave the parent of a line to the canopy.
+        done.append(parent);
+        QList<LineProp> fan;
+        for (int i = 0; i < lines; ++i)
+            if (g.LineNode_List[i].x() == parent)
+                fan.append(g.LineProp_List[i]);
+        int outerA = -1, outerB = -1;
+        const double degrees = Fan_Outer_Angle(fan, &outerA, &outerB);
+        if (outerA < 0)
+            continue;
+        FanLabel label;
+        label.parentNode = parent;
+        label.degrees = degrees;
+        // A fan whose outer lines end in one rib column is labelled along the
+        // column, beside the first of them; any other beside its node.
+        label.alongColumn = fan[outerA].childPos.x() == fan[outerB].childPos.x();
+        if (label.alongColumn) {
+            label.at = QPoint(Round_Half_Up((fan[outerA].parentPos.x() + fan[outerA].childPos.x()) * 0.5),
+                              Round_Half_Up((fan[outerA].parentPos.y() + fan[outerA].childPos.y()) * 0.5));
+            p.setPen(Cosmetic(Qt::yellow, Qt::SolidLine));
+            Draw_Text_Rotated(&p, QStringLiteral("  %1").arg(degrees, 0, 'f', 1), QPointF(label.at), -90);
+        } else {
+            label.at = fan[outerA].parentPos;
+            p.setPen(Cosmetic(Qt::green, Qt::SolidLine));
+            p.drawText(label.at, QStringLiteral("   %1").arg(degrees, 0, 'f', 1));
+        }
+        fanLabels.append(label);
     }
     p.setFont(saved);
 }

@@ -34,6 +34,16 @@ public:
 
     // State for the owner and for checks.
     const LineGroup &Current_Group() const { return *current; }
+    // The spread label of each fan that reaches the canopy, as last painted:
+    // its node, where the label stands, the angle between the fan's outer
+    // lines in degrees and whether it is written along a rib column.
+    struct FanLabel {
+        int parentNode = -1;
+        QPoint at;
+        double degrees = 0;
+        bool alongColumn = false;
+    };
+    const QList<FanLabel> &Fan_Labels() const { return fanLabels; }
     int Current_Slot() const { return currentSlot; }
     int Root_Node() const { return rootNode; }
     int Leaf_Count() const { return attachNodeCount; }
@@ -151,6 +161,6 @@ private:
         int x, y, line;
     };
     QList<Handle> handles;
-    bool connectedToManager = false;
     bool viewTouched = false;
+    QList<FanLabel> fanLabels;
 };

@@ -1,7 +1,7 @@
 #include "bridle/groupedit.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QtGlobal>
 
@@ -209,4 +209,20 @@ bool Store_Group_Slot(DesignData *d, int slot, LineGroup &g, const AttachGrid &g
     std::copy(&grid[0][0][0], &grid[0][0][0] + MAX_RIBS * ROWS * 2, &d->bridle.attachGrid[0][0][0]);
     d->bridle.lineGroups[slot] = g;
     return true;
+}
+
+void Erase_Line_Groups(DesignData *d)
+{
+    Empty_Line_Group(d->bridle.lineGroups[0]);
+    // The editor lays the grid out before it resets a group, and stores it with the group.
+    AttachGrid &grid = d->bridle.attachGrid;
+    Layout_Attach_Grid(d, grid, EDITOR_GRID_LAYOUT);
+    for (int slot = 1; slot <= 5; ++slot) {
+        LineGroup &g = d->bridle.lineGroups[slot];
+        Reset_Group_To_Attachments(d, g, grid);
+        // More attachment nodes than the file keeps: no line of the old group may stay either.
+        if (!Store_Line_Group(g))
+            Empty_Line_Group(g);
+    }
+    Compute_Ropes_Totals(d);
 }

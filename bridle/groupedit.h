@@ -73,6 +73,13 @@ double Dragged_Length(double length, int dy);
 // would leave 0..7 nothing is changed, false is returned and `message` says which.
 bool Shift_Pasted_Rows(QList<GraphixItem> &items, int copySlot, int pasteSlot, QString *message = nullptr);
 
+// What a new cell layout leaves of the line groups: every group slot 1..5
+// starts again from the attachment nodes of the layout, without a line, the
+// unused slot 0 is emptied altogether, the design's attachment grid is laid out
+// for the layout, and the rope totals follow. The riser group stays. The same
+// as clearing each group in the line-group editor.
+void Erase_Line_Groups(DesignData *d);
+
 // Lists of slot `slot` of the design stored from `g` (counts and arrays), the
 // design's grid taken from `grid`. False (nothing stored) for a slot outside
 // 0..5 or a group over the file's limit (`message` says why).

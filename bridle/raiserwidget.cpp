@@ -4,10 +4,10 @@
 #include "bridle/groupedit.h"
 #include "bridle/riseredit.h"
 #include "geometry/core/numeric.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -202,26 +202,12 @@ void RaiserWidget::Recalculate_Raiser()
     emit do_save_raiser();
 }
 
-void RaiserWidget::Connect_Ropes_Refresh()
-{
-    // The bridle manager that holds the editor refreshes its ropes window.
-    for (QObject *o = parent(); o; o = o->parent()) {
-        const int slot = o->metaObject()->indexOfSlot("Refresh_Ropes()");
-        if (slot < 0)
-            continue;
-        const QMetaMethod signal = QMetaMethod::fromSignal(&RaiserWidget::do_refresh_ropes);
-        connect(this, signal, o, o->metaObject()->method(slot), Qt::UniqueConnection);
-        return;
-    }
-}
-
 void RaiserWidget::Refresh_Riser()
 {
     frameWidth = 1024;
     frameHeight = 768;
     if (!connected)
         emit do_select_raiser();
-    Connect_Ropes_Refresh();
     connected = true;
     emit do_select_raiser();
     emit do_recalc();

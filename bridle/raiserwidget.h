@@ -5,7 +5,7 @@
 // into the design.
 
 #include "bridle/bridlecascade.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>
@@ -104,7 +104,6 @@ private:
     void Paint_Riser_Tops(QPainter &p);
     void Paint_Riser_Lines(QPainter &p);
     void Paint_Join_And_Root(QPainter &p);
-    void Connect_Ropes_Refresh();
     void Show_Refusal(const QString &text);
 
     DesignData *design = nullptr;

@@ -2,8 +2,8 @@
 
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // brake lines get, from the middle value at the centre down to zero at the
 // brakes centre rib and up to the edge value at the last rib.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QWidget>
 

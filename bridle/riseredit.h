@@ -6,7 +6,7 @@
 // through them too.
 
 #include "bridle/bridledata.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPoint>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "bridle/bridledata.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // half in solid blue with each line's length along it and its diameter beside
 // its mirror image, the other half mirrored in dotted black. It only reads the design.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QDialog>
 #include <QList>

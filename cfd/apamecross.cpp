@@ -1,8 +1,9 @@
 #include "cfd/apamecross.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "cfd/apameresults.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -71,6 +72,54 @@ void ApameCross::Draw_Rib_Section(QPainter &p)
         p.drawEllipse(QRectF(stationPoints.last() - QPointF(2, 2), QSizeF(4, 4)));
     p.setBrush(QColor(Qt::lightGray));
     p.drawPolygon(stationPoints, Qt::OddEvenFill);
+    Draw_Section_Cp(p);
+}
+
+void ApameCross::Draw_Section_Cp(QPainter &p)
+{
+    sectionCp.clear();
+    cpTips.clear();
+    const ApameModel *m = Apame_Model();
+    const int n = int(design->cfdStationCount);
+    const int cases = std::min(int(m->case_num), APAME_CASES);
+    // Only a result of these very stations: one panel per station on every strip,
+    // and every station found on the rib.
+    if (cases < 1 || n < 1 || stationPoints.size() != n + 2 || m->panel_num_no_wake < n + 1
+        || m->panel_num_no_wake % (n + 1) != 0)
+        return;
+    const int strips = m->panel_num_no_wake / (n + 1);
+    const int j = strips / 2;   // the strip at the middle of the span
+    const int c = std::clamp(int(design->cfdCaseIndex), 0, cases - 1);
+    // Outward is to the right of the station order when it runs anticlockwise.
+    double twiceArea = 0;
+    for (int k = 0; k + 1 < stationPoints.size(); ++k)
+        twiceArea += stationPoints[k].x() * stationPoints[k + 1].y() - stationPoints[k + 1].x() * stationPoints[k].y();
+    const double side = twiceArea >= 0 ? 1 : -1;
+    QList<QPointF> feet;
+    for (int l = 0; l < n; ++l) {   // panel n closes the trailing edge
+        const int id = j * (n + 1) + l + 1;
+        if (id > m->cp.size())
+            return;
+        const double cp = m->cp[id - 1][c];
+        const QPointF a = stationPoints[l], b = stationPoints[l + 1];
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (!(length > 0) || !std::isfinite(cp))
+            continue;
+        const QPointF outward = side * QPointF(d.y(), -d.x()) / length;
+        const QPointF foot = (a + b) / 2;
+        sectionCp << cp;
+        feet << foot;
+        // Suction outwards, pressure inwards.
+        cpTips << foot - CP_DRAWING_SCALE * cp * outward;
+    }
+    for (int k = 0; k < cpTips.size(); ++k) {
+        p.setPen(QPen(sectionCp[k] < 0 ? QColor(200, 0, 0) : QColor(0, 0, 200), 0));
+        p.drawLine(feet[k], cpTips[k]);
+    }
+    p.setPen(QPen(QColor(120, 0, 0), 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(cpTips);
 }
 
 void ApameCross::paintEvent(QPaintEvent *)
@@ -86,6 +135,13 @@ void ApameCross::paintEvent(QPaintEvent *)
     Apply_Section_Transform(p);
     Draw_Rib_Section(p);
     p.restore();
+    if (!sectionCp.isEmpty()) {
+        const ApameModel *m = Apame_Model();
+        const int c = std::clamp(int(design->cfdCaseIndex), 0, std::min(int(m->case_num), APAME_CASES) - 1);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(8, 16), QStringLiteral("Cp at %1\u00b0 (middle of the span): red suction, blue pressure")
+                                       .arg(m->alpha[c], 0, 'g', 4));
+    }
 }
 
 void ApameCross::showEvent(QShowEvent *)

@@ -7,10 +7,10 @@
 #include "cfd/wpolar.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +18,14 @@
 #include <QTime>
 
 #include <algorithm>
+
+QString Case_Incidence_Text(const ApameModel *m, int c)
+{
+    // The solver's own incidence of the case once it has one; before a result the
+    // cases are the whole degrees 0 to 12.
+    const double alpha = c >= 0 && c < std::min(int(m->case_num), APAME_CASES) ? m->alpha[c] : c;
+    return QStringLiteral("%1\u00b0").arg(alpha, 0, 'g', 4);
+}
 
 ApameDialog::ApameDialog(QWidget *parent)
     : QDialog(parent)
@@ -85,6 +93,8 @@ void ApameDialog::showEvent(QShowEvent *event)
     endtimeEdit->clear();
     Recalculate_Design(design);
     attackangleSlider->setValue(std::clamp(int(design->cfdCaseIndex), 0, 12));
+    // Shown even when the slider did not move.
+    attackanglelabel->setText(Case_Incidence_Text(result, attackangleSlider->value()));
     update();
 }
 
@@ -118,6 +128,8 @@ void ApameDialog::on_apameButton_pressed()
         ok = Read_Apame_Results(design, app, result, &why);
         // The view shows what the reader left: the new results, or none.
         apamewidget->reinitialize();
+        midline_view->update();
+        attackanglelabel->setText(Case_Incidence_Text(result, attackangleSlider->value()));
     }
     Show_Warnings();
     if (ok) {
@@ -159,8 +171,9 @@ void ApameDialog::on_exitButton_pressed()
 void ApameDialog::on_attackangleSlider_valueChanged(int value)
 {
     design->cfdCaseIndex = value;
-    attackanglelabel->setText(QStringLiteral("%1").arg(value));
+    attackanglelabel->setText(Case_Incidence_Text(result, value));
     apamewidget->reinitialize();
+    midline_view->update();
 }
 
 void ApameDialog::on_polarButton_pressed()

@@ -15,6 +15,9 @@ class WPolar;
 struct ApameModel;
 struct AppState;
 
+// The label of case c under the case slider: its angle of attack in degrees.
+QString Case_Incidence_Text(const ApameModel *m, int c);
+
 class ApameDialog : public QDialog, public Ui::ApameDialog {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 #include "cfd/apameinput.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "cfd/apamemesh.h"
 
-#include "shell/record/designdata.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designdata.h"
+#include "geometry/ribairfoils.h"
 
 #include <QCoreApplication>
 #include <cmath>

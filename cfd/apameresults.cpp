@@ -1,7 +1,7 @@
 #include "cfd/apameresults.h"
 
 #include "airfoils/airfoilfile.h"
-#include "shell/record/appstate.h"
+#include "record/appstate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "cfd/apamerun.h"
 
 #include "bridle/bridlecascade.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "cfd/colorramp.h"
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "cfd/apameresults.h"
 #include "cfd/colorramp.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 #include "view3d/scenelists.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 
 GLApameWidget::GLApameWidget(QWidget *parent)
     : QOpenGLWidget(parent)
+    , OrbitView<GLApameWidget>(Pressure_View_Orbit())
 {
     // Fixed-function drawing needs the compatibility profile.
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
@@ -26,71 +27,11 @@ GLApameWidget::GLApameWidget(QWidget *parent)
     format.setDepthBufferSize(24);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     setFormat(format);
-
-    x_rot = y_rot = z_rot = 0;
-    setScale(0.45);
-    setXRotation(-1440);
-    setZRotation(1440);
-    setYRotation(2880);
-    y_translation = 0;
-    model_scale = Model_Scale_Of(7);
-    zoom_step = 7;
 }
 
 double GLApameWidget::Model_Scale_Of(int zoomStep)
 {
-    return 0.0005 * std::pow(2.0, zoomStep + 1);
-}
-
-void GLApameWidget::setXRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != x_rot) {
-        x_rot = angle;
-        emit xRotationChanged(angle);
-        update();
-    }
-}
-
-void GLApameWidget::setYRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != y_rot) {
-        y_rot = angle;
-        emit yRotationChanged(angle);
-        update();
-    }
-}
-
-void GLApameWidget::setZRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != z_rot) {
-        z_rot = angle;
-        emit zRotationChanged(angle);
-        update();
-    }
-}
-
-void GLApameWidget::setScale(qreal value)
-{
-    if (float(value) != scale) {
-        scale = float(value);
-        emit ScaleChanged(value);
-        update();
-    }
-}
-
-void GLApameWidget::setXTranslation(GLfloat value)
-{
-    emit xTranslationChanged(value);
-    update();
-}
-
-void GLApameWidget::setYTranslation(GLfloat value)
-{
-    emit yTranslationChanged(value);
-    update();
+    return Zoom_Model_Scale(2, zoomStep);
 }
 
 void GLApameWidget::reinitialize()
@@ -122,37 +63,17 @@ void GLApameWidget::initializeGL()
     glLightfv(GL_LIGHT1, GL_POSITION, from1);
 }
 
-void GLApameWidget::resizeGL(int, int h)
+void GLApameWidget::resizeGL(int, int)
 {
     // The vertical offset follows the widget's proportions; it is set, not added, so
     // repeated resizes leave the model where it was.
-    const int w = width();
-    h = height();
-    const int m = std::min(w, h);
-    y_translation = h > 0 ? float(3.0 * m * 0.15 / h) : 0.f;
-    setYTranslation(y_translation);
-    x_translation = 0;
-    setXTranslation(x_translation);
+    Orbit_Home_Pan();
 }
 
 void GLApameWidget::paintGL()
 {
-    const qreal ratio = devicePixelRatioF();
-    const int w = int(width() * ratio), h = int(height() * ratio);
-    const int m = std::min(w, h);
-    glViewport((w - 3 * m) / 2, 2 * (h - 3 * m) / 3, 3 * m, 3 * m);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, 0.5, -0.5, 0.5, 4, 13);
-    glMatrixMode(GL_MODELVIEW);
-
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glScalef(scale, scale, scale);
-    glTranslatef(0, y_translation, -9.5f);
-    glRotatef(x_rot / 16.0f, 1, 0, 0);
-    glRotatef(y_rot / 16.0f, 0, 1, 0);
-    glRotatef(z_rot / 16.0f, 0, 0, 1);
+    Orbit_Apply();
     Draw_Apame_Panels(*Apame_Model());
 }
 
@@ -178,7 +99,7 @@ void GLApameWidget::Draw_Apame_Panels(const ApameModel &m)
     const DesignData *d = Current_Design();
     const int c = d->cfdCaseIndex;
     const int h = d->cfdStationCount;
-    const float u = float(model_scale);
+    const float u = float(modelScale());
     for (const ApamePanel &panel : m.panels) {
         const int index = Panel_Color_Index(m, panel, c, h);
         if (index < 0 || panel.id > m.normals.size())
@@ -240,13 +161,8 @@ void GLApameWidget::Draw_Apame_Panel(const float normal[3], const float corners[
 
 void GLApameWidget::mousePressEvent(QMouseEvent *event)
 {
-    last_pos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        const int h = height();
-        y_translation = h > 0 ? float(3.0 * std::min(width(), h) * 0.15 / h) : 0.f;
-        setYTranslation(y_translation);
-        setScale(0.45);
-    }
+    if (Orbit_Press(event))
+        Orbit_Home();
     if ((event->buttons() & Qt::MiddleButton) && !ownCursor) {
         QApplication::setOverrideCursor(Qt::SizeVerCursor);
         ownCursor = true;
@@ -260,41 +176,22 @@ void GLApameWidget::mouseReleaseEvent(QMouseEvent *)
         QApplication::restoreOverrideCursor();
         ownCursor = false;
     }
+    Orbit_Release();
 }
 
 void GLApameWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - last_pos.x();
-    const int dy = pos.y() - last_pos.y();
-    if (event->buttons() & Qt::RightButton) {
-        setXRotation(int(x_rot + 3 * dy));
-        setZRotation(int(z_rot - 2 * dx));
-    } else if (event->buttons() & Qt::MiddleButton) {
-        if (height() > 0)
-            y_translation += float(-1.75 * dy / height());
-        setYTranslation(y_translation);
-    }
-    last_pos = pos;
+    Orbit_Move(event);
 }
 
 void GLApameWidget::wheelEvent(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    double s = scale * std::pow(2.0, delta / 960.0);
-    s = std::clamp(s, 0.5, 0.6666666666666666);
-    setScale(s);
-    update();
+    Orbit_Wheel(event);
 }
 
 void GLApameWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) {
-        zoom_step += event->key() == Qt::Key_Plus ? 1 : -1;
-        model_scale = Model_Scale_Of(zoom_step);
-        update();
-    }
+    // + and - zoom the model; every other key is taken without effect.
+    Orbit_Key(event->key());
     event->accept();
 }

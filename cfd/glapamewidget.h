@@ -5,14 +5,14 @@
 // wheel and the keys + and - scale, a left click resets.
 
 #include "cfd/apamemesh.h"
+#include "view3d/orbitview.h"
 
 #include <QOpenGLWidget>
-#include <QPoint>
 
 struct ApameModel;
 class DesignData;
 
-class GLApameWidget : public QOpenGLWidget {
+class GLApameWidget : public QOpenGLWidget, public OrbitView<GLApameWidget> {
     Q_OBJECT
 public:
     explicit GLApameWidget(QWidget *parent = nullptr);
@@ -26,23 +26,10 @@ public:
     // is not drawn; 0 stands for the plain green marker strip.
     static int Panel_Color_Index(const ApameModel &m, const ApamePanel &panel, int c, int stations);
 
-    int xRotation() const { return x_rot; }
-    int yRotation() const { return y_rot; }
-    int zRotation() const { return z_rot; }
-    double viewScale() const { return scale; }
-    double yTranslation() const { return y_translation; }
-    int zoomStep() const { return zoom_step; }
-    double modelScale() const { return model_scale; }
     // Panels drawn by the last paint.
     int Drawn_Panels() const { return drawnPanels; }
 
 public slots:
-    void setXRotation(int angle);
-    void setYRotation(int angle);
-    void setZRotation(int angle);
-    void setScale(qreal value);
-    void setXTranslation(GLfloat value);
-    void setYTranslation(GLfloat value);
     void reinitialize();
 
 signals:
@@ -67,13 +54,6 @@ private:
     void Draw_Apame_Panels(const ApameModel &m);
     void Draw_Apame_Panel(const float normal[3], const float corners[4][3], int cornerCount, const double color[3]);
 
-    float y_translation = 0;
-    float x_translation = 0;
-    int zoom_step = 7;
-    double model_scale = 0.128;
-    int x_rot = 0, y_rot = 0, z_rot = 0;
-    float scale = 0.45f;
-    QPoint last_pos;
     bool ownCursor = false;
     int drawnPanels = 0;
 };

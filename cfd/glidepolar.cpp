@@ -3,9 +3,9 @@
 #include "bridle/bridlecascade.h"
 #include "cfd/apameresults.h"
 #include "geometry/core/fits.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,8 +146,13 @@ QList<PolarRow> Compute_Polar(DesignData *d, const ApameModel *m)
     Compute_Case_Results(d);
     const double *X = d->caseCoefficients[CASE_ANGLE];
     const bool pulled = d->pullingForce > 0;
+    // Rows only within the solved incidences: beyond the last case the tables
+    // would be held at their last value and repeat it as if it had been solved.
+    const double last = X[POLAR_CASES - 1];
     for (int k = 0; k < 52; ++k) {
         const double x = 0.25 * k;
+        if (!(x <= last))
+            break;
         const double e = Interpolate_Cases(POLAR_CASES, X, d->caseResults[TRIM_POSITION], x);
         const double g = Interpolate_Cases(POLAR_CASES, X, d->caseResults[GLIDE_ANGLE], x);
         const double V = Airspeed_From_Pressure(Interpolate_Cases(POLAR_CASES, X, d->caseResults[DYNAMIC_PRESSURE], x));
@@ -172,6 +177,16 @@ QList<PolarRow> Compute_Polar(DesignData *d, const ApameModel *m)
         }
     }
     return rows;
+}
+
+int Polar_Rope_Count(const DesignData *d)
+{
+    if (!d->cfdWithBridle)
+        return 0;
+    int count = 0;
+    for (const LineGroup &g : d->bridle.lineGroups)
+        count += g.headD < 0 || g.headD > LINE_ENTRIES ? 0 : g.headD;
+    return 2 * count;
 }
 
 int Best_Glide_Row(const QList<PolarRow> &rows)

@@ -3,7 +3,7 @@
 // of a CFD run: per case the lift and drag areas of the whole glider, the
 // equilibrium glide angle, the dynamic pressure and the trim position (the point
 // along the chord under which the pilot hangs for the moments to balance), and
-// the polar rows at angles of attack 0, 0.25, ..., 12.75 degrees.
+// the polar rows at angles of attack 0, 0.25, ... up to the last case's angle.
 //
 // The per-case tables live in the design record, 13 entries each:
 //   caseCoefficients[CASE_ANGLE]     case angle X (degrees, the case index)
@@ -88,11 +88,15 @@ struct PolarRow {
 };
 
 // The whole polar: lines' totals, per-case tables, per-case results and the rows
-// at 0, 0.25, ..., 12.75 degrees that pass the acceptance rules (without pull:
+// at 0, 0.25, ... degrees up to the last case's angle (never beyond it) that pass the acceptance rules (without pull:
 // alpha >= 1 and a positive glide angle; with pull: alpha > 0.25, a glide angle
 // of 0 or less, a displacement above -90 % and a climbing vertical speed).
 // Sets the record's row count.
 QList<PolarRow> Compute_Polar(DesignData *d, const ApameModel *m);
+
+// The number of lines whose lengths and areas enter the rope totals (both
+// halves); 0 when the bridle is left out of the drag.
+int Polar_Rope_Count(const DesignData *d);
 
 // The index of the row with the smallest glide angle (the first of equal
 // minima); 0 for an empty list.

@@ -1,8 +1,8 @@
 #include "cfd/grafclass.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -52,7 +52,9 @@ void grafClass::Set_Curve(int n, const double *x, const double *y, const QString
         points << QPointF(xFactor * x[i], -yFactor * y[i]);
     calage_labels = false;
     show_tangent = false;
-    Store(points, caption, xLabel, yLabel, xFactor, -yFactor, xTicks, yTicks, std::max(yTicks / 10, 3));
+    // The points already carry the factors; the labels read them back with the
+    // sign of the screen's y only, so each quantity shows at its own size.
+    Store(points, caption, xLabel, yLabel, 1, -1, xTicks, yTicks, std::max(yTicks / 10, 3));
 }
 
 void grafClass::Set_Calage_Curve(int n, const double *x, const double *y, const QString &caption,
@@ -79,6 +81,16 @@ void grafClass::Set_Velocity_Polar(int n, const double *x, const double *y, cons
     Store(points, caption, xLabel, yLabel, xFactor, yFactor, xTicks, yTicks, std::max(yTicks / 10, 3));
     show_tangent = true;
     update();
+}
+
+QPolygonF grafClass::Shown_Points() const
+{
+    QPolygonF shown;
+    for (const QPointF &p : curve) {
+        const double x = calage_labels ? Trim_To_Pilot_Displacement(design, p.x()) : p.x();
+        shown << QPointF(x * x_factor, p.y() * y_factor);
+    }
+    return shown;
 }
 
 void grafClass::Curve_Extremes()

@@ -34,6 +34,8 @@ public:
     static int Tangent_Point_Index(const QPolygonF &points);
     static void Draw_Vertical_Text(QPainter &p, const QPointF &at, const QString &text);
 
+    // The stored points in the units the axes name, as the tick labels read them.
+    QPolygonF Shown_Points() const;
     // For inspection.
     const QPolygonF &Curve() const { return curve; }
     int Point_Count() const { return point_count; }

@@ -1,8 +1,8 @@
 #include "cfd/legendarea.h"
 
 #include "cfd/colorramp.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QPainter>
 
@@ -16,6 +16,13 @@ int LegendArea::Band_Color_Index(int band)
     // Band k carries the label of legend value 29 - k, whose panels the view draws
     // with index 30 - (29 - k).
     return band + 1;
+}
+
+QColor LegendArea::Label_Color(const QColor &band)
+{
+    // Dark text on a light band, white on a dark one.
+    const double luma = 0.299 * band.red() + 0.587 * band.green() + 0.114 * band.blue();
+    return luma > 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 int LegendArea::Label_Baseline(int j) const
@@ -40,9 +47,12 @@ void LegendArea::Draw_Legend(QPainter &p)
     f.setWeight(QFont::Normal);
     f.setPointSize(7);
     p.setFont(f);
-    p.setPen(QPen(Qt::white, 1));
-    for (int j = 0; j < RAMP_COUNT; ++j)
+    for (int j = 0; j < RAMP_COUNT; ++j) {
+        const int n = Band_Color_Index(RAMP_COUNT - 1 - j);
+        const QColor band(Ramp_Red(RAMP_COUNT, n), Ramp_Green(RAMP_COUNT, n), Ramp_Blue(RAMP_COUNT, n));
+        p.setPen(QPen(Label_Color(band), 1));
         p.drawText(QPointF(0, Label_Baseline(j)), QStringLiteral(" %1").arg(d->colorRampValues[j], 0, 'f', 2));
+    }
 }
 
 void LegendArea::paintEvent(QPaintEvent *)

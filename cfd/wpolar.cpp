@@ -1,13 +1,14 @@
 #include "cfd/wpolar.h"
 
+#include "bridle/bridlecascade.h"
 #include "cfd/apameresults.h"
 #include "geometry/shapes.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -49,6 +50,15 @@ WPolar::WPolar(QWidget *parent)
     baseTable->setMinimumHeight(614);
 }
 
+QString WPolar::Ropes_Used_Text() const
+{
+    // Names what the drag of the lines rests on, so that a bridle with lines
+    // missing shows beside the polar it makes.
+    return QStringLiteral("Ropes used: %1 lines, %2 m, %3 m2")
+        .arg(Polar_Rope_Count(design))
+        .arg(Fixed(design->ropesLength, 2), Fixed(design->ropesArea, 3));
+}
+
 void WPolar::Show_Value(QLineEdit *edit, double value)
 {
     const QString text = Fixed(value, 2);
@@ -85,10 +95,19 @@ void WPolar::Load_Polar_Parameters()
     Show_Value(ropesCdEdit, design->ropesDrag);
     Show_Value(pilotCdEdit, design->pilotDrag);
     Show_Value(oswaldEdit, design->oswaldFactor);
-    Show_Value(sumropeslenEdit, design->ropesLength);
+    Show_Ropes_Sum();
     const QString shift = QStringLiteral(" %1 ").arg(Pilot_Displacement_Percent(design), 4, 'f', 2);
     pilotshiftprocEdit->setText(shift);
     pilotshiftprocEdit->setProperty(SHOWN_TEXT, shift);
+}
+
+void WPolar::Show_Ropes_Sum()
+{
+    // The rope figures the polar uses, taken from the bridle now: the ones kept
+    // from the last run may belong to an earlier bridle.
+    Compute_Ropes_Totals(design);
+    Show_Value(sumropeslenEdit, design->ropesLength);
+    ropesusedLabel->setText(Ropes_Used_Text());
 }
 
 void WPolar::Store_Polar_Parameters()
@@ -115,8 +134,9 @@ void WPolar::Draw_Polar_Graphs()
 {
     if (closedAtStart)
         return;
+    // Cd and Cl from the areas over the flat area, Cm from the moment value over
+    // the projected area it was divided by: the coefficients of the run.
     const double S = design->flatArea;
-    const double c = design->flatArea / design->span;
     Store_Polar_Parameters();
     Compute_Polar();
     Write_Polar_Table(baseTable);
@@ -142,8 +162,8 @@ void WPolar::Draw_Polar_Graphs()
         break;
     case 5:
         grafclasswidget->Set_Curve(POLAR_CASES, X, design->caseCoefficients[MOMENT_VALUE],
-                                   QStringLiteral("MOMENT GRAPH Cm(alpha) "), aoa, QStringLiteral("Cm"), 1, 1 / (c * c),
-                                   10, 10);
+                                   QStringLiteral("MOMENT GRAPH Cm(alpha) "), aoa, QStringLiteral("Cm"), 1,
+                                   design->projectedArea, 10, 10);
         break;
     case 7:
         grafclasswidget->Set_Velocity_Polar(qBound(0, int(design->polarPointCount), 100), design->polarTables[0],
@@ -186,6 +206,7 @@ void WPolar::Write_Polar_Header(QTextEdit *field)
                       .arg(Fixed(d->flatAspectRatio, 2), Fixed(d->projectedAspectRatio, 2)));
     field->append(QStringLiteral("\t Ropes square: %1 [m2] \t Ropes moment factor: %2")
                       .arg(Fixed(d->ropesArea, 3), Fixed(d->polarValue, 3)));
+    field->append(QStringLiteral("\t %1").arg(Ropes_Used_Text()));
     field->append(QStringLiteral("\n\t Ropes Cd: %1  \t\t Oswald factor: %2")
                       .arg(Fixed(d->ropesDrag, 2), Fixed(d->oswaldFactor, 2)));
     field->append(QStringLiteral("\t Pilot face: %1 [m2]  \t Pilot Cd: %2 ")

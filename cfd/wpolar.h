@@ -27,12 +27,16 @@ public:
     const QList<PolarRow> &Rows() const { return rows; }
 
     void Load_Polar_Parameters();
+    // The rope length the design holds now (the bridle changed elsewhere).
+    void Show_Ropes_Sum();
     void Store_Polar_Parameters();
     void Show_Polar_Model();
     void Draw_Polar_Graphs();
     void Compute_Polar();
     void Write_Polar_Header(QTextEdit *field);
     void Write_Polar_Table(QTextEdit *field);
+    // "Ropes used: <lines> lines, <length> m, <area> m2" of the current totals.
+    QString Ropes_Used_Text() const;
 
 public slots:
     void PrintPolar_BaseTable();

@@ -5,6 +5,7 @@
 #include "airfoils/workfolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace dravimo {
 
@@ -29,14 +30,22 @@ QString myOpenFile::Open_Spline_Dialog()
 
 QString myOpenFile::Save_Table_Dialog()
 {
-    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save File (...as)"), work_folder_,
-                         tr("Files (*.txt *.dat)"));
+    // The proposed table is named after the spline being edited, never the spline file itself.
+    QString start = work_folder_;
+    if (!record_->file_name.isEmpty()) {
+        // The name is the one the spline was last saved under; its folder may be gone.
+        const QFileInfo spline(record_->file_name);
+        const QString folder = QFileInfo(spline.absolutePath()).isDir() ? spline.absolutePath() : work_folder_;
+        start = folder + QLatin1Char('/') + spline.completeBaseName() + QStringLiteral(".txt");
+    }
+    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save File (...as)"), start,
+                         tr("Files (*.txt *.dat)"), QStringLiteral("txt"));
 }
 
 QString myOpenFile::Save_Spline_Dialog()
 {
     return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save Spline (.spl) (as...)"), work_folder_,
-                         tr("Files (*.spl)"));
+                         tr("Files (*.spl)"), QStringLiteral("spl"));
 }
 
 bool myOpenFile::Save_Spline_File(const QString &path)

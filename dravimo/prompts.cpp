@@ -1,6 +1,7 @@
 #include "dravimo/prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -17,13 +18,35 @@ void Prompts::Reset()
     menu_handler = nullptr;
 }
 
-QString Ask_File_Name(FileDialogKind kind, const QString &caption, const QString &folder, const QString &filter)
+QString Ask_File_Name(FileDialogKind kind, const QString &caption, const QString &folder, const QString &filter,
+                      const QString &defaultSuffix)
 {
-    if (Prompts::file_handler)
-        return Prompts::file_handler(kind, caption, folder, filter);
+    if (Prompts::file_handler) {
+        QString path = Prompts::file_handler(kind, caption, folder, filter);
+        if (kind == FileDialogKind::Save && !path.isEmpty() && !defaultSuffix.isEmpty() &&
+            QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix;
+        return path;
+    }
     if (kind == FileDialogKind::Open)
         return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
-    return QFileDialog::getSaveFileName(nullptr, caption, folder, filter);
+    // The dialog adds the extension itself, so its question before replacing a file names
+    // the file that is really written.
+    QFileDialog dialog(nullptr, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(defaultSuffix);
+    const QFileInfo start(folder);
+    if (folder.isEmpty() || start.isDir()) {
+        dialog.setDirectory(folder);
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void Show_Message(const QString &text)

@@ -28,7 +28,10 @@ struct Prompts {
     static void Reset();
 };
 
-QString Ask_File_Name(FileDialogKind kind, const QString &caption, const QString &folder, const QString &filter);
+// `folder` may name a file in it, which the dialog then proposes. A name chosen for saving
+// without an extension gets `defaultSuffix` (when given), as the file type it is saved as.
+QString Ask_File_Name(FileDialogKind kind, const QString &caption, const QString &folder, const QString &filter,
+                      const QString &defaultSuffix = QString());
 // A message box without parent with its default OK button.
 void Show_Message(const QString &text);
 void Show_About(QWidget *parent, const QString &title, const QString &text);

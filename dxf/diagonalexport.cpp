@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/diagonalexport.h"
 
 #include "dxf/dxfwriter.h"
@@ -8,9 +9,9 @@
 #include "patterns/allowances.h"
 #include "patterns/diagonals.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <QLineF>
 
@@ -71,6 +72,7 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
     PieceLayout layout;
     LabelLayout labels(d->dxfScale);
     const double gap = From_Metres(d, 0.002);
+    const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     const int height = Dxf_Text_Height(d, font);
     // The list is copied: building a piece's geometry must not touch the record's list.
     const QList<DiagonalRib> diagonals = d->diagonals;
@@ -91,24 +93,30 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         shift += QPointF(t, 0);
         // Written closed from its first point round to its last, which end the
         // side from the last tab to the top span: the label runs along that side.
-        QPolygonF outline = Without_Closing_Points(piece.cutOutline.translated(shift));
+        QPolygonF outline =
+            Simple_Cut_Line(Without_Closing_Points(piece.cutOutline.translated(shift)), tolerance);
         layout.Add(outline);
+        QList<QPolygonF> holes;
+        for (const QPolygonF &hole : piece.holes)
+            holes << hole.translated(shift);
         QPointF at;
         int rotation = 0;
         if (Diagonal_Label_Placement(outline, at, rotation)) {
-            const PlacedLabel placed = labels.Place(label, at, rotation, height, outline);
+            const PlacedLabel placed =
+                labels.Place(label, at, rotation, height, net.outline.translated(shift), holes);
             Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         }
         Dxf_Polygon(d, outline, label, 2, true);
         if (placed && state->dxfMode)
             placed->append(PlacedNet{label, net.outline.translated(shift), net.allowance, {}});
-        for (const QPolygonF &hole : piece.holes)
-            Dxf_Polygon(d, hole.translated(shift), label, 3, true);
+        for (const QPolygonF &hole : holes)
+            Dxf_Polygon(d, hole, label, 3, true);
         const QList<QPointF> inside = Points_Inside_Polygon(QList<QPointF>(piece.marks.begin(), piece.marks.end()),
                                                             piece.cutOutline);
         Dxf_Marks(d, Point_List_To_Polygon(inside).translated(shift), 12, label);
     }
-    return Finish_Drawing_Of_Pieces(state, QStringLiteral("diagon.dxf"), broken, message);
+    const QString file = QStringLiteral("diagon.dxf");
+    return With_Label_Note(state, Finish_Drawing_Of_Pieces(state, file, broken, message), file, labels, message);
 }
 
 bool Export_Diagonals_Dxf(PatternWork &w, QString *message)

@@ -5,16 +5,17 @@
 #include "dxf/dxfwriter.h"
 #include "dxf/modelexport.h"
 #include "dxf/oversewdatadialog.h"
+#include "dxf/outputowner.h"
 #include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
 #include "dxf/patternarea.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,16 @@ std::vector<ExportStep> Export_Steps()
         {50, "longpatt.dxf", "panels", [](PatternArea *a, QString *m) { return ::Export_Panels_Dxf(a->Work(), m); }},
         {80, "Kv5_3D.dxf", "3D model", [](PatternArea *a, QString *m) { return ::Export_3D_Dxf(a->Work(), m); }},
     };
+}
+
+// What an empty preview page says: the design has no parts of that family.
+QString Empty_Family_Note(int family)
+{
+    static const char *const names[] = {"panels", "ribs", "diagonal ribs", "rear mini ribs", "front mini ribs",
+                                        "straps"};
+    if (family < 0 || family > 5)
+        return QStringLiteral("pick a part family on the tabs above to preview its patterns");
+    return QStringLiteral("no %1 in this design").arg(QString::fromLatin1(names[family]));
 }
 
 } // namespace
@@ -83,11 +94,39 @@ void DxfPreviewDialog::showEvent(QShowEvent *event)
         ui->exportStatus->clear();
         design->dxfWideSpacing = false;
         ui->wide_spacing_on->setChecked(false);
-        // Nothing new is drawn until the designer picks a family.
-        ui->dxf_tabWidget->setCurrentIndex(7);
         Build_3D_Ribs(design);
+        Open_First_Family_With_Parts();
     }
     QDialog::showEvent(event);
+}
+
+void DxfPreviewDialog::Open_First_Family_With_Parts()
+{
+    // The first family with parts is drawn and its tab selected; a design with
+    // none shows "S", which says so.
+    int first = 7;
+    for (int family = 0; family <= 5; ++family) {
+        QString why;
+        ui->pattwidget->Show_Pattern_Preview(family, &why);
+        if (!ui->pattwidget->preview_path.isEmpty() || !ui->pattwidget->preview_path_2.isEmpty()) {
+            first = family;
+            break;
+        }
+    }
+    if (first == 7) {
+        ui->pattwidget->Show_Pattern_Preview(-1);
+        ui->pattwidget->empty_note = QStringLiteral("nothing to preview: this design has no parts yet");
+    } else {
+        ui->pattwidget->empty_note = Empty_Family_Note(first);
+        current_family = first;
+    }
+    {
+        const QSignalBlocker blocker(ui->dxf_tabWidget);
+        ui->dxf_tabWidget->setCurrentIndex(first);
+    }
+    Highlight_Current_Tab(first, font(), ui->dxf_tabWidget);
+    shown_tab = first;
+    app_state->dxfMode = false;
 }
 
 void DxfPreviewDialog::closeEvent(QCloseEvent *event)
@@ -104,14 +143,38 @@ void DxfPreviewDialog::on_dxf_tabWidget_currentChanged(int index)
         Preview_Family(index);
         current_family = index;
     } else if (index == 6) {
-        Export_All_Dxf();
+        if (Confirm_Export_All()) {
+            Export_All_Dxf();
+        } else {
+            // Clicked by mistake: back to the page that was shown, nothing written.
+            const QSignalBlocker blocker(ui->dxf_tabWidget);
+            ui->dxf_tabWidget->setCurrentIndex(shown_tab);
+            Highlight_Current_Tab(shown_tab, font(), ui->dxf_tabWidget);
+            index = shown_tab;
+        }
     }
+    if (index != 6)
+        shown_tab = index;
     QApplication::restoreOverrideCursor();
+}
+
+bool DxfPreviewDialog::Confirm_Export_All()
+{
+    QMessageBox box(this);
+    box.setText(QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool ok = Exec_Message_Box(box) == QMessageBox::Ok;
+    QApplication::restoreOverrideCursor();
+    return ok;
 }
 
 void DxfPreviewDialog::Preview_Family(int family)
 {
     QString why;
+    ui->pattwidget->empty_note = Empty_Family_Note(family);
     if (!ui->pattwidget->Show_Pattern_Preview(family, &why) && !why.isEmpty()) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         Show_Message(this, QStringLiteral("Preview"), why);
@@ -119,12 +182,36 @@ void DxfPreviewDialog::Preview_Family(int family)
     }
 }
 
+bool DxfPreviewDialog::Claim_Output_Folder()
+{
+    const QString folder = app_state->outputFolder;
+    if (!Output_Folder_Of_Other_Design(folder, app_state->designPath))
+        return true;
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Export all"));
+    box.setText(QStringLiteral("The folder %1 holds the cutting files of another design:\n%2\n\n"
+                               "Replace them with those of\n%3?")
+                    .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(Output_Folder_Owner(folder)),
+                         QDir::toNativeSeparators(app_state->designPath)));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool replace = Exec_Message_Box(box) == QMessageBox::Yes;
+    QApplication::restoreOverrideCursor();
+    return replace && Record_Output_Folder_Owner(folder, app_state->designPath);
+}
+
 QStringList DxfPreviewDialog::Export_All_Dxf()
 {
-    {
-        QMessageBox box;
-        box.setText(QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
-        Exec_Message_Box(box);
+    if (!Claim_Output_Folder()) {
+        // The other design's files stay as they are.
+        ui->progressBar->setValue(0);
+        ui->exportStatus->setText(QStringLiteral("nothing written: %1 keeps the cutting files of %2")
+                                      .arg(QDir::toNativeSeparators(app_state->outputFolder),
+                                           QDir::toNativeSeparators(Output_Folder_Owner(app_state->outputFolder))));
+        return Export_File_Names();
     }
     app_state->dxfMode = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -33,6 +33,11 @@ public:
 
     // Writes every drawing into the output folder, in order, with the progress
     // on the "Export all" page. Returns the file names that were not written.
+    // Asks before everything is written; Cancel writes nothing.
+    bool Confirm_Export_All();
+    // When the output folder holds another design's cutting files, asks before
+    // they are replaced; true when the export may write there.
+    bool Claim_Output_Folder();
     QStringList Export_All_Dxf();
 
     // The drawings "Export all" writes, in the order it writes them.
@@ -53,10 +58,12 @@ private slots:
 
 private:
     void Preview_Family(int family);
+    void Open_First_Family_With_Parts();
 
     std::unique_ptr<Ui::dxfpreviewdialog> ui;
     DesignData *design = nullptr;
     AppState *app_state = nullptr;
     std::unique_ptr<OverSewDataDialog> seam_dialog;
     int current_family = 0;
+    int shown_tab = 0;   // the page shown before the export tab was clicked
 };

@@ -1,8 +1,9 @@
 #include "dxf/dxfwriter.h"
+#include "dxf/outputowner.h"
 
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,15 +12,34 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
 
 #include <cmath>
 
 namespace {
 
-QStringList &Entity_Buffer()
+// The drawing in progress as the bytes of its file: every line followed by CR LF.
+// Numbers are formatted straight into it; no text object is made per line. It
+// keeps its capacity from one drawing to the next.
+std::string &Entity_Bytes()
+{
+    static std::string bytes;
+    return bytes;
+}
+
+// The entity buffer as lines, made when asked for (the preview and checks).
+QStringList &Entity_Lines_Cache()
 {
     static QStringList lines;
     return lines;
+}
+
+bool &Entity_Lines_Valid()
+{
+    static bool valid = false;
+    return valid;
 }
 
 QStringList &File_Buffer()
@@ -30,7 +50,7 @@ QStringList &File_Buffer()
 
 // The file buffer is made from the entity buffer when it is asked for: a large
 // drawing is then never held twice.
-// Lines of the entity buffer that the last written drawing holds; -1 when the
+// Bytes of the entity buffer that the last written drawing holds; -1 when the
 // file buffer is up to date.
 qsizetype &File_Pending()
 {
@@ -61,35 +81,158 @@ QString One_Line(const QString &text)
     return t;
 }
 
-// The text of a small whole number (group codes, colours), made once and shared
-// by every line that holds it.
-QString Small_Number(int value)
+// Lines split from file bytes, decoded as they were encoded.
+QStringList Split_Lines(const char *data, qsizetype size)
 {
-    static QString table[1024];
-    if (value < 0 || value >= 1024)
-        return QString::number(value);
-    QString &s = table[value];
-    if (s.isNull())
-        s = QString::number(value);
-    return s;
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < size) {
+        const char *cr = static_cast<const char *>(std::memchr(data + from, '\r', size_t(size - from)));
+        const qsizetype at = cr ? qsizetype(cr - data) : size;
+        lines.append(QString::fromLocal8Bit(data + from, at - from));
+        from = at + 2;
+    }
+    return lines;
 }
 
-void Append_Item(int code, const QString &value)
+void Put_Line(const char *text, qsizetype size)
 {
-    QStringList &b = Entity_Buffer();
-    b.append(Small_Number(code));
-    b.append(value);
+    std::string &b = Entity_Bytes();
+    b.append(text, size_t(size));
+    b.append("\r\n", 2);
+}
+
+void Put_Line(const QByteArray &text)
+{
+    Put_Line(text.constData(), text.size());
+}
+
+// The group code line of an item.
+void Put_Code(int code)
+{
+    char buf[16];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    Entity_Bytes().append(buf, size_t(end - buf));
+}
+
+void Put_Item(int code, const char *text)
+{
+    Put_Code(code);
+    Put_Line(text, qsizetype(std::strlen(text)));
+}
+
+void Put_Item(int code, const QString &text)
+{
+    Put_Code(code);
+    Put_Line(One_Line(text).toLocal8Bit());
+}
+
+void Put_Int_Item(int code, int value)
+{
+    char buf[32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end = std::to_chars(end, end + 12, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    Entity_Bytes().append(buf, size_t(end - buf));
+}
+
+// The group code and the value of a number item, in one append.
+void Put_Number_Item(int code, double value)
+{
+    char buf[Dxf_Number_Chars + 32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end += Dxf_Format_Number(value, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    Entity_Bytes().append(buf, size_t(end - buf));
+}
+
+// The layer line of an entity: the last layer's bytes are kept, as entities of
+// one layer come in long runs.
+void Put_Layer(const QString &layer)
+{
+    static QString last;
+    static QByteArray bytes;
+    if (layer != last || bytes.isNull()) {
+        last = layer;
+        bytes = One_Line(layer).toLocal8Bit();
+    }
+    Put_Code(8);
+    Put_Line(bytes);
+}
+
+void Lines_Changed()
+{
+    Entity_Lines_Valid() = false;
+}
+
+// The drawing of the last write, as lines, before its bytes are emptied.
+void Keep_File_Lines()
+{
+    if (File_Pending() < 0)
+        return;
+    QStringList &file = File_Buffer();
+    file = Split_Lines(Entity_Bytes().data(), File_Pending());
+    file.append(Dxf_Eof());
+    File_Pending() = -1;
 }
 
 }  // namespace
 
+int Dxf_Format_Number(double value, char *out)
+{
+    // Outside this range (never a coordinate) the toolkit formats the value.
+    if (!(std::fabs(value) < 1e11)) {
+        const QByteArray q = QString::number(value, 'f', 4).toLatin1();
+        const int n = int(std::min<qsizetype>(q.size(), Dxf_Number_Chars));
+        std::memcpy(out, q.constData(), size_t(n));
+        return n;
+    }
+    int n;
+    // A value exactly half way between two results of four decimals rounds away
+    // from zero, as the toolkit's formatter does (the standard one rounds to even).
+    const double twice = value * 20000.0;
+    if (std::fma(value, 20000.0, -twice) == 0 && twice == std::trunc(twice) && std::fmod(twice, 2.0) != 0) {
+        long long units = static_cast<long long>((twice + (twice > 0 ? 1 : -1)) / 2);
+        char *p = out;
+        if (units < 0) {
+            *p++ = '-';
+            units = -units;
+        }
+        char digits[24];
+        int k = 0;
+        for (; units; units /= 10)
+            digits[k++] = char('0' + units % 10);
+        while (k < 5)
+            digits[k++] = '0';
+        while (k > 4)
+            *p++ = digits[--k];
+        *p++ = '.';
+        while (k > 0)
+            *p++ = digits[--k];
+        n = int(p - out);
+    } else {
+        n = int(std::to_chars(out, out + Dxf_Number_Chars, value, std::chars_format::fixed, 4).ptr - out);
+    }
+    // A value that rounds to zero is written without its sign.
+    if (n == 7 && std::memcmp(out, "-0.0000", 7) == 0) {
+        std::memmove(out, out + 1, 6);
+        n = 6;
+    }
+    return n;
+}
+
 QString Dxf_Number(double value)
 {
-    QString s = QString::number(value, 'f', 4);
-    // A value that rounds to zero is written without its sign.
-    if (s == QLatin1String("-0.0000"))
-        s = QStringLiteral("0.0000");
-    return s;
+    char buf[Dxf_Number_Chars];
+    return QString::fromLatin1(buf, Dxf_Format_Number(value, buf));
 }
 
 void Dxf_Begin()
@@ -102,9 +245,11 @@ void Dxf_Begin()
 
 void Dxf_Start_Entities()
 {
-    QStringList &b = Entity_Buffer();
+    Keep_File_Lines();
+    std::string &b = Entity_Bytes();
     b.clear();
-    b << QStringLiteral("0") << QStringLiteral("SECTION") << QStringLiteral("2") << QStringLiteral("ENTITIES");
+    b.append("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
+    Lines_Changed();
 }
 
 QStringList Dxf_End_Section()
@@ -119,17 +264,16 @@ QStringList Dxf_Eof()
 
 const QStringList &Dxf_Entity_Lines()
 {
-    return Entity_Buffer();
+    if (!Entity_Lines_Valid()) {
+        Entity_Lines_Cache() = Split_Lines(Entity_Bytes().data(), qsizetype(Entity_Bytes().size()));
+        Entity_Lines_Valid() = true;
+    }
+    return Entity_Lines_Cache();
 }
 
 const QStringList &Dxf_File_Lines()
 {
-    if (File_Pending() >= 0) {
-        QStringList &file = File_Buffer();
-        file = Entity_Buffer().mid(0, File_Pending());
-        file.append(Dxf_Eof());
-        File_Pending() = -1;
-    }
+    Keep_File_Lines();
     return File_Buffer();
 }
 
@@ -197,17 +341,18 @@ void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &la
         ++Skipped();
         return;
     }
-    Append_Item(0, QStringLiteral("TEXT"));
-    Append_Item(100, QStringLiteral("AcDbEntity"));
-    Append_Item(8, One_Line(layer));
-    Append_Item(100, QStringLiteral("AcDbText"));
-    Append_Item(10, Dxf_Number(x));
-    Append_Item(20, Dxf_Number(y));
-    Append_Item(30, Dxf_Number(0));
-    Append_Item(40, QString::number(height));
-    Append_Item(1, One_Line(text));
-    Append_Item(50, QString::number(rotation));
-    Append_Item(100, QStringLiteral("AcDbText"));
+    Put_Item(0, "TEXT");
+    Put_Item(100, "AcDbEntity");
+    Put_Layer(layer);
+    Put_Item(100, "AcDbText");
+    Put_Number_Item(10, x);
+    Put_Number_Item(20, y);
+    Put_Number_Item(30, 0);
+    Put_Int_Item(40, height);
+    Put_Item(1, text);
+    Put_Int_Item(50, rotation);
+    Put_Item(100, "AcDbText");
+    Lines_Changed();
 }
 }  // namespace
 
@@ -218,43 +363,69 @@ void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, c
         ++Skipped();
         return;
     }
-    Append_Item(0, QStringLiteral("LINE"));
-    Append_Item(8, One_Line(layer));
-    Append_Item(62, Small_Number(colour));
-    Append_Item(10, Dxf_Number(s * start.x()));
-    Append_Item(20, Dxf_Number(s * start.y()));
-    Append_Item(30, Dxf_Number(0));
-    Append_Item(11, Dxf_Number(s * end.x()));
-    Append_Item(21, Dxf_Number(s * end.y()));
-    Append_Item(31, Dxf_Number(0));
+    Put_Item(0, "LINE");
+    Put_Layer(layer);
+    Put_Int_Item(62, colour);
+    Put_Number_Item(10, s * start.x());
+    Put_Number_Item(20, s * start.y());
+    Put_Number_Item(30, 0);
+    Put_Number_Item(11, s * end.x());
+    Put_Number_Item(21, s * end.y());
+    Put_Number_Item(31, 0);
+    Lines_Changed();
 }
 
 void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
                  int colour)
 {
     const double s = d->dxfScale;
-    auto v = [s](float c) { return Dxf_Number(double(float(s * double(c)))); };
+    auto v = [s](float c) { return double(float(s * double(c))); };
     for (const QVector3D &p : {start, end})
         for (int k = 0; k < 3; ++k)
             if (!Finite(double(float(s * double(p[k]))))) {
                 ++Skipped();
                 return;
             }
-    Append_Item(0, QStringLiteral("LINE"));
-    Append_Item(8, One_Line(layer));
-    Append_Item(62, Small_Number(colour));
-    Append_Item(10, v(start.x()));
-    Append_Item(20, v(start.y()));
-    Append_Item(30, v(start.z()));
-    Append_Item(11, v(end.x()));
-    Append_Item(21, v(end.y()));
-    Append_Item(31, v(end.z()));
+    Put_Item(0, "LINE");
+    Put_Layer(layer);
+    Put_Int_Item(62, colour);
+    Put_Number_Item(10, v(start.x()));
+    Put_Number_Item(20, v(start.y()));
+    Put_Number_Item(30, v(start.z()));
+    Put_Number_Item(11, v(end.x()));
+    Put_Number_Item(21, v(end.y()));
+    Put_Number_Item(31, v(end.z()));
+    Lines_Changed();
 }
+
+namespace {
+
+// Two points the drawing cannot tell apart: no line of no length runs between them.
+bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
+{
+    const double s = d->dxfScale;
+    return std::fabs(s * (a.x() - b.x())) < 1.5e-4 && std::fabs(s * (a.y() - b.y())) < 1.5e-4;
+}
+
+// The chain's lines from each point to the next one the drawing tells apart from
+// it; the index of the last point reached.
+int Write_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+{
+    int from = 0;
+    for (int i = 1; i < polyline.size(); ++i) {
+        if (Same_In_Drawing(d, polyline[from], polyline[i]))
+            continue;
+        Dxf_Line(d, layer, polyline[from], polyline[i], colour);
+        from = i;
+    }
+    return from;
+}
+
+}  // namespace
 
 void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
 {
-    for (int i = 0; i + 1 < polyline.size(); ++i)
-        Dxf_Line(d, layer, polyline[i], polyline[i + 1], colour);
+    Write_Chain(d, layer, polyline, colour);
 }
 
 void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
@@ -271,9 +442,9 @@ void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &l
         Preview_Polyline(polygon);
         return;
     }
-    Dxf_Line_Chain(d, layer, polygon, colour);
-    if (close && !polygon.isEmpty())
-        Dxf_Line(d, layer, polygon.last(), polygon.first(), colour);
+    const int last = Write_Chain(d, layer, polygon, colour);
+    if (close && !polygon.isEmpty() && !Same_In_Drawing(d, polygon[last], polygon.first()))
+        Dxf_Line(d, layer, polygon[last], polygon.first(), colour);
 }
 
 QPainterPath Polyline_Path(const QPolygonF &polyline)
@@ -306,10 +477,11 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
     if (!state || !state->dxfMode)
         return false;
 
-    QStringList &entities = Entity_Buffer();
-    entities.append(Dxf_End_Section());
+    std::string &entities = Entity_Bytes();
+    entities.append("0\r\nENDSEC\r\n");
+    Lines_Changed();
     File_Buffer().clear();
-    File_Pending() = entities.size();
+    File_Pending() = qsizetype(entities.size());
 
     // Only a plain file name inside an existing output folder: never the root of
     // the file system, never a path that leaves the folder.
@@ -320,35 +492,26 @@ bool Dxf_Write(const AppState *state, const QString &fileName)
     const QFileInfo folder(state->outputFolder);
     if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
         return false;
+    // Another design's drawings are replaced only after the designer agreed
+    // (the export claims the folder first).
+    if (Output_Folder_Of_Other_Design(state->outputFolder, state->designPath))
+        return false;
 
     // Written through a temporary file that replaces the old one only when
-    // complete: a failed write leaves no half drawing behind. The lines go out in
-    // blocks, never as one text of the whole drawing.
+    // complete: a failed write leaves no half drawing behind.
     QSaveFile out(state->outputFolder + QLatin1Char('/') + fileName);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QByteArray block;
-    const qsizetype blockSize = 1 << 20;
-    block.reserve(blockSize + 4096);
-    auto put = [&](const QString &line) {
-        block += line.toLocal8Bit();
-        block += "\r\n";
-        if (block.size() < blockSize)
-            return true;
-        const bool ok = out.write(block) == block.size();
-        block.truncate(0);
-        return ok;
-    };
-    bool ok = true;
-    for (const QString &line : entities)
-        if (!(ok = put(line)))
-            break;
-    if (ok)
-        for (const QString &line : Dxf_Eof())
-            ok = ok && put(line);
-    if (!ok || out.write(block) != block.size()) {
+    static const char eof[] = "0\r\nEOF\r\n";
+    const qsizetype eofSize = qsizetype(sizeof eof - 1);
+    const qsizetype size = qsizetype(entities.size());
+    if (out.write(entities.data(), size) != size || out.write(eof, eofSize) != eofSize) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    if (!out.commit())
+        return false;
+    if (!state->designPath.isEmpty())
+        Record_Output_Folder_Owner(state->outputFolder, state->designPath);
+    return true;
 }

@@ -42,7 +42,9 @@ void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, c
 // One 3D LINE entity, in either mode; the scaled values are single precision.
 void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
                  int colour);
-// A LINE from each point to the next, in either mode.
+// A LINE from each point to the next, in either mode; a point the drawing cannot
+// tell apart from the one the last line ended at (closer than 0.00015 in drawing
+// units on both axes) starts no line: no file holds a line of no length.
 void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour);
 // DXF mode: the open chain of LINEs. Preview mode: the open path of the points.
 void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour);
@@ -82,3 +84,7 @@ int Dxf_Skipped_Entities();
 int Dxf_Text_Height(const DesignData *d, const QFont &font);
 // A coordinate in the drawing's form: fixed, four decimals, C locale.
 QString Dxf_Number(double value);
+// The same text written into out, which holds at least Dxf_Number_Chars bytes;
+// returns the number of bytes written (no terminating zero).
+constexpr int Dxf_Number_Chars = 400;
+int Dxf_Format_Number(double value, char *out);

@@ -1,8 +1,8 @@
 #include "dxf/familydrawing.h"
 
 #include "dxf/dxfwriter.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
 
 bool Finish_Family_Drawing(const AppState *state, const QString &fileName, QString *message)
 {

@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/miniribexport.h"
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
@@ -8,9 +9,9 @@
 #include "patterns/minirib.h"
 #include "patterns/outlineutils.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <QVector3D>
 
@@ -32,12 +33,13 @@ bool Has_Rib_Airfoils(const DesignData *d)
     return !d->ribAirfoils[0].isEmpty();
 }
 
-void Write_Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double dx, int x, int y,
-                      const QString &layer)
+// The quad holes of group `group` that lie wholly inside the piece, moved by
+// (x + dx, y) as they are drawn.
+QList<QPolygonF> Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double dx, int x, int y)
 {
     DesignData *d = w.design;
     if (w.ribOutline.size() < 3 || piece.size() < 3)
-        return;
+        return {};
     Find_Quad_Port_Attachments(d, w.ribOutline);
     Build_Quad_Ports(d, w.ribOutline, group, false);
     Apply_Quad_Port_Params_All(d, group);
@@ -45,11 +47,19 @@ void Write_Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, double 
     QList<QPolygonF> holes;
     for (int k = 8; k <= 15; ++k)
         holes += Quad_Port_Outlines(d, d->workQuads[k], false);
+    QList<QPolygonF> out;
     for (const QPolygonF &hole : holes) {
         if (hole.isEmpty() || !All_Points_Inside(piece, hole.translated(dx, 0)))
             continue;
-        Dxf_Polygon(d, hole.translated(x + dx, y), layer, 1, true);
+        out << hole.translated(x + dx, y);
     }
+    return out;
+}
+
+void Write_Holes(const DesignData *d, const QList<QPolygonF> &holes, const QString &layer)
+{
+    for (const QPolygonF &hole : holes)
+        Dxf_Polygon(d, hole, layer, 1, true);
 }
 
 QString No_Airfoils_Message()
@@ -95,14 +105,24 @@ void Prepare_Rear_Mini_Rib(PatternWork &w, int cell)
     w.rearPieceMarks = d->miniRibOutlines[5];
 }
 
+QList<QPolygonF> Front_Mini_Rib_Holes(PatternWork &w, int x, int y)
+{
+    return Quad_Holes(w, 2, w.frontPiece, LE_Offset_X(w.ribOutline, w.frontPiece), x, y);
+}
+
+QList<QPolygonF> Rear_Mini_Rib_Holes(PatternWork &w, int x, int y)
+{
+    return Quad_Holes(w, 3, w.rearPiece, First_Point_Offset_X(w.ribOutline, w.rearPiece), x, y);
+}
+
 void Export_Front_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
 {
-    Write_Quad_Holes(w, 2, w.frontPiece, LE_Offset_X(w.ribOutline, w.frontPiece), x, y, layer);
+    Write_Holes(w.design, Front_Mini_Rib_Holes(w, x, y), layer);
 }
 
 void Export_Rear_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
 {
-    Write_Quad_Holes(w, 3, w.rearPiece, First_Point_Offset_X(w.ribOutline, w.rearPiece), x, y, layer);
+    Write_Holes(w.design, Rear_Mini_Rib_Holes(w, x, y), layer);
 }
 
 bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
@@ -124,6 +144,7 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
     PieceLayout layout;
     LabelLayout labels(d->dxfScale);
     const double gap = From_Metres(d, 0.002);
+    const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     const int height = Dxf_Text_Height(d, font);
 
     const int lastCell = std::min(d->lastRib - 1, MAX_RIBS - 2);
@@ -139,23 +160,25 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no front mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
-        if (Front_Mini_Rib_Cut_Outline(allowance, w.frontPiece.translated(x, y)).isEmpty()) {
+        const QPolygonF first = Simple_Cut_Line(Front_Mini_Rib_Cut_Outline(allowance, w.frontPiece.translated(x, y)),
+                                                tolerance);
+        if (first.isEmpty()) {
             // Never cut from an outline that does not go round the piece.
             w.brokenPieces << QStringLiteral("%1 (cell %2)").arg(label).arg(k);
             continue;
         }
         // A piece that would run into the one before it moves on to the right.
-        const int dx = int(std::ceil(
-            layout.Shift({Front_Mini_Rib_Cut_Outline(allowance, w.frontPiece.translated(x, y))}, QPointF(1, 0), gap)));
+        const int dx = int(std::ceil(layout.Shift({first}, QPointF(1, 0), gap)));
         x += dx;
         const QPolygonF piece = w.frontPiece.translated(x, y);
-        const QPolygonF cut = Front_Mini_Rib_Cut_Outline(allowance, piece);
+        const QPolygonF cut = first.translated(dx, 0);
         layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
-        Export_Front_Mini_Rib_Holes(w, x, y, label);
+        const QList<QPolygonF> holes = Front_Mini_Rib_Holes(w, x, y);
+        Write_Holes(d, holes, label);
         if (w.placedNets && w.appState->dxfMode) {
             // The arc at the allowance, the free edge from its last point back to its first at none.
             QVector<double> along(piece.size(), allowance);
@@ -163,12 +186,13 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             w.placedNets->append(PlacedNet{label, piece, along, {}});
         }
         const QPointF at = Leftmost_Point(piece);
-        // No larger than the piece itself: its allowance goes into the seams.
-        const PlacedLabel placed = labels.Place(label, at, 0, height, piece);
+        // Inside the piece itself: its allowance goes into the seams.
+        const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(std::round(1.3 * X_Extent(w.frontPiece)));
     }
-    return Finish_Drawing_Of_Pieces(w, QStringLiteral("frontmini.dxf"), message);
+    const QString file = QStringLiteral("frontmini.dxf");
+    return With_Label_Note(w.appState, Finish_Drawing_Of_Pieces(w, file, message), file, labels, message);
 }
 
 bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
@@ -190,6 +214,7 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
     PieceLayout layout;
     LabelLayout labels(d->dxfScale);
     const double gap = From_Metres(d, 0.002);
+    const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     const int height = Dxf_Text_Height(d, font);
     w.rearPiece.clear();
     w.rearPieceMarks.clear();
@@ -208,21 +233,23 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             d->warnings << QStringLiteral("Cell %1 has no rear mini-rib piece: %2 is left out.\n").arg(k).arg(label);
             continue;
         }
-        if (Rear_Mini_Rib_Cut_Outline(d, allowance, w.rearPiece.translated(x, y)).isEmpty()) {
+        const QPolygonF first =
+            Simple_Cut_Line(Rear_Mini_Rib_Cut_Outline(d, allowance, w.rearPiece.translated(x, y)), tolerance);
+        if (first.isEmpty()) {
             w.brokenPieces << QStringLiteral("%1 (cell %2)").arg(label).arg(k);
             continue;
         }
-        const int dx = int(std::ceil(
-            layout.Shift({Rear_Mini_Rib_Cut_Outline(d, allowance, w.rearPiece.translated(x, y))}, QPointF(1, 0), gap)));
+        const int dx = int(std::ceil(layout.Shift({first}, QPointF(1, 0), gap)));
         x += dx;
         const QPolygonF piece = w.rearPiece.translated(x, y);
-        const QPolygonF cut = Rear_Mini_Rib_Cut_Outline(d, allowance, piece);
+        const QPolygonF cut = first.translated(dx, 0);
         layout.Add(cut);
         if (d->dxfWideSpacing)
             Dxf_Polyline(d, piece, label, 3);
         Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
         Dxf_Polyline(d, cut, label, 1);
-        Export_Rear_Mini_Rib_Holes(w, x, y, label);
+        const QList<QPolygonF> holes = Rear_Mini_Rib_Holes(w, x, y);
+        Write_Holes(d, holes, label);
         if (w.placedNets && w.appState->dxfMode) {
             // The cavity, from the last upper point to its end point (there twice), at none.
             QVector<double> along(piece.size(), allowance);
@@ -232,10 +259,11 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             w.placedNets->append(PlacedNet{label, piece, along, {}});
         }
         const QPointF at = Rightmost_Point_Inset(piece);
-        // No larger than the piece itself: its allowance goes into the seams.
-        const PlacedLabel placed = labels.Place(label, at, 0, height, piece);
+        // Inside the piece itself: its allowance goes into the seams.
+        const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes);
         Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(1.5 * X_Extent(w.rearPiece));
     }
-    return Finish_Drawing_Of_Pieces(w, QStringLiteral("rearmini.dxf"), message);
+    const QString file = QStringLiteral("rearmini.dxf");
+    return With_Label_Note(w.appState, Finish_Drawing_Of_Pieces(w, file, message), file, labels, message);
 }

@@ -4,6 +4,7 @@
 // cross-port holes and label, written as "frontmini.dxf" and "rearmini.dxf" (or
 // previewed). The panel export shares the piece builders.
 
+#include <QList>
 #include <QPolygonF>
 #include <QString>
 
@@ -23,6 +24,10 @@ void Prepare_Rear_Mini_Rib(PatternWork &w, int cell);
 
 // The quad cross-port holes of the current piece, moved by (x, y), on the layer;
 // holes that do not lie wholly inside the piece are left out.
+// The quad holes of the current front (rear) piece that lie wholly inside it, as
+// they are drawn with the piece at (x, y).
+QList<QPolygonF> Front_Mini_Rib_Holes(PatternWork &w, int x, int y);
+QList<QPolygonF> Rear_Mini_Rib_Holes(PatternWork &w, int x, int y);
 void Export_Front_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer);
 void Export_Rear_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer);
 

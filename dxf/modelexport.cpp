@@ -6,8 +6,8 @@
 #include "dxf/patternwork.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,6 +43,11 @@ void Write_Cell_Mesh(const DesignData *d, int cell, int firstSection, const QStr
 
 }  // namespace
 
+// The model is written in the design's own 3D frame, as the 3D view and the
+// bridle hold it: x along the chord from the leading edge, y along the span, z
+// growing downward as in the front view (the base line's y), so the canopy lies
+// near z = 0 and the risers at the hang height below it, at positive z. A viewer
+// whose z points up shows it upside down; turning it is the viewer's part.
 bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData *bridleCopy)
 {
     Dxf_Begin();

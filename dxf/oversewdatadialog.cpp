@@ -1,8 +1,8 @@
 #include "dxf/oversewdatadialog.h"
 #include "ui_oversewdatadialog.h"
 
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 // Cancel and Escape put back the record as it was when the dialog was shown; the
 // window's close button keeps the edits, within the bounds, and only hides.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 #include <memory>
 

@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/panelexport.h"
 
 #include "airfoils/airfoilops.h"
@@ -7,17 +8,19 @@
 #include "dxf/patternwork.h"
 #include "dxf/piecelayout.h"
 #include "geometry/designgrid.h"
+#include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/minirib.h"
 #include "patterns/outlineutils.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/appstate.h"
-#include "shell/curvecopy/designcurvecopy.h"
-#include "shell/record/globals.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "view3d/curvecopy/designcurvecopy.h"
+#include "record/globals.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 
@@ -50,38 +53,23 @@ int Prepare_Mini_Ribs(PatternWork &w, int cell)
 
 QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces)
 {
+    // Each kind counts its own pieces, so a piece of one kind after one of another
+    // (a nose strip sorted behind the opening) still gets a name of its own.
     QStringList names;
-    int k = 0;
-    bool up = false, vn = false, lw = false;
-    QString name;
+    int up = 0, vn = 0, lw = 0;
     for (int i = 0; i < pieces.size(); ++i) {
         const QString &kind = pieces[i].label;
         if (kind == QLatin1String("Up")) {
-            if (!up) {
-                k = 0;
-                vn = lw = false;
-            }
-            name = QStringLiteral("Up.%1.%2").arg(cell).arg(k);
-            ++k;
-            up = true;
+            names << QStringLiteral("Up.%1.%2").arg(cell).arg(up++);
         } else if (kind == QLatin1String("VN")) {
-            if (!vn)
-                lw = false;
-            name = QStringLiteral("VN.%1").arg(cell);
-            vn = true;
-            k = 0;
+            names << (vn == 0 ? QStringLiteral("VN.%1").arg(cell) : QStringLiteral("VN.%1.%2").arg(cell).arg(vn));
+            ++vn;
         } else if (kind == QLatin1String("Lw")) {
-            if (!lw)
-                k = 0;
-            name = QStringLiteral("Lw.%1.%2").arg(cell).arg(k);
-            ++k;
-            lw = true;
-        } else if (name.isEmpty()) {
-            // No layer may go without a name.
+            names << QStringLiteral("Lw.%1.%2").arg(cell).arg(lw++);
+        } else {
+            // No layer may go without a name, nor share one.
             names << QStringLiteral("Panel.%1.%2").arg(cell).arg(i);
-            continue;
         }
-        names << name;
     }
     return names;
 }
@@ -121,8 +109,9 @@ void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, 
     const int a = std::max(le - 5 * d->frontMiniRibBefore, 0);
     const int b = std::min(le + 5 * d->frontMiniRibAfter - 1, int(line.size()));
     QPolygonF polyline;
+    const PolygonInsideTest inside(clip);
     for (int i = a; i < b; ++i) {
-        if (!clip.containsPoint(line[i], Qt::OddEvenFill))
+        if (!inside.Contains(line[i]))
             continue;
         const QPointF q = Flip_Screen_Y(line[i]) + offset;
         polyline << q;
@@ -150,14 +139,15 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
         w.rearMarkerPoints[k] = line[st[k]];
     }
     int s0 = st[0], s2 = st[2], t0 = fresh[3] ? st[3] : 999;
+    const PolygonInsideTest inside(clip);
     const bool rear = cell >= 0 && cell < 66 && d->rearMiniRibFlags[cell] && freshRear > 0;
     if (rear) {
         for (int k = 0; k < 6; ++k)
-            if (fresh[k] && clip.containsPoint(w.rearMarkerPoints[k], Qt::OddEvenFill))
+            if (fresh[k] && inside.Contains(w.rearMarkerPoints[k]))
                 Dxf_Mark(d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
         QPolygonF polyline;
         for (int i = 0; i <= last; ++i)
-            if ((Between(i, s0, s2) || Between(i, t0, 999)) && clip.containsPoint(line[i], Qt::OddEvenFill))
+            if ((Between(i, s0, s2) || Between(i, t0, 999)) && inside.Contains(line[i]))
                 polyline << Flip_Screen_Y(line[i]) + offset;
         Dxf_Polygon(d, polyline, layer, 3, false);
     } else {
@@ -165,7 +155,7 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
     }
     QPolygonF middle;
     for (int i = 0; i <= last; ++i)
-        if (Between(i, s2 + 10, t0 - 10) && clip.containsPoint(line[i], Qt::OddEvenFill))
+        if (Between(i, s2 + 10, t0 - 10) && inside.Contains(line[i]))
             middle << Flip_Screen_Y(line[i]) + offset;
     if (middle.size() > 2)
         Dxf_Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);
@@ -217,6 +207,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
         // first would leave the corner open.
         if (it.K.size() > 2 && it.K.last() != it.K.first())
             it.K << it.K.first();
+        it.K = Simple_Cut_Line(it.K, From_Metres(d, CUT_POINT_TOLERANCE));
         it.mean = Vertex_Mean(it.K);
         it.offset = QPointF(x0, 0);
         if (d->dxfWideSpacing)
@@ -263,7 +254,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
             QPointF at = it.mean;
             Piece_Label_Placement(d, cell, K, angle, at);
             const PlacedLabel label =
-                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Kf);
+                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf);
             Dxf_Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
                            label.height);
             if (!App_State()->dxfMode)
@@ -314,7 +305,8 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
     w.workingCurves = nullptr;
     w.pieceLayout = nullptr;
     w.labelLayout = nullptr;
-    return Finish_Drawing_Of_Pieces(w, QStringLiteral("longpatt.dxf"), message);
+    const QString file = QStringLiteral("longpatt.dxf");
+    return With_Label_Note(w.appState, Finish_Drawing_Of_Pieces(w, file, message), file, labels, message);
 }
 
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,

@@ -25,9 +25,10 @@ bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const 
                        QString *message = nullptr);
 // The pieces of one cell into the open drawing.
 void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font);
-// The names the pieces of one cell get, in list order: "Up.c.k", "VN.c", "Lw.c.k";
-// a piece of another kind keeps the name before it, and pieces before any named
-// one are called "Panel.c.i" (i the index in the list).
+// The names the pieces of one cell get, in list order: "Up.c.k", "VN.c", "Lw.c.k",
+// k counting the pieces of that kind; a second opening piece is "VN.c.1", and a
+// piece of another kind is called "Panel.c.i" (i the index in the list). No two
+// pieces of a cell share a name.
 QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces);
 // The centre cell's piece made symmetric about the centre line of the layout.
 QPolygonF Mirror_Centre_Piece(const DesignData *d, const QPolygonF &p);

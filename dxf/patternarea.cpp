@@ -7,9 +7,9 @@
 #include "dxf/strapexport.h"
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +182,10 @@ void PatternArea::paintEvent(QPaintEvent *)
     red.setCosmetic(true);
     draw(preview_path, dark);
     draw(preview_path_2, red);
+    if (preview_path.isEmpty() && preview_path_2.isEmpty() && !empty_note.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, empty_note);
+    }
 }
 
 void PatternArea::mousePressEvent(QMouseEvent *event)

@@ -51,6 +51,8 @@ public:
     int move_count = 0;
     QPainterPath preview_path;
     QPainterPath preview_path_2;
+    // One line drawn in the middle while the preview holds nothing (why it is empty).
+    QString empty_note;
     QPointF home_point;
     QPoint last_mouse;
     double zoom_step = 0.5;

@@ -1,6 +1,7 @@
 #include "dxf/patternwork.h"
 #include "dxf/familydrawing.h"
-#include "shell/record/appstate.h"
+#include "dxf/piecelayout.h"
+#include "record/appstate.h"
 
 #include <QStringList>
 
@@ -66,4 +67,14 @@ double X_Extent(const QPolygonF &p)
         hi = std::max(hi, q.x());
     }
     return hi - lo;
+}
+
+bool With_Label_Note(const AppState *state, bool written, const QString &fileName, const LabelLayout &labels,
+                     QString *message)
+{
+    const QString note = Unfit_Labels_Note(fileName, labels.Unfit());
+    if (note.isEmpty() || !state || !state->dxfMode || !message)
+        return written;
+    *message = written || message->isEmpty() ? note : *message + QLatin1Char(' ') + note;
+    return written;
 }

@@ -11,7 +11,7 @@
 // written; a preview run that completes returns true.
 
 #include "patterns/straps.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QFont>
 #include <QList>
@@ -106,6 +106,14 @@ bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *me
 // pieces in brokenPieces (whose cut outline could not be closed and which were
 // left out), when there are any: such a drawing must not be cut as it is.
 bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message);
+// Passes `written` on; in DXF mode, when labels of the drawing found no room
+// inside their piece, their note (Unfit_Labels_Note) becomes the message of a
+// written drawing and is added to the message of one that was not.
+bool With_Label_Note(const AppState *state, bool written, const QString &fileName, const LabelLayout &labels,
+                     QString *message);
+// Points of a cut line closer than this (metres) to the point before them are
+// not cut: the knife has no line of that length to follow.
+constexpr double CUT_POINT_TOLERANCE = 1e-5;
 // The same for a drawing begun outside a pattern work, with its broken pieces.
 bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QStringList &broken,
                               QString *message);

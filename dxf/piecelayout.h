@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 // How far polygon a must move along the unit direction u until it and b are
 // clear of each other, for that shift and every larger one: the largest shift at
@@ -41,28 +42,48 @@ struct LabelBox {
 LabelBox Label_Box(const QPointF &insert, int rotation, int characters, double height);
 bool Label_Boxes_Overlap(const LabelBox &a, const LabelBox &b);
 
+// The least readable height of a label (drawing units, millimetres); one that
+// does not fit its piece even so is named in the drawing's result text.
+constexpr int MIN_LABEL_HEIGHT = 3;
+
 // The label of a piece as it will be written.
 struct PlacedLabel {
     QPointF drawPoint;   // model units, as the DXF writer takes it
     int rotation = 0;    // whole degrees
     int height = 1;      // drawing units (millimetres)
+    bool fits = true;    // inside its piece, clear of its holes and of every other label
 };
 
 class LabelLayout {
 public:
     explicit LabelLayout(double scale) : scale(scale) {}
     // Places a label of nominal height at drawPoint (model units) with the
-    // rotation the pattern gives it, on a piece whose cut outline (model units)
-    // is given. A label that reads upside down is turned by 180 degrees about its
-    // middle; one larger than its piece is shrunk to fit it, centred where it
-    // was; one that would cover a label placed before is moved clear of it, and
-    // shrunk when no place nearby is free. Any other label stays as given.
+    // rotation the pattern gives it, on a piece whose net outline and holes
+    // (model units) are given. A label that reads upside down is turned by 180
+    // degrees about its middle. The label then lies wholly inside the net
+    // outline, off every hole and clear of the labels placed before: where it
+    // stands, else at the nearest place that is, at the largest height down to
+    // MIN_LABEL_HEIGHT that has such a place, along its rotation or, where that
+    // gives a larger label, square to it. A label with no such place is made
+    // smaller still where that finds one, else no larger than its piece in the
+    // middle of it, and counted in Unfit either way (as "text of owner" when the
+    // owning piece's name is another). Without a piece the label stays as given.
     PlacedLabel Place(const QString &text, const QPointF &drawPoint, int rotation, int height,
-                      const QPolygonF &piece);
+                      const QPolygonF &piece, const QList<QPolygonF> &holes = {}, const QString &owner = {});
+    // The draw point (model units) that puts the middle of the label of that
+    // text, rotation and height at the centre (model units).
+    QPointF Draw_Point_Centred(const QPointF &centre, const QString &text, int rotation, int height) const;
+    // The labels that did not fit their piece, in the order placed.
+    const QStringList &Unfit() const { return unfit; }
 
 private:
     LabelBox Box_At(const QPointF &drawPoint, int rotation, int characters, double height) const;
     bool Free(const LabelBox &box) const;
     double scale;
     QList<LabelBox> placed;
+    QStringList unfit;
 };
+
+// The note a drawing's result text carries for labels that did not fit their
+// piece; empty when all did.
+QString Unfit_Labels_Note(const QString &fileName, const QStringList &unfit);

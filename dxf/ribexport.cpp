@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/ribexport.h"
 #include "airfoils/airfoilops.h"
 #include "dxf/dxfwriter.h"
@@ -10,9 +11,10 @@
 #include "patterns/crossports.h"
 #include "patterns/outlineutils.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,14 +55,14 @@ double Rib_Layout_Step(const DesignData *d, int rib, const QPolygonF &outline)
     return 1.5 * ratio * (hi - lo);
 }
 
-void Export_Rib_Holes(PatternWork &w, int rib, int x, int y, const QString &layer, int group)
+QList<QPolygonF> Rib_Holes(PatternWork &w, int rib, int group)
 {
     DesignData *d = w.design;
     if (rib >= d->lastRib || rib < 0 || group > 1 || group < 0 || w.ribOutline.size() < 3)
-        return;
+        return {};
     const QPolygonF inset = Port_Working_Outline(d, w.ribOutline);
     if (inset.size() < 3)
-        return;
+        return {};
 
     Find_Port_Attachments(d, rib, w.ribOutline, inset);
     Build_Triangle_Ports(d, inset, group, false);
@@ -69,9 +71,27 @@ void Export_Rib_Holes(PatternWork &w, int rib, int x, int y, const QString &laye
     QList<QPolygonF> holes;
     for (int k = 0; k <= 10; ++k)
         holes += Triangle_Port_Outlines(d, d->workTriangles[k], false);
-    for (const QPolygonF &hole : holes)
-        Dxf_Polygon(d, hole.translated(x, y), layer, 1, true);
+    return holes;
 }
+
+void Export_Rib_Holes(PatternWork &w, int rib, int x, int y, const QString &layer, int group)
+{
+    for (const QPolygonF &hole : Rib_Holes(w, rib, group))
+        Dxf_Polygon(w.design, hole.translated(x, y), layer, 1, true);
+}
+
+namespace {
+
+// A part with no extent (every point on the first) is no part to draw.
+bool Has_Extent(const QPolygonF &p, double tolerance)
+{
+    for (const QPointF &q : p)
+        if (std::hypot(q.x() - p.first().x(), q.y() - p.first().y()) >= tolerance)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 bool Export_Ribs_Dxf(PatternWork &w, QString *message)
 {
@@ -92,6 +112,7 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
 
     LabelLayout labels(d->dxfScale);
     const int height = Dxf_Text_Height(d, font);
+    const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     int x = 0;
     for (int i = std::max(first, 0); i <= last; ++i) {
         // A rib without profile would otherwise repeat the previous rib's pattern.
@@ -121,18 +142,23 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
             Dxf_Polygon(d, moved(w.ribOutline), L + QStringLiteral(".saw"), 3, true);
         const QPointF labelAt = w.ribOutline.first() + QPointF(x, y0);
         const double e = d->baseLineAngle[i] > HALF_PI ? -allowance : allowance;
-        const QPolygonF cut = moved(Offset_Outline_Step5(e, w.ribOutline));
-        const PlacedLabel placed = labels.Place(L, labelAt, -90, height, cut);
+        const QPolygonF cut = Simple_Cut_Line(moved(Offset_Outline_Step5(e, w.ribOutline)), tolerance);
+        // The holes are cut too: the label keeps off them.
+        QList<QPolygonF> holes = Rib_Holes(w, i, i < 66 ? d->diagonalPlan1[i].type : 0);
+        for (QPolygonF &hole : holes)
+            hole = moved(hole);
+        const PlacedLabel placed = labels.Place(L, labelAt, -90, height, moved(w.ribOutline), holes);
         Dxf_Text_Sized(d, labelAt, placed.drawPoint, L, placed.rotation, L, font, placed.height);
         if (Is_Loaded_Rib(d, i))
             Dxf_Flagged_Marks(d, moved(w.ribMarkedPoints), w.ribMarkedFlags, L);
         Dxf_Marks(d, moved(w.ribMarkedPoints), 12, L);
-        if (!w.ribMylar.isEmpty())
+        if (Has_Extent(w.ribMylar, tolerance))
             Dxf_Polygon(d, moved(w.ribMylar), L + QStringLiteral(".milar"), 2, true);
         if (front) {
             Dxf_Marks(d, moved(w.frontZoneMarks), 3, L + QStringLiteral(".rod_1"));
             if (wide)
-                Dxf_Polygon(d, moved(w.frontZone), L + QStringLiteral(".rod.saw"), 2, true);
+                for (const QPolygonF &rod : Inside_Outline(w.frontZone, w.ribOutline))
+                    Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
             for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.frontZone),
                                                        w.ribOutline))
                 Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_2"), 2, true);
@@ -140,7 +166,8 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
         if (rear) {
             Dxf_Marks(d, moved(w.rearZoneMarks), 3, L + QStringLiteral(".rod_2"));
             if (wide)
-                Dxf_Polygon(d, moved(w.rearZone), L + QStringLiteral(".rod.saw"), 2, true);
+                for (const QPolygonF &rod : Inside_Outline(w.rearZone, w.ribOutline))
+                    Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
             for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.rearZone),
                                                        w.ribOutline))
                 Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_1"), 2, true);
@@ -150,7 +177,9 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
             w.placedNets->append(
                 PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e))});
 
-        Export_Rib_Holes(w, i, x, y0, L, i < 66 ? d->diagonalPlan1[i].type : 0);
+        for (const QPolygonF &hole : holes)
+            Dxf_Polygon(d, hole, L, 1, true);
     }
-    return Finish_Pattern_Drawing(w, QStringLiteral("ribs.dxf"), message);
+    const QString file = QStringLiteral("ribs.dxf");
+    return With_Label_Note(w.appState, Finish_Pattern_Drawing(w, file, message), file, labels, message);
 }

@@ -3,6 +3,7 @@
 // by side, with its cut outline, marks, mylar, reinforcement zones, cross-port
 // holes and label, written as "ribs.dxf" (or previewed).
 
+#include <QList>
 #include <QPolygonF>
 #include <QString>
 
@@ -13,6 +14,10 @@ struct PatternWork;
 // with a warning. False with a message when the drawing could not be written.
 bool Export_Ribs_Dxf(PatternWork &w, QString *message = nullptr);
 
+// The triangle cross-port holes of the rib in w.ribOutline, in its plane as
+// turned: group 0 for a loaded rib, 1 for an intermediate rib; none for the tip
+// rib or another group.
+QList<QPolygonF> Rib_Holes(PatternWork &w, int rib, int group);
 // The triangle cross-port holes of the rib in w.ribOutline, moved by (x, y), on
 // the layer: group 0 for a loaded rib, 1 for an intermediate rib. Nothing for the
 // tip rib or another group.

@@ -1,3 +1,4 @@
+#include "dxf/marks.h"
 #include "dxf/strapexport.h"
 
 #include "dxf/dxfwriter.h"
@@ -8,9 +9,9 @@
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 
@@ -85,7 +86,10 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         }
         const QPointF m = Polyline_Mean_Point(outline);
         const double width = X_Extent(w.outline);
-        const QPolygonF &piece = cut;
+        // Every text inside the strap itself: its allowance goes into the seams.
+        const QPolygonF &piece = outline;
+        // Each text looked for first where its middle is at its point, so the
+        // name takes the middle of the strap and the two others its sides.
         const struct {
             QString text;
             QPointF at;
@@ -93,11 +97,13 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
                       {QStringLiteral("to center"), QPointF(m.x() - 0.25 * width, m.y())},
                       {QStringLiteral("to nose"), QPointF(m.x(), m.y() - 0.05 * width)}};
         for (const auto &text : texts) {
-            const PlacedLabel placed = labels.Place(text.text, text.at, 0, height, piece);
+            const QPointF at = labels.Draw_Point_Centred(text.at, text.text, 0, height);
+            const PlacedLabel placed = labels.Place(text.text, at, 0, height, piece, QList<QPolygonF>(), label);
             Dxf_Text_Sized(d, m, placed.drawPoint, label, placed.rotation, text.text, font, placed.height);
         }
     }
-    return Finish_Drawing_Of_Pieces(state, QStringLiteral("straps.dxf"), broken, message);
+    const QString file = QStringLiteral("straps.dxf");
+    return With_Label_Note(state, Finish_Drawing_Of_Pieces(state, file, broken, message), file, labels, message);
 }
 
 bool Export_Straps_Dxf(PatternWork &w, QString *message)

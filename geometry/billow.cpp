@@ -2,7 +2,7 @@
 #include "geometry/core/constants.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "geometry/bilinear.h"
 #include "geometry/geom2d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <QDebug>
 #include <QRectF>

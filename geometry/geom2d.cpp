@@ -4,7 +4,7 @@
 #include "geometry/core/fits.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -409,4 +409,79 @@ bool In_Lower_Reinforcement_Zone(const DesignData *d, int s, int rib)
     const int c = int(std::trunc((d->rowStations[1][rib] + d->rowStations[2][rib]) * 0.5));
     return std::max(c - d->lowerReinforcementExtent[0], le - 1) < s
            && s < std::min(c + d->lowerReinforcementExtent[1], 999);
+}
+
+PolygonInsideTest::PolygonInsideTest(const QPolygonF &polygon)
+{
+    if (polygon.isEmpty())
+        return;
+    // The edges as containsPoint walks them, the closing one included when the
+    // polygon is open; horizontal edges never cross.
+    auto add = [this](const QPointF &p1, const QPointF &p2) {
+        double x1 = p1.x(), y1 = p1.y(), x2 = p2.x(), y2 = p2.y();
+        if (qFuzzyCompare(y1, y2))
+            return;
+        int dir = 1;
+        if (y2 < y1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            dir = -1;
+        }
+        edges.append(Edge{x1, y1, y2, (x2 - x1) / (y2 - y1), dir});
+    };
+    for (int i = 1; i < polygon.size(); ++i)
+        add(polygon[i - 1], polygon[i]);
+    if (polygon.last() != polygon.first())
+        add(polygon.last(), polygon.first());
+    if (edges.isEmpty())
+        return;
+    double lo = edges[0].y1, hi = edges[0].y2;
+    for (const Edge &e : edges) {
+        lo = std::min(lo, e.y1);
+        hi = std::max(hi, e.y2);
+    }
+    bands = std::max(1, int(std::min<qsizetype>(edges.size(), 4096)));
+    y0 = lo;
+    perBand = hi > lo ? bands / (hi - lo) : 0;
+    if (!std::isfinite(perBand))
+        perBand = 0;
+    // Band() never decreases with y, so an edge listed in every band from that of
+    // its low end to that of its high end is found for every y it spans.
+    QVector<int> count(bands + 1, 0);
+    for (const Edge &e : edges)
+        for (int k = Band(e.y1); k <= Band(e.y2); ++k)
+            ++count[k + 1];
+    for (int k = 0; k < bands; ++k)
+        count[k + 1] += count[k];
+    bandStart = count;
+    bandEdges.resize(count[bands]);
+    for (int i = 0; i < edges.size(); ++i)
+        for (int k = Band(edges[i].y1); k <= Band(edges[i].y2); ++k)
+            bandEdges[count[k]++] = i;
+}
+
+int PolygonInsideTest::Band(double y) const
+{
+    const double b = (y - y0) * perBand;
+    if (!(b > 0))
+        return 0;
+    return b >= bands ? bands - 1 : int(b);
+}
+
+bool PolygonInsideTest::Contains(const QPointF &p) const
+{
+    if (edges.isEmpty())
+        return false;
+    const double y = p.y();
+    const int k = Band(y);
+    int winding = 0;
+    for (int i = bandStart[k]; i < bandStart[k + 1]; ++i) {
+        const Edge &e = edges[bandEdges[i]];
+        if (y >= e.y1 && y < e.y2) {
+            const double x = e.x1 + e.slope * (y - e.y1);
+            if (x <= p.x())
+                winding += e.dir;
+        }
+    }
+    return winding % 2 != 0;
 }

@@ -86,6 +86,28 @@ QVector<QPair<qint32, qint32>> Sub_Codes_Reversed(const QVector<QPair<qint32, qi
 
 // ---- Polygons -------------------------------------------------------------
 
+// The odd-even inside test of QPolygonF::containsPoint with the same answer
+// for every point (the same edge crossings, computed the same way), for a
+// polygon asked about many points: its edges are sorted once into bands of y,
+// so a point meets only the edges of its band.
+class PolygonInsideTest {
+public:
+    explicit PolygonInsideTest(const QPolygonF &polygon);
+    bool Contains(const QPointF &p) const;
+
+private:
+    struct Edge {
+        double x1, y1, y2, slope;
+        int dir;
+    };
+    QVector<Edge> edges;
+    QVector<int> bandStart;   // edges of band k: bandEdges[bandStart[k] .. bandStart[k + 1])
+    QVector<int> bandEdges;
+    double y0 = 0, perBand = 0;
+    int bands = 1;
+    int Band(double y) const;
+};
+
 // |sum of x_i y_(i+1) - x_(i+1) y_i| over the open vertex chain (the closing pair
 // is not added), in single precision; 0 for fewer than 2 vertices.
 double Twice_Polygon_Area(const QPolygonF &polygon);

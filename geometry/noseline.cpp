@@ -2,7 +2,7 @@
 #include "geometry/billow.h"
 #include "geometry/core/constants.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <cmath>
 

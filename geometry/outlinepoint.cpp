@@ -1,7 +1,8 @@
 #include "geometry/outlinepoint.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "geometry/billow.h"
 #include "geometry/core/constants.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

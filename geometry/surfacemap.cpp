@@ -1,7 +1,7 @@
 #include "geometry/surfacemap.h"
 
 #include "geometry/bilinear.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QDebug>
 

@@ -106,11 +106,3 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
 // n + 2 points: the circle of n segments about c from angle 0, closed, and its
 // first point once more. Empty for n <= 0.
 QPolygonF Circle_Polygon(const QPointF &c, double r, int n);
-// One circle of n segments per point, colour 4.
-void Dxf_Marks(const DesignData *design, const QPolygonF &points, int n, const QString &layer);
-// Per point a triangle when the second value of its flag is set (lower surface),
-// else a 16-segment circle; colour 4.
-void Dxf_Flagged_Marks(const DesignData *design, const QPolygonF &points, const QPolygon &flags,
-                       const QString &layer);
-// One circle of n segments, the same size in a preview and in the drawing; colour 4.
-void Dxf_Mark(const DesignData *design, const QPointF &centre, int n, const QString &layer);

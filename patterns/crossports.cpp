@@ -4,8 +4,8 @@
 #include "geometry/core/numeric.h"
 #include "airfoils/airfoilops.h"
 #include "patterns/allowances.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <QLineF>
 #include <algorithm>

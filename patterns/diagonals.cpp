@@ -6,9 +6,10 @@
 #include "patterns/allowances.h"
 #include "patterns/crossports.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/stations.h"
 
 #include <QDebug>
 #include <algorithm>

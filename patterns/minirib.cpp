@@ -2,8 +2,9 @@
 #include "geometry/core/bspline.h"
 #include "geometry/geom2d.h"
 #include "geometry/shapes.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QPolygonF>
 

@@ -1,15 +1,17 @@
 #include "patterns/outlineutils.h"
 
 #include <QLineF>
+#include <QRectF>
 
 
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 QList<DiagonalEdgePoint> Edge_Points_In_Station_Range(const QList<DiagonalEdgePoint> &points, int a, int b)
 {
@@ -196,4 +198,138 @@ QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outli
             kept << p;
     }
     return kept.size() >= 3 ? QList<QPolygonF>{kept} : QList<QPolygonF>{};
+}
+
+namespace {
+
+// The crossing of segments ab and cd strictly inside both; false otherwise.
+bool Proper_Crossing(const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d, QPointF *x)
+{
+    const QPointF r = b - a, s = d - c;
+    const double den = r.x() * s.y() - r.y() * s.x();
+    if (den == 0)
+        return false;
+    const QPointF q = c - a;
+    const double t = (q.x() * s.y() - q.y() * s.x()) / den;
+    const double u = (q.x() * r.y() - q.y() * r.x()) / den;
+    const double e = 1e-9;
+    if (!(t > e && t < 1 - e && u > e && u < 1 - e))
+        return false;
+    *x = a + r * t;
+    return true;
+}
+
+QPolygonF Without_Near_Points(const QPolygonF &line, double tolerance, bool closedLine)
+{
+    QPolygonF out;
+    for (const QPointF &p : line)
+        if (out.isEmpty() || std::hypot(p.x() - out.last().x(), p.y() - out.last().y()) >= tolerance)
+            out << p;
+    if (closedLine && out.size() > 1) {
+        // The closing point is the first one again.
+        if (std::hypot(out.last().x() - out.first().x(), out.last().y() - out.first().y()) < tolerance)
+            out.last() = out.first();
+        else
+            out << out.first();
+    }
+    return out;
+}
+
+// Points where the line turns back left out, until none is left.
+QPolygonF Without_Turn_Backs(const QPolygonF &line, bool closedLine)
+{
+    const double limit = std::cos(175.0 * 3.14159265358979323846 / 180.0);
+    auto turnsBack = [&](const QPointF &a, const QPointF &b, const QPointF &c) {
+        const QPointF u = b - a, v = c - b;
+        const double l = std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y());
+        return l > 0 && QPointF::dotProduct(u, v) / l < limit;
+    };
+    QPolygonF out;
+    const int n = closedLine ? int(line.size()) - 1 : int(line.size());
+    for (int i = 0; i < n; ++i) {
+        out << line[i];
+        while (out.size() >= 3 && turnsBack(out[out.size() - 3], out[out.size() - 2], out.last()))
+            out.remove(out.size() - 2);
+    }
+    if (closedLine) {
+        // Round the closing point as well.
+        bool changed = true;
+        while (changed && out.size() > 3) {
+            changed = false;
+            if (turnsBack(out[out.size() - 2], out.last(), out.first())) {
+                out.removeLast();
+                changed = true;
+            } else if (turnsBack(out.last(), out.first(), out[1])) {
+                out.removeFirst();
+                changed = true;
+            }
+        }
+        out << out.first();
+    } else if (!line.isEmpty() && (out.isEmpty() || out.last() != line.last())) {
+        out << line.last();
+    }
+    return out;
+}
+
+// Loops cut off where the line crosses itself: the shorter side of each crossing.
+QPolygonF Without_Loops(const QPolygonF &line, bool closedLine)
+{
+    QPolygonF out;
+    const int n = line.size();
+    // The bounds of every segment of out, kept with it.
+    std::vector<QRectF> boxes;
+    auto box = [](const QPointF &a, const QPointF &b) {
+        return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    };
+    auto meet = [](const QRectF &a, const QRectF &b) {
+        return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+    };
+    for (int i = 0; i < n; ++i) {
+        const QPointF p = line[i];
+        if (out.size() >= 2) {
+            const QPointF a = out.last();
+            const QRectF bp = box(a, p);
+            // The latest crossing with an earlier segment, not the one before.
+            for (int k = int(boxes.size()) - 2; k >= 0; --k) {
+                if (!meet(boxes[k], bp))
+                    continue;
+                QPointF x;
+                if (!Proper_Crossing(out[k], out[k + 1], a, p, &x))
+                    continue;
+                // A closed line keeps its longer side: the loop is what lies between.
+                const int loop = int(out.size()) - 1 - k;
+                if (closedLine && 2 * loop > n)
+                    break;
+                out.resize(k + 1);
+                boxes.resize(k);
+                out << x;
+                boxes.push_back(box(out[k], x));
+                break;
+            }
+        }
+        if (!out.isEmpty())
+            boxes.push_back(box(out.last(), p));
+        out << p;
+    }
+    return out;
+}
+
+}  // namespace
+
+QPolygonF Simple_Cut_Line(const QPolygonF &line, double tolerance)
+{
+    if (line.size() < 3)
+        return line;
+    const bool closedLine = line.first() == line.last();
+    QPolygonF out = Without_Near_Points(line, tolerance, closedLine);
+    for (int pass = 0; pass < 3; ++pass) {
+        const int before = out.size();
+        out = Without_Loops(out, closedLine);
+        out = Without_Turn_Backs(out, closedLine);
+        out = Without_Near_Points(out, tolerance, closedLine);
+        if (out.size() == before)
+            break;
+    }
+    return out;
 }

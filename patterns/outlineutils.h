@@ -54,3 +54,10 @@ void Store_Cell_Guide_Lines(DesignData *d, int c, const QList<OutlinePoint> &lef
 // outline moved onto the nearest point of it. Empty when either has fewer than
 // three points.
 QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outline);
+
+// A cut line the knife can follow without going back on itself: points closer
+// than `tolerance` to the point before them dropped, every small loop where the
+// line crosses itself cut off at the crossing (the shorter side of a closed
+// line), and every point where the line turns back (by more than 175 degrees)
+// left out. A closed line (last point = first) stays closed.
+QPolygonF Simple_Cut_Line(const QPolygonF &line, double tolerance);

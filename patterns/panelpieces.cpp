@@ -6,8 +6,9 @@
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QVector3D>
 

@@ -2,10 +2,11 @@
 
 #include "geometry/bilinear.h"
 #include "geometry/geom2d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "view3d/designcurve.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/designcurve.h"
+#include "geometry/stations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,29 @@ StationSpan Lower_Reinforcement_Span(const DesignData *d, int rib)
     const int c = Lower_Reinforcement_Centre(d, rib);
     return {std::max(Station_Sum(qint64(c) - d->lowerReinforcementExtent[0]), le),
             std::min(Station_Sum(qint64(c) + d->lowerReinforcementExtent[1]), 999)};
+}
+
+ReinforcementRoom Reinforcement_Room(const DesignData *d)
+{
+    ReinforcementRoom room;
+    bool any = false;
+    const int last = std::min(d->lastRib, MAX_RIBS - 1);
+    for (int rib = std::max(d->firstRib, 0); rib <= last; ++rib) {
+        const int le = d->leStation[rib];
+        if (le <= 1 || le >= 998)
+            continue;
+        const int c = std::clamp(Lower_Reinforcement_Centre(d, rib), le, 998);
+        if (!any) {
+            room = {le - 1, 998 - le, c - le, 998 - c};
+            any = true;
+            continue;
+        }
+        room.upperBefore = std::min(room.upperBefore, le - 1);
+        room.upperAfter = std::min(room.upperAfter, 998 - le);
+        room.lowerLeft = std::min(room.lowerLeft, c - le);
+        room.lowerRight = std::min(room.lowerRight, 998 - c);
+    }
+    return room;
 }
 
 QPolygonF Upper_Reinforcement_Line(DesignData *d, int rib, const QPolygonF &zone)

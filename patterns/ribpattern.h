@@ -37,6 +37,19 @@ StationSpan Upper_Reinforcement_Span(const DesignData *d, int rib);
 StationSpan Lower_Reinforcement_Span(const DesignData *d, int rib);
 int Lower_Reinforcement_Centre(const DesignData *d, int rib);
 
+// The largest extents (in stations) that keep both reinforcements inside the
+// profile of every rib of the design: the upper one before the leading edge
+// (to station 1) and after it (to station 998), the lower one toward the
+// leading edge (to it) and toward the trailing edge (to station 998). Ribs
+// without profile do not count; with none, every extent is 500.
+struct ReinforcementRoom {
+    int upperBefore = 500;
+    int upperAfter = 500;
+    int lowerLeft = 500;
+    int lowerRight = 500;
+};
+ReinforcementRoom Reinforcement_Room(const DesignData *d);
+
 // The mylar curve of the rib from its start station to its end station.
 QPolygonF Mylar_Curve(DesignData *d, int rib);
 

@@ -1,8 +1,9 @@
 #include "patterns/straps.h"
 #include "geometry/core/numeric.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 namespace {
 int Station(int s)

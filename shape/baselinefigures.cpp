@@ -1,6 +1,6 @@
 #include "shape/baselinefigures.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

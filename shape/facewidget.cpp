@@ -2,10 +2,10 @@
 #include "geometry/core/bspline.h"
 #include "geometry/core/numeric.h"
 #include "shape/baselinefigures.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>

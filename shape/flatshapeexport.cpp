@@ -3,9 +3,9 @@
 #include "dxf/dxfwriter.h"
 #include "geometry/designgrid.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
 
 #include <QPolygonF>
 

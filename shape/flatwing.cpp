@@ -3,12 +3,12 @@
 #include "geometry/core/bspline.h"
 #include "geometry/core/numeric.h"
 #include "shape/flatshapeexport.h"
-#include "shell/ui/datapages.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "ui/datapages.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 #include "ui_flatwingdialog.h"
 
 #include "shape/flatwing.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/ui/printwidget.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "ui/printwidget.h"
+#include "recompute/recompute.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -9,7 +9,7 @@
 // 3D and riser views to update; Cancel, Escape and the close button put the
 // backup back.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 #include <QPointF>
 #include <QRect>

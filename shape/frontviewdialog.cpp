@@ -1,8 +1,8 @@
 #include "shape/frontviewdialog.h"
 #include "shape/facewidget.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 #include <QPushButton>
 #include <QShowEvent>

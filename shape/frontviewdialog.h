@@ -4,7 +4,7 @@
 // recomputes the design, cancel (and Escape, and the window's close button) put
 // back the record as it was when the dialog was shown.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 class FaceWidget;
 class QPushButton;

@@ -2,9 +2,9 @@
 #include "geometry/core/bspline.h"
 #include "geometry/core/numeric.h"
 #include "shape/linerows.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // of the active row along its rib, and closing or opening a cell. The record's row
 // stations change only when the dialog's OK asks the view to save.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "shape/linemorphdialog.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -5,7 +5,7 @@
 // "tarvik on", morphs it. OK stores the view's stations and recomputes; Cancel,
 // Escape and closing put back the record of the show.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 #include "ui_linemorphdialog.h"
 
 class LineMorphDialog : public BackupDialog, public Ui::LineMorphDialog {

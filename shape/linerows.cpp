@@ -1,6 +1,6 @@
 #include "shape/linerows.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/ribairfoils.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // centre rib's lower surface, and the station of every row on every rib with the
 // row morph, manual moves and closed cells. Computation only; the editors draw.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPointF>
 #include <QPolygonF>

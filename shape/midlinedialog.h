@@ -3,7 +3,7 @@
 // lower surface, their order from the leading edge and the stations they give
 // every rib. Cancel, Escape and closing put back the record of the show.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 #include "ui_midlinedialog.h"
 
 class MidLineDialog : public BackupDialog, public Ui::MidLineDialog {

@@ -2,9 +2,9 @@
 #include "geometry/geom2d.h"
 #include "geometry/core/numeric.h"
 #include "shape/linerows.h"
-#include "shell/ui/datapages.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
+#include "ui/datapages.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

@@ -4,7 +4,7 @@
 // keys. It writes the design's row points while the user drags and re-derives
 // the rows' stations on every rib when a move ends.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -2,12 +2,12 @@
 #include "ui_pilotdialog.h"
 
 #include "geometry/core/numeric.h"
-#include "shell/ui/datapages.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "ui/datapages.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

@@ -6,9 +6,9 @@
 #include "patterns/crossports.h"
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "view3d/designcurve.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/designcurve.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

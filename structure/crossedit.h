@@ -5,7 +5,7 @@
 // three editable curves: the mylar in-spline and the upper and lower rods.
 // Every paint writes the curves' parameters into the design.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPointF>
 #include <QPolygonF>

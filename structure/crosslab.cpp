@@ -2,7 +2,7 @@
 
 #include "geometry/designgrid.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // a hole, and the manager's boxes then edit it. Pans with the middle button, resets
 // with a right click, zooms with the wheel.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "structure/crossportplan.h"
 
 #include <QPoint>

@@ -1,7 +1,8 @@
 #include "structure/crosslabdialog.h"
 
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "ui/redrawtarget.h"
 #include "structure/crosslab.h"
 
 #include <QShowEvent>
@@ -20,8 +21,7 @@ CrossLabDialog::CrossLabDialog(QWidget *parent)
     for (CrossLab *v : {load_lab_widget, inter_lab_widget, front_lab_widget, rear_lab_widget})
         connect(v, &CrossLab::to_setupboxes, this, &CrossLabDialog::setupBoxes, Qt::UniqueConnection);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(to_glwidget()), parent, SLOT(SetUpOpenglParam()), Qt::UniqueConnection);
+    Connect_Redraw(this, &CrossLabDialog::to_glwidget, parent);
 }
 
 CrossLab *CrossLabDialog::Current_View() const
@@ -69,6 +69,14 @@ void CrossLabDialog::showEvent(QShowEvent *event)
     rear_lab_widget->Set_Group(3);
     savedTwist = design->twistAt90;
     design->twistAt90 = 0;
+    // The title page shows no holes: the dialog opens on the loaded ribs' group,
+    // or on the group shown last.
+    if (!Current_View()) {
+        if (tabWidget->currentIndex() == 0)
+            on_tabWidget_currentChanged(0);
+        else
+            tabWidget->setCurrentIndex(0);
+    }
     if (CrossLab *v = Current_View()) {
         v->Set_Group(currentTab);
         emit v->to_setupboxes();

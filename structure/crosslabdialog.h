@@ -6,7 +6,7 @@
 // dialog is open. Ok keeps the edits; Cancel, Escape and closing put back the record
 // of the show, twist included.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 #include "ui_crosslabdialog.h"
 
 class CrossLab;

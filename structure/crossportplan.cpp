@@ -3,7 +3,7 @@
 #include "patterns/crossports.h"
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <cmath>
 

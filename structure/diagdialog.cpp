@@ -2,8 +2,8 @@
 
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 #include "structure/diagonalplan.h"
 
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 // backup: every edit goes into the design at once. OK recomputes the design; Cancel,
 // Escape and closing keep the edits and bring the diagonals up to date with them.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "ui_diagdialog.h"
 
 #include <QColor>

@@ -4,9 +4,9 @@
 #include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
 #include "patterns/crossports.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <algorithm>
 #include <cmath>

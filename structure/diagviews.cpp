@@ -3,7 +3,7 @@
 #include "geometry/core/numeric.h"
 #include "geometry/designgrid.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "structure/diagonalplan.h"
 
 #include <QKeyEvent>

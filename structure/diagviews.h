@@ -6,7 +6,7 @@
 // Every view pans with the middle button, resets with a right click and zooms with
 // the wheel by 2^(delta / 360); the pan is applied before the scale.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPoint>
 #include <QPointF>

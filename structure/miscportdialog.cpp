@@ -1,8 +1,10 @@
 #include "structure/miscportdialog.h"
 
-#include "shell/record/globals.h"
-#include "shell/ui/inputhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "patterns/ribpattern.h"
+#include "record/globals.h"
+#include "ui/inputhelpers.h"
+#include "ui/redrawtarget.h"
+#include "recompute/recompute.h"
 #include "structure/crossedit.h"
 
 #include <QFrame>
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,8 +55,7 @@ MiscPortDialog::MiscPortDialog(QWidget *parent)
     connect(btnOK, &QPushButton::pressed, this, &MiscPortDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &MiscPortDialog::quit_cancel);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(toglwidget()), parent, SLOT(SetUpOpenglParam()));
+    Connect_Redraw(this, &MiscPortDialog::toglwidget, parent);
 }
 
 void MiscPortDialog::Build_Form()
@@ -209,10 +211,21 @@ void MiscPortDialog::showEvent(QShowEvent *event)
     design->twistAt90 = 0;
     Recalculate_Design(design);
 
+    // The reinforcements stay inside the profile of every rib: the sliders reach
+    // no farther, and an extent beyond them comes back as the slider holds it.
+    const ReinforcementRoom room = Reinforcement_Room(design);
+    upSlider->setMaximum(std::clamp(room.upperBefore, 0, 500));
+    dwSlider->setMaximum(std::clamp(room.upperAfter, 0, 500));
+    leftSlider->setMaximum(std::clamp(room.lowerLeft, 0, 500));
+    rightSlider->setMaximum(std::clamp(room.lowerRight, 0, 500));
     upSlider->setValue(design->upperReinforcementExtent[0]);
     dwSlider->setValue(design->upperReinforcementExtent[1]);
     leftSlider->setValue(design->lowerReinforcementExtent[0]);
     rightSlider->setValue(design->lowerReinforcementExtent[1]);
+    design->upperReinforcementExtent[0] = upSlider->value();
+    design->upperReinforcementExtent[1] = dwSlider->value();
+    design->lowerReinforcementExtent[0] = leftSlider->value();
+    design->lowerReinforcementExtent[1] = rightSlider->value();
     rearribposSlider->setValue(int(std::trunc(design->rearMiniRibPercent)));
     rearribsEdit->setText(Format_Rib_List(design, design->rearMiniRibFlags));
     startfrontSlider->setValue(design->frontMiniRibBefore);

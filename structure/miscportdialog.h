@@ -4,7 +4,7 @@
 // the editor view below the tabs draws rib 1 with all of it. The design's twist
 // is held at 0 while the dialog is open.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 
 class CrossEdit;
 class QLabel;

@@ -1,6 +1,7 @@
 #include "structure/stripesdialog.h"
+#include "ui/redrawtarget.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QShowEvent>
 
@@ -24,8 +25,7 @@ StripesDialog::StripesDialog(QWidget *parent)
     connect(this, &StripesDialog::toshowEditBox, this, &StripesDialog::showStrapsEditBox);
     connect(this, &StripesDialog::toshowInfoBox, this, &StripesDialog::showStrapInfo);
     // The main window is the parent; its slot rebuilds the 3D view.
-    if (parent)
-        connect(this, SIGNAL(toglwidget()), parent, SLOT(SetUpOpenglParam()));
+    Connect_Redraw(this, &StripesDialog::toglwidget, parent);
 }
 
 void StripesDialog::showEvent(QShowEvent *event)

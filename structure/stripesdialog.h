@@ -3,7 +3,7 @@
 // millimetres and whether it is fixed or follows the rib chord. Every change goes
 // into the design at once; Cancel, Escape and closing put back the record of the show.
 
-#include "shell/ui/backupdialog.h"
+#include "ui/backupdialog.h"
 #include "ui_stripesdialog.h"
 
 class StripesDialog : public BackupDialog, public Ui::stripes_dialog {

@@ -3,9 +3,10 @@
 #include "geometry/core/numeric.h"
 #include "geometry/designgrid.h"
 #include "shape/linerows.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/recompute/recompute.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "geometry/stations.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // rib and row, and on rows A .. G one node per rib. A click on a node switches the
 // strap from that rib to the next one on that row in the design at once.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPoint>
 #include <QPointF>

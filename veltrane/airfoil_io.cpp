@@ -103,6 +103,10 @@ QPolygonF Read_Airfoil_File(const QString &path)
 {
     if (path.isEmpty())
         return {};
+    // A count line for two surfaces is told by the counts and the points that
+    // follow, wherever the surfaces' first points lie.
+    if (::Has_Surface_Counts(path))
+        return veltrane::Read_Airfoil_Half(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -147,6 +151,13 @@ QPolygonF Read_Airfoil_File(const QString &path)
     }
 }
 
+int Count_Coordinate_Lines(const QString &path)
+{
+    int count = 0;
+    For_Each_Numeric_Line(path, [&](const QStringList &) { ++count; });
+    return count;
+}
+
 QPolygonF Read_Airfoil_Half(const QString &path)
 {
     QPolygonF lines;
@@ -156,14 +167,10 @@ QPolygonF Read_Airfoil_Half(const QString &path)
     if (!ok)
         return {};
     const int n = lines.size();
-    // A count line whose two counts add up to the lines that follow announces
-    // both surfaces, each from the leading edge: read them as korvane does.
-    if (n > 0) {
-        const double nu = lines[0].x(), nl = lines[0].y();
-        auto whole = [](double v) { return v >= 2.0 && v < 1.0e6 && std::floor(v) == v; };
-        if (whole(nu) && whole(nl) && int(nu) + int(nl) == n - 1)
-            return ::Read_Airfoil_Half(path);
-    }
+    // A count line for both surfaces, each listed from the leading edge: read
+    // them as korvane does.
+    if (n > 0 && ::Has_Surface_Counts(path))
+        return ::Read_Airfoil_Half(path);
     QPolygonF out;
     for (int i = n - 1; i >= 1; --i)
         out.append(lines[i]);
@@ -176,10 +183,9 @@ QPolygonF Read_Airfoil_Points(const QString &path)
 {
     QPolygonF out;
     For_Each_Numeric_Line(path, [&](const QStringList &f) {
-        const double x = double(Field_Float(f[0]));
-        const double y = double(Field_Float(f[1]));
-        if (x >= 0.0)
-            out.append(QPointF(x, y));
+        // Every point, also those ahead of x = 0 (noses that reach forward):
+        // the normalisation places the leading edge.
+        out.append(QPointF(double(Field_Float(f[0])), double(Field_Float(f[1]))));
     });
     return out;
 }

@@ -23,15 +23,21 @@ QStringList Split_Number_Fields(const QString &line);
 bool Has_Letters(const QString &text);
 
 // Reads an airfoil file, choosing the layout (half profile with a point count,
-// x-y list, or x y1 y2 columns) from its first numeric lines. An empty list
-// when the file cannot be read or no layout is recognised.
+// two surfaces after a count line for both, x-y list, or x y1 y2 columns) from
+// its first numeric lines; a count line for two surfaces from the counts and
+// the points that follow. An empty list when the file cannot be read or no
+// layout is recognised.
 QPolygonF Read_Airfoil_File(const QString &path);
+
+// The lines of the file that hold coordinates (numbers, no words); 0 when the
+// file cannot be read.
+int Count_Coordinate_Lines(const QString &path);
 
 // Half profile: first numeric line a point count (not used), then x y from the
 // leading edge; mirrored into a closed contour.
 QPolygonF Read_Airfoil_Half(const QString &path);
 
-// x y per line in file order; points with a negative x are dropped.
+// x y per line in file order, every one of them.
 QPolygonF Read_Airfoil_Points(const QString &path);
 
 // x y1 y2 per line: (x, y2) from the last line back, then (x, y1) forwards.

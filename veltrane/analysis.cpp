@@ -2,6 +2,7 @@
 
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
+#include "veltrane/contourspline.h"
 #include "veltrane/flow.h"
 #include "veltrane/numerics.h"
 
@@ -12,47 +13,31 @@
 #include <limits>
 #include <memory>
 
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_interp.h>
-
 namespace veltrane {
 
 namespace {
 
 const double kTwoPi = 2.0 * M_PI;
 
-bool Is_Power_Of_Two(int n)
-{
-    return n >= 2 && (n & (n - 1)) == 0;
-}
+// The map has settled when its image of the unit circle lies this close to
+// the section (chords; a 128-term series rounds off a step in a file by some
+// thousandths, and lies within some millionths of an ordinary section) ...
+constexpr double kSettledDeviation = 0.01;
+// ... and the last pass moved the contour nodes' circle angles by less than
+// this (sum of squares, radians squared; where a file's corner is sharper than
+// the grids resolve, the passes end up moving the nodes beside it to and fro).
+constexpr double kSettledChange = 0.01;
 
-// The splines need strictly increasing parameters. Points whose parameter does
-// not rise (repeated points, or points doubling back along x) are dropped; the
-// last point, the end of the contour, always stays.
-void Keep_Rising_Knots(std::vector<double> &t, std::vector<double> &x, std::vector<double> &y)
+// Repeated points (common in hand-made files) carry no shape; only the first
+// of a run is kept.
+QPolygonF Distinct_Points(const QPolygonF &points)
 {
-    const size_t n = t.size();
-    if (n == 0)
-        return;
-    size_t kept = 1;
-    for (size_t i = 1; i < n; ++i) {
-        if (!(t[i] > t[kept - 1])) {
-            if (i + 1 < n)
-                continue;
-            // The end point does not rise: it replaces the points it passes.
-            while (kept > 1 && !(t[i] > t[kept - 1]))
-                --kept;
-            if (!(t[i] > t[kept - 1]))
-                continue;
-        }
-        t[kept] = t[i];
-        x[kept] = x[i];
-        y[kept] = y[i];
-        ++kept;
-    }
-    t.resize(kept);
-    x.resize(kept);
-    y.resize(kept);
+    QPolygonF distinct;
+    distinct.reserve(points.size());
+    for (const QPointF &p : points)
+        if (distinct.isEmpty() || p.x() != distinct.last().x() || p.y() != distinct.last().y())
+            distinct.append(p);
+    return distinct;
 }
 
 // A contour whose two surfaces end apart (a trailing edge of some thickness,
@@ -96,116 +81,154 @@ QPolygonF Close_Trailing_Edge(const QPolygonF &points)
     return out;
 }
 
-// Natural cubic splines x(s), y(s) of a contour over its running length s, with
-// the leading edge (the least x) and the search for the length at which the
-// contour reaches a given angle arccos(2x - 1) on the upper (angle <= pi) or
-// lower surface.
-class ContourSplines
+// Twice the signed area of a closed polygon (positive counter-clockwise).
+double Signed_Area(const QPolygonF &points)
 {
-public:
-    explicit ContourSplines(const QPolygonF &points)
-    {
-        for (const QPointF &q : points) {
-            if (!S.empty()) {
-                const double d = std::hypot(q.x() - X.back(), q.y() - Y.back());
-                if (!(d > 0.0) || !std::isfinite(d))
-                    continue;
-                S.push_back(S.back() + d);
-            } else {
-                S.push_back(0.0);
-            }
-            X.push_back(q.x());
-            Y.push_back(q.y());
-        }
-        const size_t n = S.size();
-        if (n < 3)
-            return;
-        ix = gsl_interp_alloc(gsl_interp_cspline, n);
-        iy = gsl_interp_alloc(gsl_interp_cspline, n);
-        acc = gsl_interp_accel_alloc();
-        ok = ix && iy && acc && gsl_interp_init(ix, S.data(), X.data(), n) == GSL_SUCCESS
-             && gsl_interp_init(iy, S.data(), Y.data(), n) == GSL_SUCCESS;
-        if (!ok)
-            return;
-        // The leading edge: the least x, refined between the knots beside it.
-        size_t i0 = 0;
-        for (size_t i = 1; i < n; ++i)
-            if (X[i] < X[i0])
-                i0 = i;
-        double a = S[i0 > 0 ? i0 - 1 : 0], b = S[std::min(i0 + 1, n - 1)];
-        const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-        for (int it = 0; it < 100 && b - a > 1e-14; ++it) {
-            const double c = b - g * (b - a), d = a + g * (b - a);
-            if (x(c) < x(d))
-                b = d;
-            else
-                a = c;
-        }
-        sLE = (a + b) / 2.0;
-    }
-    ~ContourSplines()
-    {
-        gsl_interp_accel_free(acc);
-        gsl_interp_free(iy);
-        gsl_interp_free(ix);
-    }
-    ContourSplines(const ContourSplines &) = delete;
-    ContourSplines &operator=(const ContourSplines &) = delete;
+    double a = 0.0;
+    for (int i = 0; i + 1 < points.size(); ++i)
+        a += points[i].x() * points[i + 1].y() - points[i + 1].x() * points[i].y();
+    return a;
+}
 
-    bool valid() const { return ok; }
-    double x(double s) const { return gsl_interp_eval(ix, S.data(), X.data(), Clamp(s), acc); }
-    double y(double s) const { return gsl_interp_eval(iy, S.data(), Y.data(), Clamp(s), acc); }
-    double dx(double s) const { return gsl_interp_eval_deriv(ix, S.data(), X.data(), Clamp(s), acc); }
-
-    double lengthAtAngle(double t) const
-    {
+// The spline parameters at which it reaches the chord
+// positions (1 + cos t) / 2 of the angles t (rising from 0 to 2 pi): t up to
+// pi on the surface from the trailing edge to the leading edge (the least x),
+// the rest on the surface back. Each search starts where the last one ended,
+// so the points follow the contour in its own order.
+std::vector<double> Arcs_At_Angles(const ContourSpline &spline, const std::vector<double> &angles)
+{
+    const double sLE = spline.leastX();
+    const double end = spline.length();
+    std::vector<double> arcs;
+    arcs.reserve(angles.size());
+    double previous = 0.0;
+    for (double t : angles) {
         const double target = (1.0 + std::cos(t)) / 2.0;
-        const bool upper = t <= kTwoPi / 2.0;
-        // x falls from the trailing edge to the leading edge on the upper
-        // surface and rises again on the lower one: halve the interval.
-        double a = upper ? 0.0 : sLE;
-        double b = upper ? sLE : S.back();
-        const double fa = x(a) - target;
-        const double fb = x(b) - target;
-        if (fa == 0.0)
-            return a;
-        if (fb == 0.0)
-            return b;
-        if (fa * fb > 0.0)
-            return std::fabs(fa) < std::fabs(fb) ? a : b;
-        // Newton steps on the cubic pieces, kept inside the bracket (a
-        // halving where a step would leave it): a few evaluations per point
-        // instead of fifty halvings.
-        double c = a + (b - a) * fa / (fa - fb);
-        for (int it = 0; it < 80 && b - a > 1e-15; ++it) {
-            const double fc = x(c) - target;
-            if (fc == 0.0)
-                return c;
-            if ((fc > 0.0) == (fa > 0.0))
-                a = c;
-            else
-                b = c;
-            const double slope = dx(c);
-            double next = slope != 0.0 ? c - fc / slope : a - 1.0;
-            if (!(next > a && next < b))
-                next = (a + b) / 2.0;
-            if (std::fabs(next - c) <= 1e-15 * std::max(1.0, std::fabs(c)))
-                return next;
-            c = next;
-        }
-        return c;
+        double s;
+        if (std::fabs(t - M_PI) <= 1e-12)
+            s = std::max(previous, sLE);
+        else if (t < M_PI)
+            s = previous < sLE ? spline.firstAtX(target, previous, sLE) : previous;
+        else
+            s = spline.firstAtX(target, std::max(previous, sLE), end);
+        arcs.push_back(s);
+        previous = s;
     }
+    return arcs;
+}
 
-private:
-    double Clamp(double s) const { return std::clamp(s, S.front(), S.back()); }
+bool All_Finite(const QPolygonF &points)
+{
+    for (const QPointF &p : points)
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+    return true;
+}
 
-    std::vector<double> S, X, Y;
-    gsl_interp *ix = nullptr;
-    gsl_interp *iy = nullptr;
-    gsl_interp_accel *acc = nullptr;
-    bool ok = false;
-    double sLE = 0.0;
-};
+// Scaled uniformly to unit x extent (from lo, which may lie below every
+// point) with the first point moved to (1, 0).
+QPolygonF Normalise_From(const QPolygonF &points, double lo)
+{
+    if (points.isEmpty())
+        return {};
+    double hi = points[0].x();
+    for (const QPointF &p : points) {
+        lo = std::min(lo, p.x());
+        hi = std::max(hi, p.x());
+    }
+    const double range = hi - lo;
+    if (!(range > 0.0) || !std::isfinite(range))
+        return {};
+    const QPointF first = points[0] / range;
+    QPolygonF out(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        out[i] = points[i] / range - first + QPointF(1.0, 0.0);
+    return out;
+}
+
+// Sides of c relative to the line a-b.
+double Side(const QPointF &a, const QPointF &b, const QPointF &c)
+{
+    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+}
+
+// The edges (by their first point) that cross another edge of the contour
+// (see Contour_Crosses_Itself); with firstOnly, only the first pair found.
+std::vector<int> Crossing_Edges(const QPolygonF &contour, bool spareTrailingEdge, bool firstOnly)
+{
+    std::vector<int> crossing;
+    const int n = contour.size();
+    if (n < 4)
+        return crossing;
+    const bool closed = contour.first() == contour.last();
+    // Edges sorted by their least x; each is tested against the edges before
+    // it that still reach its x range.
+    struct Edge
+    {
+        double lo, hi;
+        int i;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(size_t(n));
+    for (int i = 0; i + 1 < n; ++i) {
+        const QPointF a = contour[i], b = contour[i + 1];
+        if (a == b)
+            continue;
+        edges.push_back({std::min(a.x(), b.x()), std::max(a.x(), b.x()), i});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge &p, const Edge &q) { return p.lo < q.lo; });
+    std::vector<Edge> active;
+    for (const Edge &e : edges) {
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge &f) { return f.hi < e.lo; }),
+                     active.end());
+        const QPointF a = contour[e.i], b = contour[e.i + 1];
+        for (const Edge &f : active) {
+            const int i = std::min(e.i, f.i), j = std::max(e.i, f.i);
+            if (j - i < 2 || (closed && i == 0 && j == n - 2))
+                continue;
+            if (spareTrailingEdge && std::min(e.lo, f.lo) > 0.97)
+                continue;
+            const QPointF c = contour[f.i], d = contour[f.i + 1];
+            const double d1 = Side(a, b, c), d2 = Side(a, b, d);
+            const double d3 = Side(c, d, a), d4 = Side(c, d, b);
+            if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0))) {
+                crossing.push_back(e.i);
+                crossing.push_back(f.i);
+                if (firstOnly)
+                    return crossing;
+            }
+        }
+        active.push_back(e);
+    }
+    return crossing;
+}
+
+
+// The contour's points at the spline parameters arcs. Where the spline
+// swings across another part of a contour that does not cross itself (a
+// corner in the file close to the other surface), the points about the
+// crossing are taken on the straight lines between the given points instead,
+// which cannot cross; the whole contour so, if need be.
+QPolygonF Points_At(const ContourSpline &spline, const std::vector<double> &arcs, const QPolygonF &given)
+{
+    const int n = int(arcs.size());
+    QPolygonF out(n);
+    for (int k = 0; k < n; ++k)
+        out[k] = spline.point(arcs[size_t(k)]);
+    if (!Contour_Crosses_Itself(out, false) || Contour_Crosses_Itself(given, false))
+        return out;
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<int> edges = Crossing_Edges(out, false, false);
+        if (edges.empty())
+            return out;
+        for (int i : edges)
+            for (int k = std::max(i - 2, 0); k <= std::min(i + 3, n - 1); ++k)
+                out[k] = spline.polylinePoint(arcs[size_t(k)]);
+    }
+    for (int k = 0; k < n; ++k)
+        out[k] = spline.polylinePoint(arcs[size_t(k)]);
+    return out;
+}
 
 } // namespace
 
@@ -215,189 +238,89 @@ AnalysisData &Analysis_Data()
     return *record;
 }
 
-std::vector<double> Contour_Parameter(int n, const double *x)
-{
-    std::vector<double> t(static_cast<size_t>(std::max(n, 0)), 0.0);
-    if (n <= 0)
-        return t;
-    t[0] = 0.0;
-    // The leading edge is the point of least x; of two points straddling it
-    // at the same x (to rounding), as a symmetric contour sampled symmetrically
-    // has them, the earlier one. Points after it lie on the lower surface:
-    // deciding that from the angle alone puts the second of such a pair on the
-    // upper surface, a hair from the first, and the splines through the two
-    // swing far off the contour.
-    int le = 0;
-    for (int i = 1; i < n; ++i)
-        if (x[i] < x[le])
-            le = i;
-    if (le > 0 && std::fabs(x[le - 1] - x[le]) <= 1e-12)
-        --le;
-    for (int i = 1; i < n; ++i) {
-        // Points a hair outside the chord (x just above 1 or below 0) count
-        // as lying on its end instead of giving no angle at all.
-        const double a = std::acos(std::clamp(2.0 * x[i] - 1.0, -1.0, 1.0));
-        t[size_t(i)] = i <= le ? (a >= t[size_t(i - 1)] ? a : kTwoPi - a) : kTwoPi - a;
-    }
-    if (n > 2)
-        for (int i = 0; i <= n - 3; ++i)
-            if (t[size_t(i)] >= t[size_t(i + 1)])
-                t[size_t(i + 1)] = (t[size_t(i + 1)] + t[size_t(i + 2)]) / 2.0;
-    return t;
-}
-
 QPolygonF Resample_Contour_1024(int count, const QPolygonF &points)
 {
-    if (points.isEmpty() || count < 2)
+    if (points.isEmpty() || count < 4)
         return {};
-    // The parameter arccos(2x - 1) needs x in chord units: a file in percent
-    // of the chord would give nothing but NaN.
-    // Repeated points (common in hand-made files) carry no shape; they would
-    // give the splines a flat step, so only the first of a run is kept.
-    QPolygonF distinct;
-    distinct.reserve(points.size());
-    for (const QPointF &p : points)
-        if (distinct.isEmpty() || p.x() != distinct.last().x() || p.y() != distinct.last().y())
-            distinct.append(p);
-    const QPolygonF norm = Normalise_Contour(Close_Trailing_Edge(distinct));
-    const int m = norm.size();
-    if (m < 3)
+    const QPolygonF distinct = Distinct_Points(points);
+    QPolygonF closed = Close_Trailing_Edge(distinct);
+    // Bending the surfaces of a thin tail together can make them cross where
+    // one of them steps towards the other: such a tail is closed straight.
+    if (closed != distinct && Contour_Crosses_Itself(closed, false) && !Contour_Crosses_Itself(distinct, false))
+        closed = distinct;
+    if (closed.size() < 3)
         return {};
-    // The contour is followed by splines over its running length, not over the
-    // angle arccos(2x - 1): two points of nearly the same x but different y (a
-    // steep step, or a misprinted point) would be knots a hair apart in angle,
-    // and the spline between them swings far off the contour. The output
-    // points still lie at equal steps of that angle along the chord.
-    const ContourSplines splines(norm);
-    if (!splines.valid())
+    // A file that stops short of its trailing edge is closed by a straight line.
+    if (closed.first() != closed.last())
+        closed.append(closed.first());
+    // From the trailing edge over the upper surface first.
+    if (Signed_Area(closed) < 0.0)
+        std::reverse(closed.begin(), closed.end());
+    const QPolygonF norm = Normalise_Contour(closed);
+    if (norm.size() < 4)
+        return {};
+    const ContourSpline spline(norm);
+    if (!spline.valid())
         return {};
     // Angles 2 pi k / (count - 2), k <= count - 2: the leading edge itself (pi)
-    // is a point, so the contour's least x is its true leading edge and the
-    // normalisation after this leaves it in place, and a symmetric contour
-    // gives symmetric points; the trailing edge that closes the contour is
-    // repeated as the last point.
-    const double T = kTwoPi - std::acos(std::clamp(2.0 * norm[m - 1].x() - 1.0, -1.0, 1.0));
-    const int steps = std::max(count - 2, 1);
-    QPolygonF out(count);
-    for (int k = 0; k < count; ++k) {
-        const double t = k >= steps ? T : kTwoPi * double(k) / double(steps);
-        const double s = splines.lengthAtAngle(t);
-        out[k] = QPointF(splines.x(s), splines.y(s));
-    }
-    for (const QPointF &q : out)
-        if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
-            return {};
+    // is a point, so that the normalisation after this finds the spline's
+    // chord, and a symmetric contour gives symmetric points; the trailing edge
+    // that closes the contour is repeated as the last point.
+    const int steps = count - 2;
+    std::vector<double> angles(size_t(steps) + 1);
+    for (int k = 0; k <= steps; ++k)
+        angles[size_t(k)] = kTwoPi * double(k) / double(steps);
+    std::vector<double> arcs = Arcs_At_Angles(spline, angles);
+    arcs.push_back(spline.length());
+    const QPolygonF out = Points_At(spline, arcs, norm);
+    if (!All_Finite(out))
+        return {};
     return out;
 }
 
 QPolygonF Resample_Contour(int count, const QPolygonF &points)
 {
-    if (points.isEmpty() || count < 2)
+    if (points.isEmpty() || count < 4)
         return {};
-    const int m = points.size();
-    const int h = m / 2;
-    if (!Is_Power_Of_Two(2 * h) || m < 4)
+    const ContourSpline spline(points);
+    if (!spline.valid())
         return {};
-    std::vector<double> x(static_cast<size_t>(m)), y(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i) {
-        x[size_t(i)] = points[i].x();
-        y[size_t(i)] = points[i].y();
-    }
-    x[size_t(m - 1)] = x[0];
-    y[size_t(m - 1)] = y[0];
-    std::vector<double> t = Contour_Parameter(m, x.data());
-    Keep_Rising_Knots(t, x, y);
-    const int mk = int(t.size());
-    if (mk < 3 || !(std::fabs(t[size_t(mk - 1)] - kTwoPi) < 1e-9))
-        return {};
-    // Sample the splines at the m angles 2 pi k / m, k < m: one full period
-    // without repeating the closing point, which is what the transform below
-    // takes its samples for. (Sampling at 2 pi k / (m - 1) would stretch the
-    // series by m / (m - 1) and make a symmetric section come out lopsided.)
-    const int evalCount = m + 1;
-    std::vector<double> xs(static_cast<size_t>(std::max(evalCount, mk))), ys(static_cast<size_t>(std::max(evalCount, mk)));
-    std::copy(x.begin(), x.end(), xs.begin());
-    std::copy(y.begin(), y.end(), ys.begin());
-    t[size_t(mk - 1)] = kTwoPi;
-    if (!Cspline_Resample(mk, evalCount, t.data(), xs.data()) || !Cspline_Resample(mk, evalCount, t.data(), ys.data()))
-        return {};
-    std::vector<double> xo(static_cast<size_t>(count)), yo(static_cast<size_t>(count)), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
-    if (!Fourier_Resample(count, h, xs.data(), xo.data(), a.data(), b.data())
-        || !Fourier_Resample(count, h, ys.data(), yo.data(), a.data(), b.data()))
-        return {};
-    QPolygonF out(count);
+    std::vector<double> angles(static_cast<size_t>(count));
     for (int j = 0; j < count; ++j)
-        out[j] = QPointF(xo[size_t(j)], yo[size_t(j)]);
-    return Normalise_Contour(out);
+        angles[size_t(j)] = kTwoPi * double(j) / double(count - 1);
+    std::vector<double> arcs = Arcs_At_Angles(spline, angles);
+    arcs.back() = spline.length();
+    const QPolygonF out = Points_At(spline, arcs, points);
+    // The chord is the spline's, whose leading edge may lie between points.
+    const QPolygonF result = Normalise_From(out, spline.point(spline.leastX()).x());
+    if (result.size() != count || !All_Finite(result))
+        return {};
+    return result;
 }
 
-double Chord_Angle(int n, const double *x, const double *y)
+QPolygonF Derotate_Contour(const AnalysisData &data, const QPolygonF &points)
 {
-    double sy = 0.0, sx = 0.0;
-    for (int i = 0; i < n; ++i) {
-        sy += y[i];
-        sx += 1.0 - x[i];
-    }
-    return std::atan2(sy, sx);
-}
-
-double Derotation_Angle(const QPolygonF &points)
-{
-    return -Zero_Lift_Angle(points);
-}
-
-QPolygonF Derotate_Contour(AnalysisData &data, const QPolygonF &points)
-{
-    const double phi = Derotation_Angle(points);
-    data.chord_rotation += phi;
     QPolygonF out(points.size());
     for (int i = 0; i < points.size(); ++i)
-        out[i] = Rotate_Point(phi, 1.0, 0.0, points[i].x(), points[i].y());
+        out[i] = Rotate_Point(data.chord_rotation, 1.0, 0.0, points[i].x(), points[i].y());
     return out;
 }
 
-bool Prepare_Contour(AnalysisData &data, const QPolygonF &points)
+bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why)
 {
-    const int m = points.size();
-    if (m != kGridSize)
+    auto refuse = [&](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
-    for (const QPointF &p : points)
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return false;
-
-    double theta[kGridSize], x[kGridSize], y[kGridSize], xr[kGridSize], yr[kGridSize];
-    double rotation = 0.0;
-    AnalysisData probe; // collects the rotation only
-    const QPolygonF derotated = Derotate_Contour(probe, points);
-    rotation = probe.chord_rotation;
-
-    theta[0] = 0.0;
-    for (int i = 1; i < m - 1; ++i)
-        theta[i] = i * (kTwoPi / (m - 1));
-    theta[m - 1] = kTwoPi;
-    for (int i = 0; i < m; ++i) {
-        x[i] = derotated[i].x();
-        y[i] = derotated[i].y();
-    }
-    if (!Poly_Fit_Smooth(m, 64, theta, x) || !Poly_Fit_Smooth(m, 64, theta, y))
+    };
+    if (points.size() != kGridSize || !All_Finite(points))
+        return refuse(QStringLiteral("the contour cannot be prepared for the conformal map"));
+    if (!Conmap_Prepare(data, points, why))
         return false;
-    std::copy(x, x + m, xr);
-    std::copy(y, y + m, yr);
-    if (!Cspline_Resample_2Pi(m, theta, xr, xr) || !Cspline_Resample_2Pi(m, theta, yr, yr))
-        return false;
-    x[0] = x[m - 1];
-    y[0] = y[m - 1];
-    xr[0] = xr[m - 1];
-    yr[0] = yr[m - 1];
-
-    data.chord_rotation = rotation;
-    data.derotated_contour = derotated;
-    std::copy(theta, theta + m, data.theta);
-    std::copy(theta, theta + m, data.node_angles);
-    std::copy(x, x + m, data.x);
-    std::copy(y, y + m, data.y);
-    std::copy(xr, xr + m, data.xr);
-    std::copy(yr, yr + m, data.yr);
+    data.theta[0] = 0.0;
+    for (int i = 1; i < kGridSize - 1; ++i)
+        data.theta[i] = i * (kTwoPi / (kGridSize - 1));
+    data.theta[kGridSize - 1] = kTwoPi;
     return true;
 }
 
@@ -460,28 +383,9 @@ double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &contour)
     return -sum / M_PI;
 }
 
-bool Contour_Crosses_Itself(const QPolygonF &contour)
+bool Contour_Crosses_Itself(const QPolygonF &contour, bool spareTrailingEdge)
 {
-    const int n = contour.size();
-    auto cross = [](const QPointF &a, const QPointF &b, const QPointF &c) {
-        return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
-    };
-    for (int i = 0; i + 1 < n; ++i) {
-        const QPointF a = contour[i], b = contour[i + 1];
-        for (int j = i + 2; j + 1 < n; ++j) {
-            if (i == 0 && j + 2 == n)
-                continue;   // the closing point is shared
-            if (std::min({a.x(), b.x(), contour[j].x(), contour[j + 1].x()}) > 0.97)
-                continue;   // the trailing edge is closed by bending both surfaces together there
-            const QPointF c = contour[j], d = contour[j + 1];
-            const double d1 = cross(a, b, c), d2 = cross(a, b, d);
-            const double d3 = cross(c, d, a), d4 = cross(c, d, b);
-            if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0))
-                && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0)))
-                return true;
-        }
-    }
-    return false;
+    return !Crossing_Edges(contour, spareTrailingEdge, true).empty();
 }
 
 bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName, QString *why,
@@ -494,45 +398,58 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
     };
     if (why)
         why->clear();
+    const QPolygonF distinct = Distinct_Points(readContour);
+    if (distinct.size() < kMinContourPoints)
+        return refuse(QStringLiteral("it holds %1 distinct point(s), too few for an analysis, which needs at least %2")
+                          .arg(distinct.size())
+                          .arg(kMinContourPoints));
+    const QPolygonF raw = Normalise_Contour(distinct);
+    if (raw.size() < 3)
+        return refuse(QStringLiteral("no usable airfoil contour was found"));
+    // The first point (x = 1 after the normalisation) is the trailing edge, in
+    // the last tenth of the chord.
+    double least = raw[0].x();
+    for (const QPointF &p : raw)
+        least = std::min(least, p.x());
+    if (least > 0.1)
+        return refuse(QStringLiteral("its first point is not at its trailing edge"));
+    if (Contour_Crosses_Itself(raw))
+        return refuse(QStringLiteral("the contour crosses itself"));
     const QPolygonF fine = Resample_Contour_1024(1024, readContour);
     const QPolygonF normalised = Normalise_Contour(fine);
     const QPolygonF work = Resample_Contour(kGridSize, normalised);
     if (work.size() != kGridSize)
         return refuse(QStringLiteral("no usable airfoil contour was found"));
-    if (Contour_Crosses_Itself(Normalise_Contour(readContour)) || Contour_Crosses_Itself(work))
+    if (Contour_Crosses_Itself(work))
         return refuse(QStringLiteral("the contour crosses itself"));
     auto next = std::make_unique<AnalysisData>(data);
     next->chord_rotation = 0.0;
     next->work_contour = work;
     next->contour = work;
     next->file_name = fileName;
-    if (!Prepare_Contour(*next, next->work_contour))
-        return refuse(QStringLiteral("the contour cannot be prepared for the conformal map"));
-    next->zero_lift_angle = Zero_Lift_Angle(next->work_contour);
+    QString reason;
+    if (!Prepare_Contour(*next, next->work_contour, &reason))
+        return refuse(reason);
     const double change = Conmap_Run(*next);
 
     // Plausibility: numbers that are no solution are never shown.
-    bool finite = std::isfinite(change) && std::isfinite(next->map_scale) && std::isfinite(next->zero_lift_angle);
+    bool finite = std::isfinite(change) && std::isfinite(next->map_scale) && std::isfinite(next->zero_lift_angle)
+                  && std::isfinite(next->fit.deviation);
     for (int i = 0; i < kGridSize && finite; ++i)
-        finite = std::isfinite(next->xm[i]) && std::isfinite(next->ym[i]) && std::isfinite(next->node_angles[i]);
+        finite = std::isfinite(next->xm[i]) && std::isfinite(next->ym[i]) && std::isfinite(next->xr[i])
+                 && std::isfinite(next->yr[i]) && std::isfinite(next->node_angles[i]);
     for (int k = 0; k < kSeriesTerms && finite; ++k)
         finite = std::isfinite(next->coef_a[k]) && std::isfinite(next->coef_b[k]);
     if (!finite)
         return refuse(QStringLiteral("the conformal map gives values that are not numbers"));
-    if (!(change < 0.05))
-        return refuse(QStringLiteral("the conformal map does not settle (last change %1)").arg(change, 0, 'g', 3));
-    const double deg = 180.0 / M_PI;
-    const double zeroLift = next->zero_lift_angle * deg;
+    if (!(change <= kSettledChange) || !(next->fit.deviation <= kSettledDeviation))
+        return refuse(QStringLiteral("the conformal map does not settle (last change %1, its circle %2 of the chord off the contour)")
+                          .arg(change, 0, 'g', 3)
+                          .arg(next->fit.deviation, 0, 'g', 3));
+    const double zeroLift = next->zero_lift_angle * 180.0 / M_PI;
     if (std::fabs(zeroLift) > 20.0)
         return refuse(QStringLiteral("its zero-lift angle of %1 degrees is not plausible").arg(zeroLift, 0, 'f', 2));
-    const double thinZeroLift = Thin_Airfoil_Zero_Lift_Angle(normalised);
-    const double thinLift = -2.0 * M_PI * thinZeroLift;
-    const double lift = Lift_Coefficient(*next, -zeroLift);
-    if (!std::isfinite(lift) || std::fabs(lift - thinLift) > 0.3 + 0.5 * std::fabs(thinLift))
-        return refuse(QStringLiteral("its lift at zero incidence (%1) is far from the %2 its camber line gives")
-                          .arg(lift, 0, 'f', 3)
-                          .arg(thinLift, 0, 'f', 3));
-    data = *next;
+    data = std::move(*next);
     if (lastChange)
         *lastChange = change;
     return true;

@@ -1,53 +1,68 @@
 #pragma once
-// The conformal map from the unit circle to the prepared contour,
+// The conformal map from the outside of the unit circle onto the outside of
+// the section,
 //   z(zeta) = (map_x0 + i map_y0) + map_scale (zeta + sum_k (A_k + i B_k) zeta^-k),
-// fitted in passes: the contour's y is taken as a Fourier series in the circle
-// angle, x follows from the conjugate series, and the circle angles of the
-// nodes are moved until the x distributions of map and contour agree.
+// with the trailing edge the image of zeta = 1, found in two steps:
+//
+// 1. A Kármán–Trefftz transformation,
+//      (z - z_T) / (z - z_N) = ((w - 1) / (w + 1))^n,   n = 2 - tau / pi,
+//    with z_T the trailing edge, tau its angle and z_N a point just inside the
+//    nose, opens the trailing-edge corner and turns the section into a smooth
+//    near-circle in the w plane. Its inverse is known in closed form, so every
+//    point of the near-circle is a point of the section itself.
+// 2. The map of the circle onto the near-circle, w = c + zeta e^g(zeta) with
+//    g regular outside the circle, is found by Newton passes on the boundary
+//    correspondence: the arc length along the near-circle of the image of each
+//    of kFitPoints equally spaced circle angles. Each pass solves the
+//    linearised problem (a Riemann-Hilbert problem of index 0) in closed form
+//    by Fourier series.
+//
+// The Laurent coefficients follow from the section points of the circle
+// angles by a Fourier transform. The map's own zero-lift direction is the
+// direction of its leading coefficient: the record turns the map (and the
+// contour) by minus that angle about (1, 0), so that the record's map_scale
+// is real and the flow computed at "incidence minus zero-lift angle" is the
+// flow at that incidence.
 
 #include "veltrane/analysis.h"
 
+#include <QString>
+
 namespace veltrane {
 
-// Up to 5 passes; stops early once two successive pass results differ by
-// 1e-8 or less. Sets pass_count; returns the change of the last pass.
+constexpr int kFitPoints = 512;    // circle angles of the boundary correspondence
+constexpr int kCircleKnots = 512;  // knots of the near-circle
+
+// Sets up the fit for a closed contour of kGridSize points (first and last
+// point the trailing edge, counter-clockwise, chord along x): the trailing-edge
+// angle, the nose point, the near-circle and the correspondence to start from,
+// with the map and the record's grids of that start. False, with the record
+// unchanged and *why (when given) saying why, when the contour cannot be
+// mapped.
+bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why = nullptr);
+
+// Passes until the correspondence settles: a change of kSettledPass or less,
+// or a pass from the third on that no longer shrinks the change fourfold
+// (what the grids can resolve is reached); at most kMaxPasses. Sets
+// pass_count; returns the change of the last pass (NaN when a pass failed).
+constexpr int kMaxPasses = 30;
+constexpr double kSettledPass = 1e-16;
 double Conmap_Run(AnalysisData &data);
 
-// One pass over N = kGridSize nodes with the correction factor relax; returns
-// the sum of squares of the node correction (NaN, record unchanged, when the
-// node angles cannot carry a spline).
+// One pass over the N = kGridSize contour nodes, the Newton step taken with
+// the factor relax (1 in the run; a smaller step when the full one would fold
+// the correspondence). Returns the sum of squares of the change of the circle
+// angles of the contour nodes (NaN, record unchanged, when the pass fails).
 double Conmap_Step(AnalysisData &data, double relax, int N);
 
-// Coefficients, map constants and the image of the unit circle (xm, ym) from
-// the target y (replaced by its cut Fourier series).
-bool Conmap_Series(AnalysisData &data, int N, double *yr);
+// The map from the current correspondence: the Laurent coefficients, the
+// zero-lift angle and chord_rotation, the turned contour, the target (xr, yr)
+// and the image of the unit circle (xm, ym) on the theta grid, the node angles
+// of the contour nodes and the largest distance of the image from the section
+// (fit.deviation).
+bool Conmap_Series(AnalysisData &data);
 
-double Conjugate_Series(int n, const double *a, const double *b, double t);
-double Map_X_Of_Angle(int n, const double *a, const double *b, double x0, double s, double t);
-double Scale_For_Leading_Edge(int n, const double *a, const double *b, double t);
-double Scan_Theta(int n, const double *a, const double *b, double s, double x0, double t0);
-double Solve_Theta(int n, const double *a, const double *b);
-
-// The map at zeta = r e^(it), de-rotated frame.
-double Map_X(int n, double r, double t, double s, double x0, const double *A, const double *B);
-double Map_Y(int n, double r, double t, double s, double y0, const double *A, const double *B);
-
-// v = (v - smallest) / (largest - smallest); unchanged when that range is zero
-// or a value is not finite.
-void Normalise_Range(int N, double *v);
-
-void Node_Correction(double relax, int N, const double *xr, const double *xm, double *correction);
-
-// The grid angle (2 pi j / (N - 1) scale) at which v reaches c, searched from
-// 20 samples before node i; the node's own grid angle when v never reaches c.
-double G_search(int N, int i, double c, const double *v);
-double Angle_Offset(int i, const double *xrCumulative, const double *xmCumulative, int N);
-
-// Corrections rise linearly from 0 over the first and last 5 % of the nodes.
-void Taper_Ends(int N, double *values);
-
-// node_angles += 0.8 correction (after the taper); the ends stay at 0 and 2 pi
-// and the angles stay strictly increasing (the step is halved until they do).
-void Relax_Nodes(int N, double *node_angles, double *correction);
+// The section point whose near-circle arc length is sigma (file frame).
+QPointF Section_Point(const MapFit &fit, double sigma);
 
 } // namespace veltrane

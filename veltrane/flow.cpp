@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <vector>
 
@@ -146,19 +147,6 @@ double Period_Sum(const double *f)
     for (int i = 0; i < kGridSize - 1; ++i)
         sum += f[i];
     return sum * kTwoPi / (kGridSize - 1);
-}
-
-// Lift: the pressure force across the free stream, Cp (dx/dt cos alpha +
-// dy/dt sin alpha) integrated along the target contour (the lift proper, not
-// the force normal to the chord, which falls short by cos alpha).
-double Lift_Integral(const AnalysisData &data, double alpha)
-{
-    double cp[kGridSize], dxdt[kGridSize], dydt[kGridSize], f[kGridSize];
-    Grid_Cp(data, alpha, cp);
-    Grid_Slopes(data.xr, data.yr, dxdt, dydt);
-    for (int i = 0; i < kGridSize; ++i)
-        f[i] = cp[i] * (dxdt[i] * std::cos(alpha) + dydt[i] * std::sin(alpha));
-    return Period_Sum(f);
 }
 
 } // namespace
@@ -318,40 +306,37 @@ void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, doubl
 
 double Lift_Coefficient(const AnalysisData &data, double alphaDeg)
 {
-    return Lift_Integral(data, alphaDeg * M_PI / 180.0);
+    // Kutta-Joukowski: lift = density x speed x circulation, and the
+    // circulation of the circle flow with the rear stagnation point at zeta = 1
+    // is 4 pi s sin(alpha) for the far-field scale s of the map (chord 1).
+    const double s = data.map_scale;
+    if (!(s > 0.0) || !std::isfinite(s))
+        return 0.0;
+    return 8.0 * M_PI * s * std::sin(alphaDeg * M_PI / 180.0);
 }
 
 double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef)
 {
-    double cp[kGridSize];
-    Grid_Cp(data, alpha, cp);
-    const PressureMoments m = Pressure_Moments(data, cp, -1e300, 1e300);
-    return -(m.moment - xRef * m.normal);
-}
-
-double Zero_Lift_Angle(const QPolygonF &points)
-{
-    const int N = points.size();
-    const int n = N / 2;
-    if (n <= 1)
+    // Blasius: the moment about z_ref is Re(-1/2 closed integral of
+    // (z - z_ref) (dW/dz)^2 dz) (density and speed 1), i.e. pi Im of the
+    // residue at infinity of (z - z_ref) (dW/dzeta)^2 / (dz/dzeta). With
+    // z = c0 + s zeta + d1 / zeta + ..., E = e^(-i alpha) and circulation G:
+    //   (dW/dzeta)^2 = s^2 E^2 + (i s E G / pi) / zeta + (real) / zeta^2 + ...,
+    //   (z - z_ref) / (dz/dzeta) = zeta + (c0 - z_ref) / s + (2 d1 / s) / zeta + ...,
+    // so the residue's imaginary part is that of
+    //   (c0 - z_ref) / s x i s E G / pi + 2 d1 / s x s^2 E^2.
+    // Nose-up positive and per half chord squared: Cm = -2 pi Im(...).
+    using cplx = std::complex<double>;
+    const double s = data.map_scale;
+    if (!(s > 0.0) || !std::isfinite(s))
         return 0.0;
-    for (const QPointF &p : points)
-        if (!std::isfinite(p.y()))
-            return 0.0;
-    // The contour's samples lie at 2 pi j / (N - 1), the last one closing the
-    // contour on the first. The cosine coefficients of y (the mean line) are
-    // taken over the N - 1 distinct samples at those very angles, so that a
-    // symmetric section has exactly no camber and a zero-lift angle of 0.
-    const int M = points.first() == points.last() ? N - 1 : N;
-    std::vector<double> y(static_cast<size_t>(M)), a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-    for (int j = 0; j < M; ++j)
-        y[size_t(j)] = points[j].y();
-    if (n > M / 2 + 1 || !Fourier_Coefficients_Mixed(M, y.data(), n, a.data(), b.data()))
-        return 0.0;
-    double sum = 0.0;
-    for (int k = 1; k < n; ++k)
-        sum += k * a[size_t(k)];
-    return 2.0 * sum;
+    const cplx E = std::polar(1.0, -alpha);
+    const double circulation = 4.0 * M_PI * s * std::sin(alpha);
+    const cplx ref = 1.0 + std::polar(1.0, data.chord_rotation) * (xRef - 1.0);
+    const cplx p = (cplx(data.map_x0, data.map_y0) - ref) / s;
+    const cplx d1 = s * cplx(data.coef_a[1], data.coef_b[1]);
+    const cplx residue = p * cplx(0.0, 1.0) * s * E * circulation / M_PI + 2.0 * d1 * s * E * E;
+    return -2.0 * M_PI * residue.imag();
 }
 
 double Circulation_Value(const AnalysisData &data)

@@ -2,7 +2,8 @@
 // Potential flow around the airfoil from the flow around the unit circle and
 // the conformal map: map points and derivative, surface speed with the Kutta
 // condition at the trailing edge, pressure coefficient, lift and moment
-// coefficients, zero-lift angle and circulation.
+// coefficients and circulation. The zero-lift angle is the map's own
+// (conmap.h): the direction of its leading coefficient.
 //
 // alpha is the free-stream angle in the circle plane, measured from the x axis
 // of the de-rotated frame; callers pass the incidence minus the zero-lift angle.
@@ -50,13 +51,16 @@ void Cp_Distribution(const AnalysisData &data, double alpha, double *xUpper, dou
 // angles_i = grid angle, cp_i = pressure coefficient, i < kGridSize.
 void Cp_Over_Angle(const AnalysisData &data, double alpha, double *angles, double *cp);
 
-// Lift coefficient: the pressure force across the free stream, integrated
-// along the target contour (alpha in degrees).
+// Lift coefficient of the flow about the map's body (alpha in degrees), from
+// the circulation: 8 pi map_scale sin(alpha) for the unit chord. The same as
+// the pressure force across the free stream integrated along the contour, but
+// exact where the grid resolves a suction peak poorly.
 double Lift_Coefficient(const AnalysisData &data, double alphaDeg);
 // Pitching moment of the whole pressure force about the chord point xRef
 // (chord fraction from the nose; the chord is the file frame's x axis, from
 // (0, 0) to the trailing edge (1, 0)), positive nose-up (alpha in radians):
-//   Cm = -integral of Cp ((x - xRef) dx + y dy) along the contour.
+//   Cm = -integral of Cp ((x - xRef) dx + y dy) along the contour,
+// taken in closed form from the map's first coefficients (Blasius' theorem).
 double Moment_Coefficient(const AnalysisData &data, double alpha, double xRef);
 
 // Pressure coefficient at the kGridSize grid angles (1 where the surface
@@ -74,11 +78,6 @@ struct PressureMoments
     double moment = 0.0;
 };
 PressureMoments Pressure_Moments(const AnalysisData &data, const double *cp, double lo, double hi);
-
-// Zero-lift angle (radians) by thin-airfoil theory from the mean line, the
-// cosine part of the contour's y series over its parameter; 0 for fewer than
-// four points.
-double Zero_Lift_Angle(const QPolygonF &points);
 
 // -2 sin(incidence - zero-lift angle).
 double Circulation_Value(const AnalysisData &data);

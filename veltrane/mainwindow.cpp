@@ -376,8 +376,21 @@ bool MainWindow::Open_Airfoil(const QString &path)
     const bool ok = !read.isEmpty() && Analyse_Contour(Analysis_Data(), read, name, &why, &lastChange);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        if (read.isEmpty())
-            why = tr("no airfoil coordinates were found in it");
+        if (read.isEmpty()) {
+            // Say what is wrong: no numbers at all, too few of them, or a layout
+            // the reader cannot tell.
+            const int lines = Count_Coordinate_Lines(path);
+            if (lines == 0)
+                why = tr("no airfoil coordinates were found in it");
+            else if (lines < kMinContourPoints)
+                why = tr("it holds %1 point(s), too few for an analysis, which needs at least %2")
+                          .arg(lines)
+                          .arg(kMinContourPoints);
+            else
+                why = tr("its %1 coordinate lines were not read as an airfoil: the layout is told by the "
+                         "decimal points of the first lines (write 0.0, not 0)")
+                          .arg(lines);
+        }
         Show_Message(this, tr("Select airfoil"), tr("%1 cannot be analysed: %2.").arg(name, why));
         return false;
     }

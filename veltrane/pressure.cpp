@@ -14,12 +14,33 @@ const double kDeg = M_PI / 180.0;
 
 } // namespace
 
+namespace {
+
+// The whole pressure force: its moment about the nose (Cm(0) = -moment) and
+// its component normal to the chord (Cm(1) - Cm(0)), from the map's closed
+// forms as the moment coefficient itself.
+PressureMoments Whole_Force(const AnalysisData &data, double alpha)
+{
+    const double cm0 = Moment_Coefficient(data, alpha, 0.0);
+    PressureMoments m;
+    m.moment = -cm0;
+    m.normal = Moment_Coefficient(data, alpha, 1.0) - cm0;
+    return m;
+}
+
+} // namespace
+
 double Pressure_Centre(const AnalysisData &data, double alpha, double lo, double hi, double *force)
 {
-    double cp[kGridSize];
-    Grid_Cp(data, alpha, cp);
-    // The ends of the chord take in what the smoothed contour has beyond them.
-    const PressureMoments m = Pressure_Moments(data, cp, lo <= 0.0 ? -1e300 : lo, hi >= 1.0 ? 1e300 : hi);
+    PressureMoments m;
+    if (lo <= 0.0 && hi >= 1.0) {
+        m = Whole_Force(data, alpha);
+    } else {
+        double cp[kGridSize];
+        Grid_Cp(data, alpha, cp);
+        // The ends of the chord take in what the contour has beyond them.
+        m = Pressure_Moments(data, cp, lo <= 0.0 ? -1e300 : lo, hi >= 1.0 ? 1e300 : hi);
+    }
     if (force)
         *force = m.normal;
     if (m.normal == 0.0 || !std::isfinite(m.normal) || !std::isfinite(m.moment))
@@ -32,13 +53,9 @@ double Aerodynamic_Centre(const AnalysisData &data, double incidenceDeg)
     const double lo = incidenceDeg - 0.1, hi = incidenceDeg + 0.1;
     const double d = std::fabs(hi - lo);
     const double alpha0 = data.zero_lift_angle / kDeg;
-    double cpLo[kGridSize], cpHi[kGridSize];
-    Grid_Cp(data, (lo - alpha0) * kDeg, cpLo);
-    Grid_Cp(data, (hi - alpha0) * kDeg, cpHi);
-    // Cm about p is -(moment - p normal): two pressure integrals per incidence
-    // serve every chord point.
-    const PressureMoments a = Pressure_Moments(data, cpLo, -1e300, 1e300);
-    const PressureMoments b = Pressure_Moments(data, cpHi, -1e300, 1e300);
+    // Cm about p is -(moment - p normal): two forces serve every chord point.
+    const PressureMoments a = Whole_Force(data, (lo - alpha0) * kDeg);
+    const PressureMoments b = Whole_Force(data, (hi - alpha0) * kDeg);
     double best = 1e6, result = 0.0;
     for (int k = 0; k < 67; ++k) {
         const double p = 0.2 + k * 0.0015;

@@ -15,7 +15,9 @@ namespace veltrane {
 // [lo, hi]: the chord fraction where the line of action of that part's
 // pressure force (both arms, x dx and y dy) crosses the chord, for the flow
 // angle alpha (radians, map frame). *force receives the force normal to the
-// chord, the integral of Cp dx. NaN when that force is 0 or not finite.
+// chord, the integral of Cp dx. NaN when that force is 0 or not finite. For
+// the whole chord the force and its moment are the map's closed forms
+// (Moment_Coefficient), so that the moment about this centre vanishes.
 double Pressure_Centre(const AnalysisData &data, double alpha, double lo, double hi, double *force = nullptr);
 
 // The first of the chord points 0.2, 0.2015, ..., 0.299 about which the

@@ -1,21 +1,20 @@
 #include "view3d/colordialog.h"
 
 #include "ui_colordialog.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/colorpicker.h"
 #include "view3d/displaycolors.h"
+#include "view3d/scenelists.h"
 
 #include <QPainter>
 
 namespace {
+// The swatch shows the colour the views draw: with none chosen yet, the views' own.
 void Paint_Swatch(QWidget *widget, const QColor &color)
 {
     QPainter painter(widget);
     const QRect area(QPoint(0, 0), QPoint(1023, 767));
-    if (color.isValid())
-        painter.fillRect(area, color);
-    else
-        painter.fillRect(area, QBrush(Qt::gray, Qt::BDiagPattern));   // no colour chosen yet
+    painter.fillRect(area, color);
     painter.drawRect(area);
 }
 }
@@ -45,7 +44,7 @@ void CanopyColor::refresh_widget()
 
 void CanopyColor::paintEvent(QPaintEvent *)
 {
-    Paint_Swatch(this, swatch_color);
+    Paint_Swatch(this, Drawable_Canopy_Color(swatch_color));
 }
 
 void CanopyColor::mousePressEvent(QMouseEvent *)
@@ -77,7 +76,7 @@ void BackgroundColor::Pick_Background_Color()
 
 void BackgroundColor::paintEvent(QPaintEvent *)
 {
-    Paint_Swatch(this, swatch_color);
+    Paint_Swatch(this, Drawable_Background_Color(swatch_color));
 }
 
 void BackgroundColor::mousePressEvent(QMouseEvent *)

@@ -1,6 +1,6 @@
 #include "view3d/colorregions.h"
 
-#include "shell/record/savefile.h"
+#include "record/savefile.h"
 
 #include <QByteArray>
 #include <QDataStream>

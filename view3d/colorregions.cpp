@@ -3,8 +3,8 @@
 #include "geometry/surfacemap.h"
 #include "patterns/outlineutils.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "geometry/core/numeric.h"
 #include "geometry/surfacemap.h"
-#include "shell/record/designdata.h"
-#include "view3d/designcurve.h"
+#include "record/designdata.h"
+#include "geometry/designcurve.h"
 
 #include <algorithm>
 #include <cmath>

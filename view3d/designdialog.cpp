@@ -1,8 +1,8 @@
 #include "view3d/designdialog.h"
 
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/ui/inputhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "ui/inputhelpers.h"
 #include "view3d/colorpicker.h"
 #include "view3d/nurbswidget.h"
 

@@ -1,6 +1,6 @@
 #include "view3d/designimage.h"
 
-#include "shell/record/appstate.h"
+#include "record/appstate.h"
 
 #include <QImageWriter>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "view3d/designlayout.h"
 
 #include "geometry/surfacemap.h"
-#include "shell/record/designdata.h"
-#include "view3d/designcurve.h"
+#include "record/designdata.h"
+#include "geometry/designcurve.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
 #include "view3d/displaycolors.h"
 
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "view3d/editsplineup.h"
 
-#include "shell/curvecopy/designcurvecopy.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/ui/dialogseam.h"
+#include "view3d/curvecopy/designcurvecopy.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "ui/dialogseam.h"
 #include "view3d/curveedit.h"
-#include "view3d/designcurve.h"
+#include "geometry/designcurve.h"
 #include "view3d/designlayout.h"
 #include "geometry/surfacemap.h"
 

@@ -5,7 +5,7 @@
 // left button, moved with the arrow keys; the middle button picks a committed
 // curve or pans the view up and down. Every commit replaces the design's curves.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPainterPath>
 #include <QPoint>

@@ -1,12 +1,11 @@
 #include "view3d/glwidget.h"
 #include "view3d/linebatchdraw.h"
 
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 #include "geometry/billow.h"
 #include "view3d/colordialog.h"
 #include "view3d/displaycolors.h"
-#include "view3d/scenecamera.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -60,6 +59,7 @@ QCheckBox *Tool_Box(const char *name, const QString &text)
 
 glWidget::glWidget(QWidget *parent)
     : QOpenGLWidget(parent)
+    , OrbitView<glWidget>(Main_View_Orbit())
     , bridleCopy(std::make_unique<BridleData>())
 {
     Init_View_Resources();
@@ -70,16 +70,6 @@ glWidget::glWidget(QWidget *parent)
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     setFormat(format);
 
-    x_rotation = y_rotation = z_rotation = 0;
-    scale = 0.45;
-    emit ScaleChanged(0.45);
-    setXRotation(-1440);
-    setZRotation(1440);
-    setYRotation(2880);
-    y_translation = 0;
-    emit yTranslationChanged(0);
-    x_translation = 0;
-    emit xTranslationChanged(0);
     model_scale = MODEL_SCALE;
 
     tool_row = new QWidget(this);
@@ -130,7 +120,7 @@ glWidget::glWidget(QWidget *parent)
     connect(this, &glWidget::to_paint_trim_ribs, this, &glWidget::Paint_Trim_Ribs_Holes, direct);
 
     // The first picture uses 0.5.
-    scale = 0.5;
+    setScale(0.5);
 
     nurbs_renderer = gluNewNurbsRenderer();
     design = Current_Design();
@@ -390,10 +380,7 @@ void glWidget::Set_GL_State()
 void glWidget::resizeGL(int, int)
 {
     // The viewport and the projection are set at every paint.
-    y_translation = 0.5;
-    emit yTranslationChanged(0.5);
-    x_translation = 0;
-    emit xTranslationChanged(0);
+    Orbit_Home_Pan();
 }
 
 void glWidget::paintGL()
@@ -401,16 +388,10 @@ void glWidget::paintGL()
     Set_GL_State();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    const qreal ratio = devicePixelRatioF();
-    Set_Scene_Camera(Camera(), int(width() * ratio), int(height() * ratio));
+    Orbit_Apply();
     emit to_main_draw();
     glPopMatrix();
     glFlush();
-}
-
-SceneCamera glWidget::Camera() const
-{
-    return SceneCamera{scale, x_translation, y_translation, x_rotation, y_rotation, z_rotation};
 }
 
 void glWidget::main_draw()
@@ -687,64 +668,7 @@ void glWidget::check_Colors()
     color_dialog->show();
 }
 
-// --- Camera
-
-void glWidget::setXRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != x_rotation) {
-        x_rotation = angle;
-        emit xRotationChanged(angle);
-    }
-}
-
-void glWidget::setYRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != y_rotation) {
-        y_rotation = angle;
-        emit yRotationChanged(angle);
-    }
-}
-
-void glWidget::setZRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != z_rotation) {
-        z_rotation = angle;
-        emit zRotationChanged(angle);
-    }
-}
-
-void glWidget::setXZ_Rotation(QPoint angles)
-{
-    setXRotation(angles.x());
-    setZRotation(angles.y());
-}
-
-void glWidget::setScale(qreal value)
-{
-    if (value != scale) {
-        scale = value;
-        emit ScaleChanged(value);
-    }
-}
-
-void glWidget::setXTranslation(qreal value)
-{
-    emit xTranslationChanged(value);
-}
-
-void glWidget::setYTranslation(qreal value)
-{
-    emit yTranslationChanged(value);
-}
-
-void glWidget::setXY_Translation(QPointF value)
-{
-    emit xTranslationChanged(value.x());
-    emit yTranslationChanged(value.y());
-}
+// --- Show, mouse, wheel and keys
 
 void glWidget::showEvent(QShowEvent *event)
 {
@@ -757,9 +681,7 @@ void glWidget::showEvent(QShowEvent *event)
 
 void glWidget::mousePressEvent(QMouseEvent *event)
 {
-    mouse_held = true;
-    last_mouse = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton)
+    if (Orbit_Press(event))
         Restore_View();
 }
 
@@ -793,107 +715,60 @@ void glWidget::Frame_Canopy()
     const QRectF area(QPointF(margin, areaTop), QPointF(w - margin, h - margin));
     if (area.height() <= 0 || area.width() <= 0)
         return;
-    QRectF box = bounds(scale, x_translation, y_translation);
+    const SceneCamera c = Camera();
+    QRectF box = bounds(c.scale, c.xTrans, c.yTrans);
     if (!(box.width() > 0) || !std::isfinite(box.width()) || !std::isfinite(box.height()))
         return;
     // Too big for the area: shrink about the model's origin.
     const double fit = std::min(area.width() / box.width(), area.height() / std::max(box.height(), 1e-9));
     if (fit < 1) {
-        scale *= fit;
-        emit ScaleChanged(scale);
-        box = bounds(scale, x_translation, y_translation);
+        Orbit().Set_Scale(c.scale * fit);
+        box = bounds(viewScale(), c.xTrans, c.yTrans);
     }
     // A pixel is 1 / (side x scale) model units at this scale; widget y runs down.
     const double side = Scene_Viewport(w, h).width();
-    x_translation += (area.center().x() - box.center().x()) / (side * scale);
-    y_translation -= (area.center().y() - box.center().y()) / (side * scale);
-    emit xTranslationChanged(x_translation);
-    emit yTranslationChanged(y_translation);
+    Orbit().Set_Pan(c.xTrans + (area.center().x() - box.center().x()) / (side * viewScale()),
+                    c.yTrans - (area.center().y() - box.center().y()) / (side * viewScale()));
+    Announce();
 }
 
 void glWidget::Restore_View()
 {
     emit to_reinitGL();
-    y_translation = 0.5;
-    x_translation = 0;
-    emit xTranslationChanged(0);
-    emit yTranslationChanged(0.5);
-    setScale(0.45);
-    update();
+    Orbit_Home();
 }
 
 void glWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!mouse_held)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - last_mouse.x();
-    const int dy = pos.y() - last_mouse.y();
-    last_mouse = pos;
-    if (event->buttons() & Qt::RightButton) {
-        setXZ_Rotation(QPoint(x_rotation + 3 * dy, z_rotation - 2 * dx));
-        update();
-    }
-    if (event->buttons() & Qt::MiddleButton) {
-        x_translation += double(dx) / width();
-        y_translation -= double(dy) / height();
-        emit xTranslationChanged(x_translation);
-        emit yTranslationChanged(y_translation);
-        update();
-    }
+    Orbit_Move(event);
 }
 
 void glWidget::mouseReleaseEvent(QMouseEvent *)
 {
-    mouse_held = false;
+    Orbit_Release();
 }
 
 void glWidget::wheelEvent(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)   // a sideways scroll
-        return;
-    scale = Wheel_Scale(scale, delta);
-    update();
+    Orbit_Wheel(event);
 }
 
 void glWidget::keyPressEvent(QKeyEvent *event)
 {
-    auto preset = [this](int x, int z, int y) {
-        setXRotation(x);
-        setZRotation(z);
-        setYRotation(y);
-    };
     switch (event->key()) {
     case Qt::Key_W:
         design->wireFrame = !design->wireFrame;
-        preset(-1440, 1440, 2880);
+        Orbit_Key(Qt::Key_F);
         break;
-    case Qt::Key_F:
-        preset(-1440, 1440, 2880);
-        break;
-    case Qt::Key_S:
-        preset(-1440, 2880, 2880);
-        break;
-    case Qt::Key_T:
-        preset(0, 1440, 2880);
-        // From above the canopy would reach up under the check boxes.
-        Frame_Canopy();
-        break;
-    case Qt::Key_B:
-        preset(-2880, 1440, 2880);
-        break;
-    // The keys do what one wheel step and the left click do.
-    case Qt::Key_Plus:
-        scale = Wheel_Scale(scale, 120);
-        break;
-    case Qt::Key_Minus:
-        scale = Wheel_Scale(scale, -120);
-        break;
-    case Qt::Key_R:
+    case Qt::Key_R:   // what the left click does
         Restore_View();
         return;
     default:
+        // F, S, T and B turn to a preset view; + and - zoom as one wheel step does.
+        Orbit_Key(event->key());
+        // From above the canopy would reach up under the check boxes.
+        if (event->key() == Qt::Key_T)
+            Frame_Canopy();
         break;
     }
     update();

@@ -4,14 +4,12 @@
 // wire-frame or ghost display. What it draws is built once per design change
 // (the record's rebuild3D flag or ReInit_GL) and kept as GL display lists.
 
-#include "view3d/scenecamera.h"
+#include "view3d/orbitview.h"
 #include "view3d/scenelists.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QOpenGLWidget>
-#include <QPoint>
-#include <QPointF>
 
 class QCheckBox;
 class ColorDialog;
@@ -30,7 +28,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-class glWidget : public QOpenGLWidget {
+class glWidget : public QOpenGLWidget, public OrbitView<glWidget> {
     Q_OBJECT
 public:
     explicit glWidget(QWidget *parent = nullptr);
@@ -38,13 +36,6 @@ public:
 
     QSize sizeHint() const override { return QSize(1024, 768); }
     QSize minimumSizeHint() const override { return QSize(512, 384); }
-
-    int xRotation() const { return x_rotation; }
-    int yRotation() const { return y_rotation; }
-    int zRotation() const { return z_rotation; }
-    double viewScale() const { return scale; }
-    double xTranslation() const { return x_translation; }
-    double yTranslation() const { return y_translation; }
 
     // Whether the box of line-group slot r (1..4 L1..L4, 5 brakes) is checked.
     bool Bridle_Group_Checked(int r) const;
@@ -56,6 +47,8 @@ public:
     const QList<RibPatch> &Rib_Patches() const { return ribPatches; }
     int Rib_Point_Count() const { return int(ribPoints.size() / 3); }
     const BridleData &Bridle_Copy() const { return *bridleCopy; }
+    // The bridle lines as last drawn (both halves are drawn from these).
+    const LineBatch &Bridle_Lines() const { return bridleLines; }
     // Rebuilds of all lists since construction.
     int Rebuild_Count() const { return rebuildCount; }
 
@@ -80,21 +73,11 @@ public slots:
     void check_InflatedView();
     void check_GoastView();
     void check_Colors();
-    void setXRotation(int angle);
-    void setYRotation(int angle);
-    void setZRotation(int angle);
-    void setXZ_Rotation(QPoint angles);
-    void setScale(qreal value);
-    void setXTranslation(qreal value);
-    void setYTranslation(qreal value);
-    void setXY_Translation(QPointF value);
     // The view a left click (or the R key) brings back: centred, at the first scale.
     void Restore_View();
     // Moves (and if need be shrinks) the picture so that the whole canopy
     // stands in the part of the view below the strip of check boxes.
     void Frame_Canopy();
-    // The camera the view paints with.
-    SceneCamera Camera() const;
 
 signals:
     void xRotationChanged(int angle);
@@ -168,18 +151,10 @@ private:
 
     DesignData *design = nullptr;
     GLUnurbs *nurbs_renderer = nullptr;
-    int x_rotation = 0;
-    int y_rotation = 0;
-    int z_rotation = 0;
     double alpha = 1.0;
     QColor canopy_color;
     QColor background_color;
-    double scale = 0.45;
-    QPoint last_mouse;
-    double y_translation = 0;
-    double x_translation = 0;
     double model_scale = MODEL_SCALE;
-    bool mouse_held = false;
     QWidget *tool_row = nullptr;
     ClickableLabel *colorsLabel = nullptr;
     ClickableLabel *inflateLabel = nullptr;

@@ -4,7 +4,7 @@
 // section, a quadratic spanwise that passes through every rib and cell middle),
 // its knot vectors, the texture pixels as GL takes them and the bridle lines.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "view3d/scenelists.h"
 
 #include <QByteArray>

@@ -1,10 +1,10 @@
 #include "view3d/nurbswidget.h"
 #include "view3d/linebatchdraw.h"
 
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/displaycolors.h"
 
-#include "shell/ui/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "view3d/designimage.h"
 
 #include <QGuiApplication>
@@ -26,6 +26,7 @@ bool quiet_texture_write = false;
 
 NurbsWidget::NurbsWidget(QWidget *parent)
     : QOpenGLWidget(parent)
+    , OrbitView<NurbsWidget>(Canopy_View_Orbit())
     , net(std::make_unique<NurbsNet>())
     , bridleCopy(std::make_unique<BridleData>())
 {
@@ -38,14 +39,7 @@ NurbsWidget::NurbsWidget(QWidget *parent)
     setFormat(format);
     setFocusPolicy(Qt::StrongFocus);
 
-    x_rotation = y_rotation = z_rotation = 0;
-    setXRotation(-1440);
-    setZRotation(1440);
-    setYRotation(2880);
-    scale = 0.45;
-    x_translation = y_translation = 0;
     bridle_scale = MODEL_SCALE;
-    pressed = false;
     design = Current_Design();
 
     connect(this, &NurbsWidget::to_create_design_image, this, &NurbsWidget::Create_DesignImage,
@@ -78,11 +72,6 @@ void NurbsWidget::Create_DesignImage()
     QString why;
     if (!::Create_DesignImage(*App_State(), &why) && !quiet_texture_write)
         Show_Message(this, QStringLiteral("Texture image"), QStringLiteral("The texture image was not written: %1").arg(why));
-}
-
-SceneCamera NurbsWidget::Camera() const
-{
-    return SceneCamera{scale, x_translation, y_translation, x_rotation, y_rotation, z_rotation};
 }
 
 // --- Show: net, bridle and texture
@@ -209,16 +198,7 @@ void NurbsWidget::reinitialize()
 void NurbsWidget::resizeGL(int, int)
 {
     // The viewport and the projection are set at every paint.
-    Reset_Pan();
-}
-
-void NurbsWidget::Reset_Pan()
-{
-    y_translation = 0.5;
-    emit yTranslationChanged(0.5f);
-    x_translation = 0;
-    emit xTranslationChanged(0.0f);
-    update();
+    Orbit_Home_Pan();
 }
 
 void NurbsWidget::paintGL()
@@ -226,8 +206,7 @@ void NurbsWidget::paintGL()
     glClearColor(GLfloat(background.redF()), GLfloat(background.greenF()), GLfloat(background.blueF()), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    const qreal ratio = devicePixelRatioF();
-    Set_Scene_Camera(Camera(), int(width() * ratio), int(height() * ratio));
+    Orbit_Apply();
     Draw_Textured_Canopy();   // leaves the mirror of the second half in the matrix
     Draw_Risers();
     Draw_Line_Groups();
@@ -246,7 +225,7 @@ void NurbsWidget::Draw_Textured_Canopy()
     glBindTexture(GL_TEXTURE_2D, texture_id);
     glColor4f(1, 1, 1, 1);
     // The renderer samples the surface by its size on screen: a new scale tessellates anew.
-    if (canopy_list_scale != scale)
+    if (canopy_list_scale != viewScale())
         canopy_list_valid = false;
     if (!canopy_list_valid) {
         if (!canopy_list)
@@ -256,7 +235,7 @@ void NurbsWidget::Draw_Textured_Canopy()
             Draw_Canopy_Half();
             glEndList();
             canopy_list_valid = true;
-            canopy_list_scale = scale;
+            canopy_list_scale = viewScale();
         }
     }
     for (int half = 0; half < 2; ++half) {
@@ -304,144 +283,32 @@ void NurbsWidget::closeEvent(QCloseEvent *)
 {
 }
 
-// --- Camera
-
-void NurbsWidget::setScale(qreal value)
-{
-    if (value != scale) {
-        scale = value;
-        emit ScaleChanged(value);
-        update();
-    }
-}
-
-void NurbsWidget::setXRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != x_rotation) {
-        x_rotation = angle;
-        emit xRotationChanged(angle);
-        update();
-    }
-}
-
-void NurbsWidget::setYRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != y_rotation) {
-        y_rotation = angle;
-        emit yRotationChanged(angle);
-        update();
-    }
-}
-
-void NurbsWidget::setZRotation(int angle)
-{
-    angle = Wrap_Rotation(angle);
-    if (angle != z_rotation) {
-        z_rotation = angle;
-        emit zRotationChanged(angle);
-        update();
-    }
-}
-
-void NurbsWidget::setXZ_Rotation(QPoint angles)
-{
-    setXRotation(angles.x());
-    setZRotation(angles.y());
-    update();
-}
-
-void NurbsWidget::setXTranslation(qreal value)
-{
-    emit xTranslationChanged(float(value));
-    update();
-}
-
-void NurbsWidget::setYTranslation(qreal value)
-{
-    emit yTranslationChanged(float(value));
-    update();
-}
-
-void NurbsWidget::setXY_Translation(QPointF value)
-{
-    emit xTranslationChanged(float(value.x()));
-    emit yTranslationChanged(float(value.y()));
-    update();
-}
-
-void NurbsWidget::Set_View_Preset(int x, int z)
-{
-    setXRotation(x);
-    setZRotation(z);
-    setYRotation(2880);
-}
-
 // --- Mouse, wheel and keys
 
 void NurbsWidget::mousePressEvent(QMouseEvent *event)
 {
-    pressed = true;
-    last_mouse = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        Reset_Pan();
-        setScale(0.45);
-    }
+    if (Orbit_Press(event))
+        Orbit_Home();
 }
 
 void NurbsWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!pressed)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - last_mouse.x();
-    const int dy = pos.y() - last_mouse.y();
-    last_mouse = pos;
-    if (event->buttons() & Qt::RightButton) {
-        setXZ_Rotation(QPoint(x_rotation + 3 * dy, z_rotation - 2 * dx));
-    } else if (event->buttons() & Qt::MiddleButton) {
-        x_translation += double(dx) / std::max(width(), 1);
-        y_translation -= double(dy) / std::max(height(), 1);
-        emit xTranslationChanged(float(x_translation));
-        emit yTranslationChanged(float(y_translation));
-        update();
-    }
+    Orbit_Move(event);
 }
 
 void NurbsWidget::mouseReleaseEvent(QMouseEvent *)
 {
-    pressed = false;
+    Orbit_Release();
     update();
 }
 
 void NurbsWidget::wheelEvent(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)   // a sideways scroll
-        return;
-    scale = Wheel_Scale(scale, delta);
-    emit ScaleChanged(scale);
-    update();
+    Orbit_Wheel(event);
 }
 
 void NurbsWidget::keyPressEvent(QKeyEvent *event)
 {
-    const double pan = 0.1 * width() / std::max(height(), 1);
-    switch (event->key()) {
-    case Qt::Key_F: Set_View_Preset(-1440, 1440); break;
-    case Qt::Key_S: Set_View_Preset(-1440, 2880); break;
-    case Qt::Key_B: Set_View_Preset(-2880, 1440); break;
-    case Qt::Key_T: Set_View_Preset(0, 1440); break;
-    case Qt::Key_Plus: setScale(std::clamp(scale * 1.25, MIN_VIEW_SCALE, MAX_VIEW_SCALE)); break;
-    case Qt::Key_Minus: setScale(std::clamp(scale * 0.75, MIN_VIEW_SCALE, MAX_VIEW_SCALE)); break;
-    case Qt::Key_8:
-    case Qt::Key_Up: y_translation += pan; break;
-    case Qt::Key_2:
-    case Qt::Key_Down: y_translation -= pan; break;
-    case Qt::Key_Right: x_translation += pan; break;
-    case Qt::Key_Left: x_translation -= pan; break;
-    default: return;
-    }
-    update();
+    // F, S, B and T turn to a preset view, + and - scale, 8, 2 and the arrows pan.
+    Orbit_Key(event->key());
 }

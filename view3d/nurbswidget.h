@@ -5,18 +5,16 @@
 // and reloads the texture file, so the view shows the file as it is then.
 
 #include "view3d/nurbsnet.h"
-#include "view3d/scenecamera.h"
+#include "view3d/orbitview.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
-#include <QPoint>
-#include <QPointF>
 
 #include <memory>
 
 struct GLUnurbs;
 
-class NurbsWidget : public QOpenGLWidget {
+class NurbsWidget : public QOpenGLWidget, public OrbitView<NurbsWidget> {
     Q_OBJECT
 public:
     explicit NurbsWidget(QWidget *parent = nullptr);
@@ -25,28 +23,12 @@ public:
     QSize sizeHint() const override { return QSize(1024, 768); }
     QSize minimumSizeHint() const override { return QSize(512, 384); }
 
-    int xRotation() const { return x_rotation; }
-    int yRotation() const { return y_rotation; }
-    int zRotation() const { return z_rotation; }
-    double viewScale() const { return scale; }
-    double xTranslation() const { return x_translation; }
-    double yTranslation() const { return y_translation; }
     bool Texture_Ok() const { return texture_ok; }
     const NurbsNet &Net() const { return *net; }
     const LineBatch &Group_Lines() const { return groupLines; }
     const LineBatch &Riser_Lines() const { return riserLines; }
-    // The camera the view paints with.
-    SceneCamera Camera() const;
 
 public slots:
-    void setScale(qreal value);
-    void setXRotation(int angle);
-    void setYRotation(int angle);
-    void setZRotation(int angle);
-    void setXZ_Rotation(QPoint angles);
-    void setXTranslation(qreal value);
-    void setYTranslation(qreal value);
-    void setXY_Translation(QPointF value);
     void reinitialize();
     // Writes the design texture image into the output folder.
     void Create_DesignImage();
@@ -81,20 +63,10 @@ private:
     void Draw_Canopy_Half();
     void Draw_Line_Groups();
     void Draw_Risers();
-    void Set_View_Preset(int x, int z);
-    void Reset_Pan();
 
     std::unique_ptr<NurbsNet> net;
     DesignData *design = nullptr;
-    int x_rotation = 0;
-    int y_rotation = 0;
-    int z_rotation = 0;
-    double scale = 0.45;
-    QPoint last_mouse;
-    double y_translation = 0;
-    double x_translation = 0;
     double bridle_scale = MODEL_SCALE;
-    bool pressed = false;
     unsigned int texture_id = 0;
     bool texture_ok = false;
     bool shown_once = false;

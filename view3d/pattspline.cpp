@@ -1,10 +1,10 @@
 #include "view3d/pattspline.h"
 
 #include "geometry/designgrid.h"
-#include "shell/curvecopy/designcurvecopy.h"
-#include "shell/record/globals.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/ui/inputhelpers.h"
+#include "view3d/curvecopy/designcurvecopy.h"
+#include "record/globals.h"
+#include "ui/dialogseam.h"
+#include "ui/inputhelpers.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 // colours are stored in the design's colour-region file and published with the
 // region outlines for the texture image.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 #include "view3d/colorregions.h"
 
 #include <QColor>

@@ -1,16 +1,15 @@
 #pragma once
-// The camera of the 3D windows (the main view and the bridle view): an
-// orthographic box of 1 x 1 seen through a square viewport three times the
-// widget's smaller side, centred across and reaching below the widget so that
-// the middle of the scene fills the view; then the view's scale, translation
-// and its three turns (sixteenths of a degree).
+// The camera of the 3D windows (the main view, the textured canopy and the
+// bridle view): an orthographic box of 1 x 1 seen through a square viewport
+// three times the widget's smaller side, centred across and reaching below the
+// widget so that the middle of the scene fills the view; then the view's scale,
+// translation and its three turns (sixteenths of a degree). OrbitCamera sets it
+// up in GL.
 
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QRect>
 #include <QVector3D>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 
@@ -45,22 +44,4 @@ inline QPointF Scene_Project_Turned(const SceneCamera &c, int w, int h, const QV
     const double ndcX = 2 * c.scale * (c.xTrans + turned.x());
     const double ndcY = 2 * c.scale * (c.yTrans + turned.y());
     return QPointF(v.x() + (ndcX + 1) / 2 * v.width(), h - (v.y() + (ndcY + 1) / 2 * v.height()));
-}
-
-// Sets viewport, projection and model view of the camera for a widget of
-// w x h device pixels; the model view matrix is the one left current.
-inline void Set_Scene_Camera(const SceneCamera &c, int w, int h)
-{
-    const QRect v = Scene_Viewport(w, h);
-    glViewport(v.x(), v.y(), v.width(), v.height());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, 0.5, -0.5, 0.5, 0.4, 130);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glScaled(c.scale, c.scale, c.scale);
-    glTranslated(c.xTrans, c.yTrans, -9.5);
-    glRotated(c.xRot / 16.0, 1, 0, 0);
-    glRotated(c.yRot / 16.0, 0, 1, 0);
-    glRotated(c.zRot / 16.0, 0, 0, 1);
 }

@@ -7,7 +7,7 @@
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
 #include "patterns/straps.h"
-#include "shell/record/recordhelpers.h"
+#include "record/recordhelpers.h"
 
 #include <QtMath>
 #include <algorithm>
@@ -50,25 +50,6 @@ int Rib_End(const DesignData *d)
 {
     return std::min<int>(d->lastRib, MAX_RIBS);
 }
-}
-
-int Wrap_Rotation(int angle)
-{
-    while (angle < 0)
-        angle += FULL_TURN;
-    while (angle > FULL_TURN)
-        angle -= FULL_TURN;
-    return angle;
-}
-
-double Wheel_Scale(double scale, int delta)
-{
-    const float step = 0.15f;
-    if (delta > 0)
-        scale = scale + scale * step;
-    else
-        scale = scale - scale * step;
-    return std::clamp(scale, MIN_VIEW_SCALE, MAX_VIEW_SCALE);
 }
 
 QColor Drawable_Canopy_Color(const QColor &c)

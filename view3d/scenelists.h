@@ -1,10 +1,11 @@
 #pragma once
 // Geometry of the main 3D view, built once per design change and drawn as
 // prepared arrays: the canopy facets, the cell openings, the ribs with their
-// patches, the inner parts, the bridle lines and risers. Camera arithmetic of
-// the view. No widgets and no GL calls here.
+// patches, the inner parts, the bridle lines and risers. No widgets and no GL
+// calls here; the camera's arithmetic comes with orbitcamera.h.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
+#include "view3d/orbitcamera.h"
 
 #include <QColor>
 #include <QList>
@@ -15,19 +16,8 @@
 
 // The view hands model units times this to GL: the half span becomes 0.5.
 constexpr double MODEL_SCALE = 0.0005;
-// Rotations are kept in 1/16 degree within 0..FULL_TURN.
-constexpr int FULL_TURN = 5760;
-constexpr double MIN_VIEW_SCALE = 0.1;
-constexpr double MAX_VIEW_SCALE = 10.0;
 // Points of a hole loop handed to the NURBS tessellator.
 constexpr int HOLE_LOOP_POINTS = 24;
-
-// Adds FULL_TURN while negative and subtracts it while above FULL_TURN
-// (FULL_TURN itself stays).
-int Wrap_Rotation(int angle);
-// One wheel step: 15 % larger for a positive delta, 15 % smaller otherwise,
-// held to MIN_VIEW_SCALE..MAX_VIEW_SCALE.
-double Wheel_Scale(double scale, int delta);
 
 // Colours the view draws for a display colour that was never chosen.
 QColor Drawable_Canopy_Color(const QColor &c);

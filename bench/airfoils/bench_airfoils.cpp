@@ -4,6 +4,7 @@
 #include "airfoils/airfoilfile.h"
 #include "airfoils/airfoilops.h"
 #include "airfoils/fourier.h"
+#include "benchreport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,16 +22,15 @@ namespace {
 
 volatile double g_sink = 0;
 
-// Best time of a few rounds, in milliseconds per call.
+// Best CPU time of a few rounds, in milliseconds per call.
 double Time_Ms(int calls, const std::function<void()> &f)
 {
     double best = 1e300;
     for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
+        const double t0 = bench::Thread_Ms();
         for (int i = 0; i < calls; ++i)
             f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6 / calls);
+        best = std::min(best, (bench::Thread_Ms() - t0) / calls);
     }
     return best;
 }
@@ -73,18 +73,20 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("import, 61-point file:      %8.3f ms\n",
-                Time_Ms(50, [&] { g_sink += Import_Airfoil_File(small).size(); }));
-    std::printf("import, 200001-point file:  %8.3f ms\n",
-                Time_Ms(3, [&] { g_sink += Import_Airfoil_File(large).size(); }));
+    // A file import or a resample is well under a frame; a very long file under two seconds.
+    bench::At_Most("import, 61-point file", Time_Ms(50, [&] { g_sink += Import_Airfoil_File(small).size(); }), 16,
+                   "ms");
+    bench::At_Most("import, 200001-point file", Time_Ms(3, [&] { g_sink += Import_Airfoil_File(large).size(); }),
+                   2000, "ms");
 
     const QPolygonF rib = Section(700);
-    std::printf("rib resample to 1000:       %8.3f ms\n", Time_Ms(200, [&] {
-                    g_sink += Order_Airfoil(Normalize_Airfoil_Chord(Resample_Airfoil(1000, rib))).size();
-                }));
+    bench::At_Most("rib resample to 1000", Time_Ms(200, [&] {
+                       g_sink += Order_Airfoil(Normalize_Airfoil_Chord(Resample_Airfoil(1000, rib))).size();
+                   }),
+                   16, "ms");
 
     const QPolygonF work = Check_Airfoil_Size(Import_Airfoil_File(small));
-    std::printf("symmetric morph (1000 pts): %8.3f ms\n",
-                Time_Ms(10, [&] { g_sink += Symmetric_Airfoil(work).size(); }));
-    return 0;
+    bench::At_Most("symmetric morph (1000 pts)", Time_Ms(10, [&] { g_sink += Symmetric_Airfoil(work).size(); }), 10,
+                   "ms");
+    return bench::Exit_Code();
 }

@@ -4,12 +4,13 @@
 // the paint and the recompute that runs once on release.
 
 #include "airfoils/skintedit.h"
+#include "benchreport.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,8 +44,9 @@ void Report(const char *name, int runs, double target, const std::function<void(
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
     const double median = cpu[cpu.size() / 2];
-    std::printf("%-28s cpu median %7.3f ms  max %7.3f ms | wall median %7.3f ms | target %5.1f ms %s\n", name,
-                median, cpu.back(), wall[wall.size() / 2], target, median <= target ? "ok" : "SLOW");
+    char note[96];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms, wall median %.3f ms)", cpu.back(), wall[wall.size() / 2]);
+    bench::At_Most(name, median, target, "ms", note);
 }
 }
 
@@ -81,5 +83,5 @@ int main(int argc, char **argv)
         editor.paintView(p);
     });
     Report("recompute on release", 20, 250, [&](int) { Recalculate_Design(d); });
-    return 0;
+    return bench::Exit_Code();
 }

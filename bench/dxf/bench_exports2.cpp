@@ -3,6 +3,7 @@
 // structure switched on at 34 and at 120 cells, and measures the growth of the
 // peak resident memory during each export.
 
+#include "benchreport.h"
 #include "cuttingfixture.h"
 #include "designfixture.h"
 #include "dxf/diagonalexport.h"
@@ -12,11 +13,11 @@
 #include "dxf/ribexport.h"
 #include "dxf/panelexport.h"
 #include "dxf/strapexport.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -55,14 +56,21 @@ void Measure(const char *name, double targetMs, long targetMb, const std::functi
 {
     Reset_Peak();
     const long before = Status_Kb("VmRSS:");
-    const auto t0 = std::chrono::steady_clock::now();
+    const double w0 = bench::Wall_Ms();
+    const double t0 = bench::Thread_Ms();
     const bool ok = work();
-    const auto t1 = std::chrono::steady_clock::now();
+    const double ms = bench::Thread_Ms() - t0;
+    const double wall = bench::Wall_Ms() - w0;
     const long peak = Status_Kb("VmHWM:");
-    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     const double growth = (peak - before) / 1024.0;
-    std::printf("%-40s %9.1f ms (target %6.0f)   peak growth %7.1f MB (target %4ld)   %s\n", name, ms, targetMs,
-                growth, targetMb, ok && ms <= targetMs && growth <= targetMb ? "ok" : ok ? "SLOW" : "FAILED");
+    if (!ok) {
+        bench::Failed(name, "(a file was not written)");
+        return;
+    }
+    char note[64];
+    std::snprintf(note, sizeof note, "(cpu; wall %.1f ms)", wall);
+    bench::At_Most(name, ms, targetMs, "ms", note);
+    bench::At_Most("  peak memory growth", growth, targetMb, "MB");
 }
 
 bool Export_All(DesignData *d)
@@ -96,8 +104,16 @@ int main(int argc, char **argv)
 {
     gsl_set_error_handler_off();
     QGuiApplication app(argc, argv);
-    QTemporaryDir out;
-    App_State()->outputFolder = out.path();
+    // KORVANE_EXPORT_DIR keeps the files (a folder per design) to compare them
+    // between two builds.
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("KORVANE_EXPORT_DIR");
+    const QString outPath = kept.isEmpty() ? temporary.path() : kept;
+    auto Into = [&](const char *folder) {
+        const QString dir = outPath + QLatin1Char('/') + QLatin1String(folder);
+        QDir().mkpath(dir);
+        App_State()->outputFolder = dir;
+    };
     App_State()->dxfMode = true;
 
     DesignPtr tpl = DesignData::Create();
@@ -112,11 +128,13 @@ int main(int argc, char **argv)
     DesignPtr wing120 = fixture::Arched(120);
     Recalculate_Design(wing120.get());
 
-    Measure("export all, template", 2000, 300, [&] { return Export_All(tpl.get()); });
-    Measure("3D model, template", 2000, 300, [&] { return Export_3D_Dxf(tpl.get(), App_State(), &why); });
-    Measure("export all, 120 cells", 8000, 300, [&] { return Export_All(wing120.get()); });
-    Measure("3D model, 120 cells", 8000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });
-    std::printf("Kv5_3D.dxf of 120 cells: %lld bytes\n", QFileInfo(out.path() + "/Kv5_3D.dxf").size());
+    Into("template");
+    Measure("export all, template", 500, 300, [&] { return Export_All(tpl.get()); });
+    Measure("3D model, template", 500, 300, [&] { return Export_3D_Dxf(tpl.get(), App_State(), &why); });
+    Into("cells120");
+    Measure("export all, 120 cells", 2000, 300, [&] { return Export_All(wing120.get()); });
+    Measure("3D model, 120 cells", 2000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });
+    std::printf("Kv5_3D.dxf of 120 cells: %lld bytes\n", QFileInfo(App_State()->outputFolder + "/Kv5_3D.dxf").size());
 
     // The template with every structure on, at 34 and at 120 cells.
     DesignPtr full34 = fixture::Template_From(path, &why);
@@ -128,7 +146,9 @@ int main(int argc, char **argv)
     fixture::Everything_On(full34.get());
     fixture::Set_Cells(full120.get(), 120);
     fixture::Everything_On(full120.get());
+    Into("full34");
     Measure("export all, template, every structure", 2000, 300, [&] { return Export_All(full34.get()); });
+    Into("full120");
     Measure("export all, 120 cells, every structure", 8000, 300, [&] { return Export_All(full120.get()); });
-    return 0;
+    return bench::Exit_Code();
 }

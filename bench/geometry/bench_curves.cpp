@@ -1,6 +1,7 @@
 // Curve tools on the paths that run while a designer drags a control point:
 // the base-line walk (one arc-length search per rib), the planform edge
 // polylines and the interpolating B-spline of a design curve.
+#include "benchreport.h"
 #include "geometry/core/bspline.h"
 #include "geometry/core/numeric.h"
 #include "geometry/core/planform.h"
@@ -20,16 +21,15 @@ namespace {
 
 volatile double g_sink = 0;
 
-// Best time of a few rounds, in microseconds per call.
+// Best CPU time of a few rounds, in microseconds per call.
 double Time_Us(int calls, const std::function<void()> &f)
 {
     double best = 1e300;
     for (int round = 0; round < 5; ++round) {
-        QElapsedTimer t;
-        t.start();
+        const double t0 = bench::Thread_Ms();
         for (int i = 0; i < calls; ++i)
             f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / calls);
+        best = std::min(best, (bench::Thread_Ms() - t0) * 1000.0 / calls);
     }
     return best;
 }
@@ -77,16 +77,19 @@ int main()
     };
     const double fast = Time_Us(200, [&] { walk(Bezier_Param_At_Length); });
     const double naive = Time_Us(20, [&] { walk(Param_At_Length_Naive); });
-    std::printf("base-line walk, 33 ribs: %.1f us (fresh trapezoid sums: %.1f us)\n", fast, naive);
+    // Each of these runs a few times per drag step: well under a millisecond each.
+    char note[64];
+    std::snprintf(note, sizeof note, "(fresh trapezoid sums: %.1f us)", naive);
+    bench::At_Most("base-line walk, 33 ribs", fast, 1000, "us", note);
 
     // A single long search across the whole curve.
     const double whole = Time_Us(500, [&] { g_sink = g_sink + Bezier_Param_At_Length(X, Y, 1090, 0, 0); });
-    std::printf("arc-length search over the whole curve: %.1f us\n", whole);
+    bench::At_Most("arc-length search over the whole curve", whole, 1000, "us");
 
     const double poly = Time_Us(200, [] {
         g_sink = g_sink + Cubic_Bezier_Polyline(QPointF(0, 0), QPointF(450, 0), QPointF(850, 40), QPointF(1000, 180)).size();
     });
-    std::printf("Cubic_Bezier_Polyline (4001 points): %.1f us\n", poly);
+    bench::At_Most("Cubic_Bezier_Polyline (4001 points)", poly, 1000, "us");
 
     const QPointF planform[8] = {QPointF(0, 0), QPointF(450, 0), QPointF(850, 40), QPointF(1000, 180),
                                  QPointF(0, -900), QPointF(500, -880), QPointF(900, -700), QPointF(1000, -420)};
@@ -94,7 +97,7 @@ int main()
         for (int k = 0; k <= 32; ++k)
             g_sink = g_sink + Chord_At_Span(planform, planform + 4, k * 31.25);
     });
-    std::printf("Chord_At_Span at 33 ribs: %.1f us\n", chords);
+    bench::At_Most("Chord_At_Span at 33 ribs", chords, 1000, "us");
 
     auto solver = std::make_unique<BSplineSolver>();
     std::vector<QPointF> in(30), out(32);
@@ -103,6 +106,6 @@ int main()
     const double spline = Time_Us(2000, [&] {
         g_sink = g_sink + Spline_Through_Points(solver.get(), 30, in.data(), out.data());
     });
-    std::printf("Spline_Through_Points, 30 points: %.1f us\n", spline);
-    return 0;
+    bench::At_Most("Spline_Through_Points, 30 points", spline, 1000, "us");
+    return bench::Exit_Code();
 }

@@ -5,11 +5,12 @@
 // process, so that other work on the machine does not count.
 
 #include "designfixture.h"
+#include "benchreport.h"
 #include "geometry/designseams.h"
 #include "geometry/surfacemap.h"
 #include "patterns/panelpieces.h"
-#include "shell/recompute/recompute.h"
-#include "view3d/designcurve.h"
+#include "recompute/recompute.h"
+#include "geometry/designcurve.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -38,8 +39,9 @@ void Time(const char *name, int runs, double targetMs, const std::function<void(
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("%-40s median %8.3f ms   max %8.3f ms   target %6.1f ms   %s\n", name, median, ms.back(), targetMs,
-                median <= targetMs ? "ok" : "SLOW");
+    char note[64];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms)", ms.back());
+    bench::At_Most(name, median, targetMs, "ms", note);
 }
 
 // The layout point of a side at span position x and station s.
@@ -98,5 +100,5 @@ int main(int argc, char **argv)
         if (hits < 0)
             std::printf("%d\n", hits);
     });
-    return 0;
+    return bench::Exit_Code();
 }

@@ -1,5 +1,6 @@
 // Times of the glide simulator: the computation of whole animations and the
 // paint of one frame with a full trajectory.
+#include "benchreport.h"
 #include "plumetta/wsuit.h"
 
 #include <QApplication>
@@ -19,10 +20,9 @@ double Animation_Ms(FlightModel &f, int &frames)
         ++frames;
         return true;
     };
-    QElapsedTimer t;
-    t.start();
+    const double t0 = bench::Thread_Ms();
     f.Animate_Flight();
-    return t.nsecsElapsed() / 1e6;
+    return bench::Thread_Ms() - t0;
 }
 
 } // namespace
@@ -36,25 +36,28 @@ int main(int argc, char **argv)
         FlightModel f;
         int frames = 0;
         const double ms = Animation_Ms(f, frames);
-        std::printf("default animation (no paint): %d frames, %zu states, %.1f ms\n", frames,
-                    f.states.size(), ms);
+        char note[64];
+        std::snprintf(note, sizeof note, "(%d frames, %zu states)", frames, f.states.size());
+        bench::At_Most("default animation (no paint)", ms, 250, "ms", note);
     }
     {
         FlightModel f;
         f.area = 0; // free fall for the whole minute: the longest animation
         int frames = 0;
         const double ms = Animation_Ms(f, frames);
-        std::printf("free-fall animation (no paint): %d frames, %zu states, %.1f ms\n", frames,
-                    f.states.size(), ms);
+        char note[64];
+        std::snprintf(note, sizeof note, "(%d frames, %zu states)", frames, f.states.size());
+        bench::At_Most("free-fall animation (no paint)", ms, 250, "ms", note);
     }
     {
         FlightModel f;
         f.x_range = 1e9;
-        QElapsedTimer t;
-        t.start();
+        const double t0 = bench::Thread_Ms();
         f.calculate_flight(300);
-        std::printf("300 s glide from the start: %zu states, %.1f ms\n", f.states.size(),
-                    t.nsecsElapsed() / 1e6);
+        const double ms = bench::Thread_Ms() - t0;
+        char note[64];
+        std::snprintf(note, sizeof note, "(%zu states)", f.states.size());
+        bench::At_Most("300 s glide from the start", ms, 250, "ms", note);
     }
     {
         WSuit view;
@@ -63,12 +66,12 @@ int main(int argc, char **argv)
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
         view.render(&image); // first paint sets the plot size
         const int reps = 20;
-        QElapsedTimer t;
-        t.start();
+        const double t0 = bench::Thread_Ms();
         for (int i = 0; i < reps; ++i)
             view.render(&image);
-        std::printf("one frame, 1600 x 1000, %zu states: %.2f ms\n", view.states.size(),
-                    t.nsecsElapsed() / 1e6 / reps);
+        char note[64];
+        std::snprintf(note, sizeof note, "(%zu states)", view.states.size());
+        bench::At_Most("one frame, 1600 x 1000", (bench::Thread_Ms() - t0) / reps, 16, "ms", note);
     }
-    return 0;
+    return bench::Exit_Code();
 }

@@ -4,11 +4,12 @@
 // Prints the median and the slowest of the timed runs.
 
 #include "shape/facewidget.h"
+#include "benchreport.h"
 #include "shape/frontviewdialog.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,17 +26,11 @@ namespace {
 
 void Time(const char *name, int runs, double targetMs, const std::function<void(int)> &work)
 {
-    work(0);   // warm up
-    std::vector<double> wall;
-    for (int k = 1; k <= runs; ++k) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work(k);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(wall.begin(), wall.end());
-    const double median = wall[wall.size() / 2];
-    std::printf("%-28s median %7.3f ms  max %7.3f ms | target %5.1f ms %s\n", name, median, wall.back(),
-                targetMs, median <= targetMs ? "ok" : "SLOW");
+    double worst = 0;
+    const double median = bench::Median_Thread_Ms(runs, work, &worst);
+    char note[64];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms)", worst);
+    bench::At_Most(name, median, targetMs, "ms", note);
 }
 
 } // namespace
@@ -71,5 +66,5 @@ int main(int argc, char **argv)
         QPainter p(&image);
         view->render(&p);
     });
-    return 0;
+    return bench::Exit_Code();
 }

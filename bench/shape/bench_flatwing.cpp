@@ -4,11 +4,12 @@
 // Prints the median and the slowest of the timed runs.
 
 #include "shape/flatwing.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "benchreport.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QApplication>
 #include <QImage>
@@ -59,8 +60,8 @@ int main(int argc, char **argv)
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
     const double median = cpu[cpu.size() / 2];
-    std::printf("%-26s cpu median %7.3f ms  max %7.3f ms | wall median %7.3f ms | target %5.1f ms %s\n",
-                "planform drag step", median, cpu.back(), wall[wall.size() / 2], target,
-                median <= target ? "ok" : "SLOW");
-    return 0;
+    char note[96];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms, wall median %.3f ms)", cpu.back(), wall[wall.size() / 2]);
+    bench::At_Most("planform drag step", median, target, "ms", note);
+    return bench::Exit_Code();
 }

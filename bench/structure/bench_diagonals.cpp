@@ -5,12 +5,13 @@
 // Prints the median and the slowest of the timed runs.
 
 #include "geometry/designgrid.h"
+#include "benchreport.h"
 #include "patterns/diagonals.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "structure/diagonalplan.h"
 #include "structure/diagviews.h"
 
@@ -45,8 +46,9 @@ void Time(const char *name, double target, const std::function<void(int)> &step)
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
     const double median = cpu[cpu.size() / 2];
-    std::printf("%-30s cpu median %7.3f ms  max %7.3f ms | wall median %7.3f ms | target %5.1f ms %s\n", name, median,
-                cpu.back(), wall[wall.size() / 2], target, median <= target ? "ok" : "SLOW");
+    char note[96];
+    std::snprintf(note, sizeof note, "(cpu median; max %.3f ms, wall median %.3f ms)", cpu.back(), wall[wall.size() / 2]);
+    bench::At_Most(name, median, target, "ms", note);
 }
 }
 
@@ -118,5 +120,5 @@ int main(int argc, char **argv)
         top.render(&topImage);
         panel.render(&panelImage);
     });
-    return 0;
+    return bench::Exit_Code();
 }

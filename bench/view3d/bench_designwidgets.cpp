@@ -2,14 +2,15 @@
 // point of a 27-point design curve with the repaint it asks for, one middle-drag
 // step and one wheel step of the colour-region painter with their repaints; and
 // the region build and the texture image. Run under Xvfb (./dev bench).
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/dialogseam.h"
+#include "benchreport.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
+#include "ui/dialogseam.h"
 #include "geometry/surfacemap.h"
 #include "view3d/colorregions.h"
-#include "view3d/designcurve.h"
+#include "geometry/designcurve.h"
 #include "view3d/designimage.h"
 #include "view3d/editsplineup.h"
 #include "view3d/pattspline.h"
@@ -51,7 +52,7 @@ double Step_Time(QWidget *w, int steps, const std::function<void(int)> &step)
 
 void Report(const char *what, double ms, double target)
 {
-    std::printf("%-44s %8.2f ms   (target %.0f ms)%s\n", what, ms, target, ms > target ? "   SLOW" : "");
+    bench::At_Most(what, ms, target, "ms", "(wall, best of 5 rounds)");
 }
 
 } // namespace
@@ -125,14 +126,15 @@ int main(int argc, char **argv)
     });
     Report("colour regions: middle-drag step", pan, 16);
     Report("colour regions: wheel step", wheel, 16);
-    std::printf("%-44s %8.2f ms   (%d regions)\n", "colour regions: build of all cells", build,
-                int(set.screenRegions.size()));
+    char regions[32];
+    std::snprintf(regions, sizeof regions, "(%d regions)", int(set.screenRegions.size()));
+    bench::At_Most("colour regions: build of all cells", build, 250, "ms", regions);
 
     timer.restart();
     if (!Create_DesignImage(*App_State(), &why)) {
         std::fprintf(stderr, "bench_designwidgets: %s\n", qPrintable(why));
         return 1;
     }
-    std::printf("%-44s %8.2f ms\n", "texture image painted and written", timer.nsecsElapsed() / 1e6);
-    return 0;
+    bench::At_Most("texture image painted and written", timer.nsecsElapsed() / 1e6, 1000, "ms");
+    return bench::Exit_Code();
 }

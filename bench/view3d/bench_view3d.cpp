@@ -2,11 +2,12 @@
 // mode over the inflated canopy, the inflated and the smooth canopy), and the
 // time of a rebuild after a design change; frames per second of the textured
 // canopy view of the graphic design at the same size. Run under Xvfb (./dev bench).
-#include "shell/ui/designfileservice.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "benchreport.h"
+#include "ui/designfileservice.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 #include "view3d/glwidget.h"
 #include "view3d/nurbswidget.h"
 
@@ -101,9 +102,17 @@ int main(int argc, char **argv)
             view.Frame();
             rebuild = std::min(rebuild, timer.nsecsElapsed() / 1e6);
         }
-        std::printf("%-24s %7.1f frames/s   rebuild and first frame %7.1f ms   (lists alone %6.1f ms)   facets %d\n",
-                    m.name, fps, rebuild, build,
-                    m.inflated ? view.Inflated_Facets().size() : view.Smooth_Facets().size());
+        char note[64];
+        std::snprintf(note, sizeof note, "(%d facets)",
+                      int(m.inflated ? view.Inflated_Facets().size() : view.Smooth_Facets().size()));
+        const QByteArray name = QByteArray(m.name) + ", 1280 x 1024";
+        bench::At_Least(name.constData(), fps, m.ghost ? 30 : 60, "fps", note);
+        bench::At_Most("  rebuild and first frame", rebuild, 20, "ms");
+        bench::Info("  lists alone", build, "ms");
+        // KORVANE_FRAME_DIR keeps a frame of each mode, to compare two builds.
+        const QString frames = qEnvironmentVariable("KORVANE_FRAME_DIR");
+        if (!frames.isEmpty())
+            view.grabFramebuffer().save(frames + QLatin1Char('/') + QString::fromLatin1(m.name).replace(' ', '_') + ".png");
     }
 
     // The textured canopy with a texture of two colours over half of it.
@@ -133,9 +142,14 @@ int main(int argc, char **argv)
             return 1;
         }
         const double fps = Frames_Per_Second(nurbs, 40);
-        std::printf("%-24s %7.1f frames/s   show with texture and first frame %7.1f ms   columns %d\n",
-                    "textured canopy", fps, first, nurbs.Net().spanCount);
+        const QString frames = qEnvironmentVariable("KORVANE_FRAME_DIR");
+        if (!frames.isEmpty())
+            nurbs.grabFramebuffer().save(frames + QStringLiteral("/textured.png"));
+        char note[64];
+        std::snprintf(note, sizeof note, "(%d columns)", nurbs.Net().spanCount);
+        bench::At_Least("textured canopy, 1280 x 1024", fps, 60, "fps", note);
+        bench::At_Most("  show with texture and first frame", first, 150, "ms");
         QFile::remove(texture);
     }
-    return 0;
+    return bench::Exit_Code();
 }

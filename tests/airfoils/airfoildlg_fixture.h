@@ -3,11 +3,11 @@
 // files, an analytic design in the global record, and hooks that answer the
 // message boxes and file dialogs instead of a user.
 
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 #include "designfixture.h"
 

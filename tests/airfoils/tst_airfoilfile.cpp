@@ -266,6 +266,14 @@ private slots:
         QTest::newRow("two-surface half profile")
             << QByteArray("FOIL\n3. 3.\n\n0.0 0.0\n0.5 0.06\n1.0 0.0\n\n0.0 0.0\n0.5 -0.04\n1.0 0.0\n")
             << AirfoilLayout::HalfProfile << 5 << QPointF(1, 0) << QPointF(1, 0);
+        // The count line and the two runs from the leading edge tell the layout,
+        // whether or not the surfaces start exactly at x = 0.
+        QTest::newRow("two surfaces from just behind x = 0")
+            << QByteArray("FOIL\n3. 3.\n\n0.0002 0.001\n0.5 0.06\n1.0 0.0\n\n0.0002 0.001\n0.5 -0.04\n1.0 0.0\n")
+            << AirfoilLayout::HalfProfile << 5 << QPointF(1, 0) << QPointF(1, 0);
+        QTest::newRow("two surfaces, counts not adding up")
+            << QByteArray("FOIL\n5. 2.\n\n0.0002 0.001\n0.5 0.06\n1.0 0.0\n\n0.0002 0.001\n0.5 -0.04\n1.0 0.0\n")
+            << AirfoilLayout::HalfProfile << 5 << QPointF(1, 0) << QPointF(1, 0);
         QTest::newRow("integers only") << QByteArray("1 0\n0 0\n1 0\n") << AirfoilLayout::None << 0 << QPointF()
                                        << QPointF();
         QTest::newRow("carriage returns only")
@@ -355,6 +363,19 @@ private slots:
         QTest::newRow("one x only") << QByteArray("0.5 0.1\n0.5 0.0\n0.5 -0.1\n0.5 0.0\n") << "no chord";
         QTest::newRow("a straight line") << QByteArray("1.0 0.0\n0.5 0.0\n0.0 0.0\n0.5 0.0\n") << "no thickness";
         QTest::newRow("all points equal") << QByteArray("0.5 0.1\n0.5 0.1\n0.5 0.1\n0.5 0.1\n") << "contour";
+        // Contours no real section has: a point far off the others (a count
+        // line read as a point, a misprint by a power of ten), a camber of
+        // 30 % of the chord, a thickness of 80 %.
+        QTest::newRow("a point far off the others")
+            << QByteArray("1.0 0.0\n0.5 0.06\n0.25 5.0\n0.0 0.0\n0.5 -0.04\n1.0 0.0\n") << "far off";
+        QByteArray crescent, blob;
+        for (int i = 0; i <= 40; ++i) {
+            const double x = 0.5 * (1 + std::cos(M_PI * i / 20.0)), sign = i <= 20 ? 1.0 : -1.0;
+            crescent += QByteArray::number(x, 'f', 5) + " " + QByteArray::number(1.2 * x * (1 - x) + 0.01 * sign, 'f', 5) + "\n";
+            blob += QByteArray::number(x, 'f', 5) + " " + QByteArray::number(0.8 * sign * std::sqrt(x * (1 - x)), 'f', 5) + "\n";
+        }
+        QTest::newRow("cambered beyond any section") << crescent << "camber of 30.0 %";
+        QTest::newRow("thicker than any section") << blob << "thickness of 80.0 %";
     }
     void rejectsUnusableFiles()
     {

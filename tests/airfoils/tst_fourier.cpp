@@ -77,6 +77,33 @@ private slots:
             QVERIFY(std::fabs(out[m] - f(2 * M_PI * m / 1000)) < 1e-5);
     }
 
+    // The smoothing passes are the series of Fourier_Fit evaluated by Fourier_Value_At,
+    // bit for bit, for any sample count and in any order of counts.
+    void smoothingIsTheSeries_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("500") << 500;
+        QTest::newRow("333") << 333;
+        QTest::newRow("37") << 37;
+        QTest::newRow("2") << 2;
+        QTest::newRow("500 again") << 500;
+    }
+    void smoothingIsTheSeries()
+    {
+        QFETCH(int, n);
+        std::vector<double> y(2 * n), a(n + 1), b(n + 1), out(1000), even(1000);
+        for (int j = 0; j < 2 * n; ++j)
+            y[j] = std::sin(0.37 * j * j + 1.1) + 0.01 * j;   // rough, every harmonic present
+        Fourier_Fit(n, y.data(), a.data(), b.data());
+        Fourier_Smooth_Foil(n, y.data(), out.data());
+        for (int m = 0; m < 1000; ++m)
+            QVERIFY2(out[m] == Fourier_Value_At(n, a.data(), b.data(), m), qPrintable(QString::number(m)));
+        std::fill(b.begin(), b.end(), 0.0);
+        Fourier_Even_Foil(n, y.data(), even.data());
+        for (int m = 0; m < 1000; ++m)
+            QVERIFY(even[m] == Fourier_Value_At(n, a.data(), b.data(), m));
+    }
+
     void seriesValueAndSlope()
     {
         // a and b of n + 1 entries; the sum runs to n - 2, a[n-1] only in the closing term.

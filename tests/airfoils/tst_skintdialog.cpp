@@ -10,13 +10,13 @@
 #include "geometry/noseline.h"
 #include "geometry/ribs3d.h"
 #include "geometry/shapes.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -6,9 +6,10 @@
 
 #include "bridle/attachgrid.h"
 #include "bridle/bridledata.h"
-#include "shell/record/designfile.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designfile.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
 
 #include <QSet>
 

@@ -8,10 +8,12 @@
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designdefaults.h"
-#include "shell/record/designfile.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdefaults.h"
+#include "record/designfile.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/stations.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 #include <map>
@@ -136,6 +138,7 @@ DesignPtr Planar_Design()
     DesignPtr d = DesignData::Create();
     d->cellCount = 16;
     Set_Cell_Count_Layout(d.get());
+    Reset_Row_Stations(d.get());
     d->span = 12;
     d->hangHeight = 7;
     d->pilotWeight = 100;
@@ -192,6 +195,8 @@ private slots:
     void carabinerBelowTheWing();
     void cascadeOnWing_data();
     void cascadeOnWing();
+    void fanOuterAngle_data();
+    void fanOuterAngle();
 };
 
 void TstBridleCascade::splitClosedForms_data()
@@ -715,6 +720,53 @@ void TstBridleCascade::cascadeOnWing()
         total += To_Metres(d.get(), Point_Distance_3D(l.parent3D, l.child3D));
     QVERIFY(std::fabs(d->ropesLength - 2 * total) < 1e-9);
     QVERIFY(std::fabs(d->ropesArea - 2 * total * 0.0005) < 1e-12);
+}
+
+// Lines given as parent end and child end; the expected angles are worked out
+// by hand from the points (right angles, 45 degree diagonals, 2 atan(0.1 / 10)
+// for the narrow fan, the law of cosines for the wing fan).
+void TstBridleCascade::fanOuterAngle_data()
+{
+    QTest::addColumn<QList<QVector3D>>("ends");   // parent, child, parent, child, ...
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<int>("outerA");
+    QTest::addColumn<int>("outerB");
+    const QVector3D O(0, 0, 0);
+    QTest::newRow("right angle") << QList<QVector3D>{O, {1, 0, 0}, O, {0, 1, 0}} << 90.0 << 0 << 1;
+    QTest::newRow("three in a plane: the two diagonals are outer")
+        << QList<QVector3D>{O, {0, 0, -1}, O, {1, 0, -1}, O, {-1, 0, -1}} << 90.0 << 1 << 2;
+    QTest::newRow("opposite lines") << QList<QVector3D>{O, {1, 0, 0}, O, {-2, 0, 0}} << 180.0 << 0 << 1;
+    QTest::newRow("narrow fan") << QList<QVector3D>{O, {0.1f, 0, -10}, O, {-0.1f, 0, -10}} << 1.1458773953669719
+                                << 0 << 1;
+    QTest::newRow("each line from its own parent end")
+        << QList<QVector3D>{{5, 5, 5}, {5, 5, 4}, O, {1, 0, 0}} << 90.0 << 0 << 1;
+    QTest::newRow("a line of no length is left out")
+        << QList<QVector3D>{O, O, O, {1, 0, 0}, O, {0.5f, 0.8660254f, 0}} << 60.0 << 1 << 2;
+    QTest::newRow("one line has no spread") << QList<QVector3D>{O, {1, 0, 0}} << 0.0 << -1 << -1;
+    QTest::newRow("wing fan, outer lines first and second")
+        << QList<QVector3D>{{0.2f, 1, 5}, {0, 0.5f, 0}, {0.2f, 1, 5}, {0, 1.5f, 0}, {0.2f, 1, 5}, {0.3f, 1, 0}}
+        << 11.412120521534288 << 0 << 1;
+}
+
+void TstBridleCascade::fanOuterAngle()
+{
+    QFETCH(QList<QVector3D>, ends);
+    QFETCH(double, degrees);
+    QFETCH(int, outerA);
+    QFETCH(int, outerB);
+    QList<LineProp> fan;
+    for (int i = 0; i + 1 < ends.size(); i += 2) {
+        LineProp l;
+        l.parent3D = ends[i];
+        l.child3D = ends[i + 1];
+        fan.append(l);
+    }
+    int a = -2, b = -2;
+    const double got = Fan_Outer_Angle(fan, &a, &b);
+    QVERIFY2(std::fabs(got - degrees) < 1e-5, qPrintable(QString::number(got, 'g', 17)));
+    QVERIFY(got >= 0 && got <= 180);
+    QCOMPARE(a, outerA);
+    QCOMPARE(b, outerB);
 }
 
 KORVANE_TEST_MAIN_CORE(TstBridleCascade)

@@ -4,8 +4,8 @@
 
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 class TstBridleData : public QObject {
     Q_OBJECT

@@ -7,16 +7,18 @@
 #include "korvane_test.h"
 
 #include "bridle/bridledialog.h"
+#include "bridle/bridleview.h"
 #include "bridle/brwidget.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/groupedit.h"
 #include "bridle/raiserwidget.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/core/numeric.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -176,8 +179,11 @@ private slots:
     void templateBridleIsWhatOkStores();
     void loadingFields();
     void window3D();
+    void tablesTabOpensByClick();
+    void groupBuiltThenTabled();
 
 private:
+    void Click_Tab(int index);
     DesignData *d = nullptr;
     BridleDialog *dlg = nullptr;
     QStringList asked;
@@ -565,6 +571,155 @@ void TstBridleDialog::window3D()
     dlg->brwindow_checkBox->click();
     QVERIFY(!v->isVisible());
     dlg->cancelButton->click();
+}
+
+void TstBridleDialog::Click_Tab(int index)
+{
+    QTabBar *bar = dlg->tabWidget->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(dlg->tabWidget->currentIndex(), index);
+}
+
+namespace {
+
+// Pixels of the page's blue along the widget row y between x0 and x1.
+int Blue_Pixels(const QImage &image, int y, int x0, int x1)
+{
+    int n = 0;
+    for (int x = qMax(0, x0); x <= qMin(image.width() - 1, x1); ++x)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor c = image.pixelColor(x, qBound(0, y + dy, image.height() - 1));
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) {
+                ++n;
+                break;
+            }
+        }
+    return n;
+}
+
+} // namespace
+
+void TstBridleDialog::tablesTabOpensByClick()
+{
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    Click_Tab(1);
+    dlg->radioL[0]->click();   // the template's L1
+    QCOMPARE(d->currentGroup, 2);
+    Click_Tab(3);
+    BridleView *page = dlg->Tables_Page();
+    QVERIFY(page && page->isVisible());
+    QCOMPARE(page->Current_Slot(), 1);
+    // The grid as the page lays it out: rows 17 apart from y = 93.8, the last
+    // rib 614.4 to either side of x = 512, the first rib on the centre line.
+    const int first = d->firstRib, last = d->lastRib;
+    QVERIFY(last > first);
+    QCOMPARE(page->Page_Grid()[last][0][0].gridPos, QPoint(1126, 93));
+    QCOMPARE(page->Page_Grid()[last][0][1].gridPos, QPoint(-102, 93));
+    QCOMPARE(page->Page_Grid()[first][7][0].gridPos, QPoint(512, 212));
+    // Fitted to the page: both wing tips inside the widget.
+    const double s = page->View_Scale();
+    const QPointF t = page->Translation();
+    QVERIFY(s < 1.0);
+    QVERIFY(t.x() - 102 * s >= 0);
+    QVERIFY(t.x() + 1126 * s <= page->width());
+    // The table is the record's L1, line for line.
+    QCOMPARE(int(page->Table().size()), int(d->bridle.lineGroups[1].headC));
+    QVERIFY(!page->Table().isEmpty());
+    QCOMPARE(page->Subtitle(), QStringLiteral("[..dimension..m]  <..loading..kg>"));
+    for (const BridleTableLine &line : page->Table()) {
+        // Metres, as the header says: a line of a wing is shorter than its hang height.
+        QVERIFY(line.length > 0.01 && line.length < d->hangHeight);
+        QVERIFY(page->Line_Label(line).startsWith(QStringLiteral("[%1]").arg(Round_To_Half_Hundredth(line.length), 0, 'f', 3)));
+    }
+    // Drawn: the blue line of row A runs across the grid from tip to tip (rings
+    // and the group's nodes and labels cover a few of its pixels).
+    const QImage image = page->grab().toImage();
+    const int y = int(std::lround(t.y() + 93 * s));
+    const int x0 = int(std::ceil(t.x() - 102 * s)) + 2, x1 = int(std::floor(t.x() + 1126 * s)) - 2;
+    QVERIFY2(Blue_Pixels(image, y, x0, x1) > (x1 - x0) * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(Blue_Pixels(image, y, x0, x1)).arg(x1 - x0)));
+    const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
+    QDir().mkpath(dir);
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/bridledialog_tables_clicked.png")));
+}
+
+void TstBridleDialog::groupBuiltThenTabled()
+{
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    Click_Tab(1);
+    GraphixWidget *w = dlg->Graphix();
+    dlg->radioL[1]->click();
+    dlg->clearbridleButton->click();   // the template's L2 first
+    QCOMPARE(w->Current_Group().LineNode_List.size(), 0);
+    QTest::qWait(1);
+    w->repaint();
+    // Two lines from the B points of ribs 2 and 3 down to one node.
+    const QPoint b2 = w->Grid()[2][1][0].gridPos, b3 = w->Grid()[3][1][0].gridPos;
+    w->Run_Menu_Entry(0, w->To_Widget(b2));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->To_Widget(QPoint(560, 420)));
+    const int node = int(w->Current_Group().PointList.size()) - 1;
+    w->Run_Menu_Entry(0, w->To_Widget(b3));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->To_Widget(w->Current_Group().PointList[node]));
+    QCOMPARE(int(w->Current_Group().LineNode_List.size()), 2);
+
+    // The fan's spread, from the two canopy points and the node in 3D.
+    auto handAngle = [&] {
+        const LineGroup &g = w->Current_Group();
+        QVector3D node3D;
+        QList<QVector3D> tops;
+        for (int i = 0; i < g.LineNode_List.size(); ++i)
+            if (g.LineNode_List[i].x() == node) {
+                node3D = g.LineProp_List[i].parent3D;
+                const GraphixItem &item = g.graphixList[i];
+                tops << d->bridle.attachGrid[item.rib][item.row][item.side].pos3D;
+            }
+        if (tops.size() != 2)
+            return -1.0;
+        double u[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            u[k] = double(tops[0][k]) - node3D[k];
+            v[k] = double(tops[1][k]) - node3D[k];
+        }
+        const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        return std::acos(dot / (lu * lv)) * 180.0 / M_PI;
+    };
+    auto labelAt = [&](int parent) {
+        w->repaint();
+        for (const GraphixWidget::FanLabel &l : w->Fan_Labels())
+            if (l.parentNode == parent)
+                return l.degrees;
+        return -1.0;
+    };
+    const double spread = handAngle();
+    QVERIFY(spread > 0 && spread < 180);
+    QVERIFY2(std::fabs(labelAt(node) - spread) < 0.05, qPrintable(QString::number(labelAt(node))));
+    QCOMPARE(int(w->Fan_Labels().size()), 1);
+    // A root line below the node leaves the fan's spread as it is.
+    w->Run_Menu_Entry(0, w->To_Widget(w->Current_Group().PointList[node]));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->To_Widget(QPoint(600, 600)));
+    QCOMPARE(int(w->Current_Group().LineNode_List.size()), 3);
+    QVERIFY2(std::fabs(labelAt(node) - handAngle()) < 0.05,
+             qPrintable(QStringLiteral("%1 against %2").arg(labelAt(node)).arg(handAngle())));
+    QCOMPARE(int(w->Fan_Labels().size()), 1);
+
+    // The tables page shows the group just drawn.
+    Click_Tab(3);
+    BridleView *page = dlg->Tables_Page();
+    QCOMPARE(page->Current_Slot(), 2);
+    QCOMPARE(int(page->Table().size()), 3);
+    const QList<LineProp> &lines = w->Current_Group().LineProp_List;
+    for (int i = 0; i < 3; ++i) {
+        const double metres = To_Metres(d, Point_Distance_3D(lines[i].parent3D, lines[i].child3D));
+        QVERIFY(std::fabs(page->Table()[i].length - metres) < 1e-9);
+    }
+    const QImage image = page->grab().toImage();
+    QVERIFY(!image.isNull());
+    const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
+    QVERIFY(image.save(dir + QStringLiteral("/bridledialog_tables_built.png")));
 }
 
 KORVANE_TEST_MAIN(TstBridleDialog)

@@ -10,12 +10,12 @@
 #include "bridle/bridleview.h"
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/ui/printwidget.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "ui/printwidget.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -298,7 +298,7 @@ private slots:
         QString flat = Page_Text(view);
         flat.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
         QVERIFY2(flat.contains(QStringLiteral("BRAKESTABLE:L-brakes")), qPrintable(flat));
-        QVERIFY2(flat.contains(QStringLiteral("lastlevel+relaxationlengthdim=[mm]")), qPrintable(flat));
+        QVERIFY2(flat.contains(QStringLiteral("lastlevel+relaxationlengthdim=[m]")), qPrintable(flat));
         QString label = view.Line_Label(table[1]);
         QVERIFY2(flat.contains(label.remove(QLatin1Char(' '))), qPrintable(flat));
         view.grab().toImage().save(Work_File(QStringLiteral("brakes.png")));

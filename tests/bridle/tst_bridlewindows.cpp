@@ -8,10 +8,10 @@
 #include "bridle/relaxbrakes.h"
 #include "bridle/ropeswidget.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QDir>
 #include <QMouseEvent>

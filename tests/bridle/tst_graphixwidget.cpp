@@ -6,11 +6,11 @@
 
 #include "bridle/graphixwidget.h"
 #include "bridle/groupedit.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

@@ -7,11 +7,11 @@
 #include "bridle/bridledata.h"
 #include "bridle/raiserwidget.h"
 #include "geometry/core/numeric.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QDir>
 #include <QMouseEvent>

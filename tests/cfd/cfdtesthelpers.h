@@ -4,8 +4,8 @@
 #include "designfixture.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/record/appstate.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "recompute/recompute.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "cfdtesthelpers.h"
 
 #include "cfd/apameresults.h"
-#include "shell/record/designfile.h"
+#include "record/designfile.h"
 
 #include <QtTest>
 

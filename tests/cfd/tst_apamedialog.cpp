@@ -6,13 +6,14 @@
 
 #include "cfd/apamecross.h"
 #include "cfd/apamedialog.h"
+#include "cfd/apamemesh.h"
 #include "cfd/apamerun.h"
 #include "cfd/colorramp.h"
 #include "cfd/glapamewidget.h"
 #include "cfd/legendarea.h"
 #include "cfd/wpolar.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -107,7 +108,9 @@ private slots:
         // The pressure view: the panels in more than one ramp colour.
         dlg.attackangleSlider->setValue(7);
         QCOMPARE(d->cfdCaseIndex, 7);
-        QCOMPARE(dlg.attackanglelabel->text(), QStringLiteral("7"));
+        // The label names the incidence the solver computed the case at.
+        QCOMPARE(Apame_Model()->alpha[7], 7.0);
+        QCOMPARE(dlg.attackanglelabel->text(), QStringLiteral("7\u00b0"));
         const QImage frame = dlg.apamewidget->grabFramebuffer();
         QVERIFY(dlg.apamewidget->Drawn_Panels() > 1000);
         const QSet<int> hues = Hue_Classes(frame);
@@ -117,6 +120,16 @@ private slots:
         dlg.midline_view->grab();
         QCOMPARE(dlg.midline_view->Station_Points().size(), d->cfdStationCount + 2);
         QCOMPARE(dlg.midline_view->Station_Points().first(), dlg.midline_view->Station_Points().last());
+        // ... and the Cp of the panels at the middle of the span for the case shown.
+        {
+            const int n = d->cfdStationCount;
+            const ApameModel *m = Apame_Model();
+            const int j = m->panel_num_no_wake / (n + 1) / 2;
+            const QList<double> &cp = dlg.midline_view->Section_Cp();
+            QCOMPARE(cp.size(), n);
+            for (int l = 0; l < n; ++l)
+                QCOMPARE(cp[l], m->cp[j * (n + 1) + l][7]);
+        }
         dlg.grab().save(Shot(QStringLiteral("dialog.png")));
 
         // "Polar preview" opens the glide polar of this run; closing frees it.
@@ -308,6 +321,58 @@ private slots:
         view.render(&blank, QPoint(), QRegion(), QWidget::RenderFlags());
         QCOMPARE(blank.pixelColor(10, 10).alpha(), 0);
         QVERIFY(Load_Template(d));
+    }
+
+    // A hand-made result of three strips on the template's stations: the section
+    // shows the middle strip's Cp of the shown case, suction outside the section,
+    // each line 100 drawing units per unit of Cp; a result of other stations none.
+    void sectionPressure()
+    {
+        DesignData *d = Current_Design();
+        QVERIFY(Load_Template(d));
+        d->cfdStationCount = Apame_Chord_Stations(d, d->cfdStations);
+        const int n = d->cfdStationCount;
+        QVERIFY(n > 10);
+        ApameModel *m = Apame_Model();
+        const ApameModel kept = *m;
+        m->case_num = 13;
+        for (int i = 0; i < 13; ++i)
+            m->alpha[i] = 0.5 * i;
+        m->panel_num_no_wake = 3 * (n + 1);
+        m->cp.clear();
+        for (int id = 0; id < 3 * (n + 1); ++id) {
+            std::array<double, APAME_CASES> row;
+            row.fill(0.25);
+            if (id / (n + 1) == 1)
+                row[4] = -1.2 + 0.03 * (id % (n + 1));
+            m->cp.append(row);
+        }
+        d->cfdCaseIndex = 4;
+        ApameCross view;
+        view.resize(550, 290);
+        view.grab();
+        const QList<double> &cp = view.Section_Cp();
+        QCOMPARE(cp.size(), n);
+        const QPolygonF &P = view.Station_Points();
+        for (int l = 0; l < n; ++l) {
+            QCOMPARE(cp[l], -1.2 + 0.03 * l);
+            const QPointF foot = (P[l] + P[l + 1]) / 2;
+            const QPointF tip = view.Cp_Tips()[l];
+            QVERIFY(std::fabs(std::hypot(tip.x() - foot.x(), tip.y() - foot.y()) - 100 * std::fabs(cp[l])) < 1e-6);
+            if (cp[l] < -0.3)
+                QVERIFY2(!P.containsPoint(tip, Qt::OddEvenFill), qPrintable(QString::number(l)));
+        }
+        view.grab().save(Shot(QStringLiteral("section_cp.png")));
+        // The slider's label: the solver's incidence of the case.
+        QCOMPARE(Case_Incidence_Text(m, 3), QStringLiteral("1.5\u00b0"));
+        QCOMPARE(Case_Incidence_Text(m, 4), QStringLiteral("2\u00b0"));
+        // A result of other stations draws no pressure.
+        m->panel_num_no_wake = 3 * (n + 1) + 1;
+        view.grab();
+        QVERIFY(view.Section_Cp().isEmpty());
+        QCOMPARE(view.Station_Points().size(), n + 2);
+        *m = kept;
+        d->cfdCaseIndex = 0;
     }
 
     // Each surface panel takes its own pressure row; the third strip is the green marker.

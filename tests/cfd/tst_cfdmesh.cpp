@@ -3,7 +3,7 @@
 #include "designfixture.h"
 
 #include "cfd/apamemesh.h"
-#include "shell/recompute/recompute.h"
+#include "recompute/recompute.h"
 
 #include <algorithm>
 #include <cmath>

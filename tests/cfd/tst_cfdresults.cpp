@@ -6,7 +6,7 @@
 #include "cfd/apameinput.h"
 #include "cfd/apameresults.h"
 #include "cfd/apamerun.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 
 #include <QFileDevice>
 

@@ -9,8 +9,8 @@
 #include "cfd/panelsolver/panelinput.h"
 #include "cfd/panelsolver/panelsolver.h"
 #include "meshgen.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
+#include "record/designfile.h"
+#include "record/globals.h"
 
 using namespace cfdtest;
 

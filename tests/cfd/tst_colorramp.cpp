@@ -4,8 +4,8 @@
 
 #include "cfd/colorramp.h"
 #include "cfd/legendarea.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +95,25 @@ private slots:
             QVERIFY(y >= (29 - j) * a && y < (30 - j) * a);
             const QColor c = image.pixelColor(38, y);
             QCOMPARE(c, QColor(Ramp_Red(30, n), Ramp_Green(30, n), Ramp_Blue(30, n)));
+        }
+        // Every label is readable: dark on a light band, white on a dark one.
+        for (int j = 0; j < 30; ++j) {
+            const int n = LegendArea::Band_Color_Index(29 - j);
+            const QColor band(Ramp_Red(30, n), Ramp_Green(30, n), Ramp_Blue(30, n));
+            const double luma = 0.299 * band.red() + 0.587 * band.green() + 0.114 * band.blue();
+            // Bands of middling brightness read either way.
+            if (luma > 100 && luma < 140)
+                continue;
+            int text = 0;
+            // Inside the band's outline.
+            for (int y = (29 - j) * a + 2; y < (30 - j) * a - 1; ++y)
+                for (int x = 2; x < 36; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const double l = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+                    if (luma >= 140 ? l < 70 : l > 190)
+                        ++text;
+                }
+            QVERIFY2(text >= 5, qPrintable(QStringLiteral("band %1: %2").arg(j).arg(text)));
         }
         // Nothing is painted below the last band.
         if (height % 30 != 0) {

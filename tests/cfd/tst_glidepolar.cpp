@@ -5,8 +5,8 @@
 #include "polartesthelpers.h"
 
 #include "cfd/glidepolar.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 
@@ -122,11 +122,11 @@ private slots:
             QVERIFY(close(d->caseResults[DYNAMIC_PRESSURE][i],
                           std::cos(g) * 9.81 * 95 / d->caseCoefficients[LIFT_AREA][i]));
         }
-        // Without pull: angles 1 .. 12.75 in steps of 0.25.
-        QCOMPARE(rows.size(), 48);
-        QCOMPARE(d->polarPointCount, 48);
+        // Without pull: angles 1 .. 12 in steps of 0.25, none beyond the last case.
+        QCOMPARE(rows.size(), 45);
+        QCOMPARE(d->polarPointCount, 45);
         QCOMPARE(rows.first().alpha, 1.0);
-        QCOMPARE(rows.last().alpha, 12.75);
+        QCOMPARE(rows.last().alpha, 12.0);
         for (const PolarRow &r : rows) {
             QVERIFY(r.gamma > 0);
             QVERIFY(std::fabs(r.vx - r.speed * std::cos(r.gamma * 0.017453292516666667)) < 1e-12);
@@ -141,12 +141,6 @@ private slots:
             }
             QCOMPARE(r.text, QStringLiteral(" %1 ").arg(1 / std::tan(r.gamma * 0.017453292516666667), 0, 'f', 2));
         }
-        // Above 12 degrees the values of 12 repeat.
-        for (int k = 45; k < 48; ++k) {
-            QCOMPARE(rows[k].gamma, rows[44].gamma);
-            QCOMPARE(rows[k].speed, rows[44].speed);
-        }
-        QCOMPARE(Glide_Angle(d.get(), 12.75), Glide_Angle(d.get(), 12));
         QCOMPARE(Glide_Angle(d.get(), -1), Glide_Angle(d.get(), 0));
         // The best glide is the smallest angle; the velocity tables take rows 1 .. n - 1.
         const int best = Best_Glide_Row(rows);
@@ -155,7 +149,7 @@ private slots:
         d->polarTables[0][0] = -99;
         Store_Polar_Speeds(d.get(), rows);
         QCOMPARE(d->polarTables[0][0], -99.0);
-        QCOMPARE(d->polarTables[0][47], rows[47].vx);
+        QCOMPARE(d->polarTables[0][44], rows[44].vx);
         QCOMPARE(d->polarTables[1][1], rows[1].vy);
     }
 

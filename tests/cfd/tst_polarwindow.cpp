@@ -3,15 +3,18 @@
 #include "korvane_test_classes.h"
 #include "polartesthelpers.h"
 
+#include "bridle/bridlecascade.h"
 #include "cfd/grafclass.h"
 #include "cfd/wpolar.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <QPrinter>
 #include <QProcess>
 #include <QTextBlock>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -74,8 +77,8 @@ private slots:
         QCOMPARE(Apame_Model()->polar_graph, 7);
         QVERIFY(w.VyVxButton->isChecked());
         QCOMPARE(w.modelEdit->text(), QStringLiteral("SMOOTH"));
-        QCOMPARE(w.Rows().size(), 48);
-        QCOMPARE(w.grafclasswidget->Point_Count(), 46);
+        QCOMPARE(w.Rows().size(), 45);
+        QCOMPARE(w.grafclasswidget->Point_Count(), 43);
         QVERIFY(w.grafclasswidget->Shows_Tangent());
         const QString report = w.baseTable->toPlainText();
         QVERIFY(report.contains(QStringLiteral("P O L A R    T A B L E")));
@@ -92,7 +95,10 @@ private slots:
             QCOMPARE(c, rowLines == best ? QColor(255, 0, 0) : QColor(0, 0, 0));
             ++rowLines;
         }
-        QCOMPARE(rowLines, 48);
+        QCOMPARE(rowLines, 45);
+        // No row beyond the last solved incidence.
+        QCOMPARE(w.Rows().last().alpha, Apame_Model()->alpha[12]);
+        QVERIFY(!report.contains(QStringLiteral("12.25")) && !report.contains(QStringLiteral("12.75")));
         // The graph's optimum is the tangent point of the stored curve.
         QVERIFY(!w.grafclasswidget->grab().isNull());
         QVERIFY(w.grafclasswidget->Result_Text() != QStringLiteral("XXX"));
@@ -110,7 +116,7 @@ private slots:
         QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 11;
         QTest::newRow("finnesse(calage)") << "cd_clButton" << 4 << "Finesse(calage)  " << 13;
         QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 11;
-        QTest::newRow("(Vy,Vx)") << "VyVxButton" << 7 << "Velocity polar" << 46;
+        QTest::newRow("(Vy,Vx)") << "VyVxButton" << 7 << "Velocity polar" << 43;
     }
     void graphButtons()
     {
@@ -132,14 +138,12 @@ private slots:
         QCOMPARE(g->Point_Count(), points);
         const DesignData *d = Current_Design();
         if (code == 2) {
-            // Lift areas over the flat area are the lift coefficients again, drawn upwards.
+            // Lift areas over the flat area are the lift coefficients again, drawn
+            // upwards; the labels only turn the sign back.
             QVERIFY(std::fabs(g->Curve()[0].y() + Apame_Model()->clift[1]) < 1e-12);
-            QCOMPARE(g->Y_Factor(), -1 / d->flatArea);
+            QCOMPARE(g->Y_Factor(), -1.0);
         }
-        if (code == 5) {
-            const double c = d->flatArea / d->span;
-            QVERIFY(std::fabs(g->Y_Factor() + 1 / (c * c)) < 1e-12);
-        }
+        Q_UNUSED(d);
         g->grab();
         // Neighbouring value labels differ, however small the values.
         const QStringList labels = g->Tick_Labels();
@@ -270,6 +274,140 @@ private slots:
         const QByteArray bytes = File_Bytes(pdf);
         QVERIFY(bytes.contains("/MediaBox [0 0 595") || bytes.contains("/MediaBox [0 0 594"));
     }
+
+    // Every graph draws the quantity its axis names at its true size: the fixture's
+    // coefficients are CLIFT = 0.1 + 0.075 i, CM = -0.02 - 0.004 i and
+    // CDRAG = CLIFT^2 / (pi 5.2) at case i; the other graphs show the rows.
+    void graphsShowTheRows_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("Cd") << 1;
+        QTest::newRow("Cl") << 2;
+        QTest::newRow("finesse(alfa)") << 3;
+        QTest::newRow("finnesse(calage)") << 4;
+        QTest::newRow("Cm") << 5;
+        QTest::newRow("(Vy,Vx)") << 7;
+    }
+    void graphsShowTheRows()
+    {
+        QFETCH(int, code);
+        WPolar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QRadioButton *> radios{nullptr, w.cdButton, w.clButton, w.cindButton, w.cd_clButton, w.cmButton,
+                                           nullptr, w.VyVxButton};
+        if (code == 7)
+            w.cdButton->click();
+        radios[code]->click();
+        const QPolygonF shown = w.grafclasswidget->Shown_Points();
+        const QList<PolarRow> &rows = w.Rows();
+        const DesignData *d = Current_Design();
+        auto rowAt = [&rows](double alpha) -> const PolarRow * {
+            for (const PolarRow &r : rows)
+                if (r.alpha == alpha)
+                    return &r;
+            return nullptr;
+        };
+        auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+        if (code == 7) {
+            QCOMPARE(shown.size(), rows.size() - 2);
+            for (int k = 0; k < shown.size(); ++k) {
+                QCOMPARE(shown[k].x(), rows[k + 1].vx);
+                QCOMPARE(shown[k].y(), rows[k + 1].vy);
+            }
+            return;
+        }
+        if (code == 4) {
+            QCOMPARE(shown.size(), 13);
+            for (int i = 1; i <= 12; ++i) {
+                const PolarRow *r = rowAt(i);
+                QVERIFY(r);
+                QVERIFY(near(shown[i].x(), 100 * Trim_To_Pilot_Displacement(Current_Design(), r->trim)));
+                QVERIFY(near(shown[i].y(), r->gamma));
+            }
+            return;
+        }
+        QCOMPARE(shown.size(), 11);
+        for (int k = 0; k < shown.size(); ++k) {
+            const int i = k + 1;
+            QCOMPARE(shown[k].x(), double(i));
+            const double cl = 0.1 + 0.075 * i;
+            double expected = 0;
+            switch (code) {
+            case 1: expected = 0.95 * cl * cl / (3.141592653589793 * 5.2); break;
+            case 2: expected = cl; break;
+            case 3: QVERIFY(rowAt(i)); expected = rowAt(i)->gamma; break;
+            case 5: expected = -0.02 - 0.004 * i; break;
+            }
+            QVERIFY2(std::fabs(shown[k].y() - expected) <= 1e-6 * std::max(0.01, std::fabs(expected)),
+                     qPrintable(QStringLiteral("case %1: %2 against %3").arg(i).arg(shown[k].y()).arg(expected)));
+        }
+        // The labels span the values: the lowest and highest labels bracket them.
+        w.grafclasswidget->grab();
+        const QStringList labels = w.grafclasswidget->Tick_Labels();
+        QList<double> ys;
+        for (int k = labels.size() - 11; k < labels.size(); ++k)
+            ys << labels[k].toDouble();
+        const auto [lo, hi] = std::minmax_element(ys.begin(), ys.end());
+        double ymin = 1e9, ymax = -1e9;
+        for (const QPointF &p : shown) {
+            ymin = std::min(ymin, p.y());
+            ymax = std::max(ymax, p.y());
+        }
+        // Within the rounding of the labels' last decimal.
+        const QString last = labels.last();
+        const double half = 0.5 * std::pow(10.0, -int(last.size() - last.indexOf(QLatin1Char('.')) - 1)) + 1e-12;
+        QVERIFY2(*lo <= ymin + half && *hi >= ymax - half,
+                 qPrintable(labels.join(QLatin1Char(' '))));
+        Q_UNUSED(d);
+    }
+
+    // The rope figures the window shows and uses are the bridle's totals, from the
+    // first show on, and are named beside the result.
+    void ropeFigures()
+    {
+        DesignData *d = Current_Design();
+        d->cfdWithBridle = true;
+        double length = 0, area = 0;
+        int lines = 0;
+        for (const LineGroup &g : d->bridle.lineGroups)
+            for (int k = 0; k < std::clamp(int(g.headD), 0, LINE_ENTRIES); ++k) {
+                const auto &l = g.lines[k];
+                const double dx = l.parent3D.x() - l.child3D.x(), dy = l.parent3D.y() - l.child3D.y(),
+                             dz = l.parent3D.z() - l.child3D.z();
+                const double L = To_Metres(d, std::sqrt(dx * dx + dy * dy + dz * dz));
+                length += 2 * L;
+                area += 2 * L * l.diameter;
+                lines += 2;
+            }
+        // The template's bridle.
+        QVERIFY2(std::fabs(length - 460.86) < 0.01, qPrintable(QString::number(length)));
+        // Figures kept from an earlier bridle are not shown.
+        d->ropesLength = 1;
+        d->ropesArea = 0.001;
+        WPolar w;
+        QCOMPARE(w.sumropeslenEdit->text(), QStringLiteral("%1").arg(length, 0, 'f', 2));
+        const QString used = QStringLiteral("Ropes used: %1 lines, %2 m, %3 m2")
+                                 .arg(lines)
+                                 .arg(length, 0, 'f', 2)
+                                 .arg(area, 0, 'f', 3);
+        QCOMPARE(w.ropesusedLabel->text(), used);
+        QVERIFY(w.baseTable->toPlainText().contains(used));
+        QVERIFY(w.baseTable->toPlainText().contains(QStringLiteral("Ropes square: %1 [m2]").arg(area, 0, 'f', 3)));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grab().save(Work_File(QStringLiteral("ropes.png")));
+
+        // A bridle reduced to a few lines says so beside its polar.
+        for (LineGroup &g : d->bridle.lineGroups)
+            g.headD = std::min<int>(g.headD, 1);
+        int left = 0;
+        for (const LineGroup &g : d->bridle.lineGroups)
+            left += 2 * std::clamp(int(g.headD), 0, LINE_ENTRIES);
+        w.recalculatetableButton->click();
+        QVERIFY(w.ropesusedLabel->text().startsWith(QStringLiteral("Ropes used: %1 lines, ").arg(left)));
+        QVERIFY(w.sumropeslenEdit->text().toDouble() < length);
+    }
 };
 
 // The graph widget on its own.
@@ -336,6 +474,9 @@ private slots:
         g.Set_Curve(13, x, y, "c", "x", "y", 1, 2, 10, 10);
         QCOMPARE(g.Point_Count(), 11);
         QCOMPARE(g.Curve()[0], QPointF(x[1], -2 * y[1]));
+        // The factor is applied once: the labels read 2 y.
+        QCOMPARE(g.Shown_Points()[0], QPointF(x[1], 2 * y[1]));
+        QCOMPARE(g.Y_Factor(), -1.0);
     }
 
     void tangentPoint()

@@ -6,10 +6,10 @@
 
 #include "structuresfixture.h"
 
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QString>
 

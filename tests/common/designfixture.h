@@ -2,8 +2,9 @@
 // Analytic designs for the recompute tests and benchmark: symmetric four-digit
 // sections, straight or elliptic planforms and flat or arched base lines.
 
-#include "shell/record/designdata.h"
-#include "shell/record/designdefaults.h"
+#include "record/designdata.h"
+#include "record/designdefaults.h"
+#include "geometry/ribairfoils.h"
 
 #include <QPolygonF>
 #include <cmath>
@@ -45,6 +46,7 @@ inline DesignPtr Rectangular(int cells, double chord)
     DesignPtr d = DesignData::Create();
     d->cellCount = cells;
     Set_Cell_Count_Layout(d.get());
+    Reset_Row_Stations(d.get());
     Default_Transition_Ribs(d.get());
     for (int k = 0; k < 4; ++k) {
         d->masterAirfoils[k] = Symmetric_Section(0.12);

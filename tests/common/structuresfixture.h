@@ -3,8 +3,8 @@
 // structures add (mini ribs, straps, cross-ports, diagonal ribs).
 
 #include "geometry/designgrid.h"
-#include "shell/record/designdata.h"
-#include "shell/recompute/recompute.h"
+#include "record/designdata.h"
+#include "recompute/recompute.h"
 
 namespace fixture {
 

@@ -581,6 +581,34 @@ private slots:
         QCOMPARE(messages_.size(), 1);
     }
 
+    // A name typed without an extension is saved as the type the command writes, and the
+    // table is proposed beside the spline under its own extension, never as the spline file.
+    void saved_names_carry_their_extension()
+    {
+        Template();
+        file_answers_ << dir_.filePath("walkfoil");
+        window_->actionSave_as_spline_file->trigger();
+        QVERIFY(QFileInfo::exists(dir_.filePath("walkfoil.spl")));
+        QVERIFY(!QFileInfo::exists(dir_.filePath("walkfoil")));
+        QCOMPARE(record_->file_name, dir_.filePath("walkfoil.spl"));
+
+        file_answers_ << QString();
+        window_->actionSave_as_table->trigger();
+        QCOMPARE(file_folders_.last(), dir_.filePath("walkfoil.txt"));
+
+        file_answers_ << dir_.filePath("walkfoil");
+        window_->actionSave_as_table->trigger();
+        QVERIFY(QFileInfo::exists(dir_.filePath("walkfoil.txt")));
+        // The spline is still the spline: it opens again.
+        SplineData block;
+        QCOMPARE(Read_Spline_File(dir_.filePath("walkfoil.spl"), block), SplineReadResult::Ok);
+        // A name with an extension of its own is kept as typed.
+        file_answers_ << dir_.filePath("walkfoil.dat");
+        window_->actionSave_as_table->trigger();
+        QVERIFY(QFileInfo::exists(dir_.filePath("walkfoil.dat")));
+        QVERIFY(messages_.isEmpty());
+    }
+
     // A file without a usable airfoil is reported and the shown background stays.
     void bad_background_keeps_the_old_one_data()
     {

@@ -1,11 +1,13 @@
 // The pattern drawings as a cutter gets them: the template with every structure
-// switched on (mini ribs, straps, cross-ports, diagonal ribs), at its own 34 cells
+// switched on (mini ribs, straps, cross-ports, diagonal ribs) and the nose billow
+// line cut, at its own 34 cells
 // and at 120 cells set the way General data sets them, every drawing written once
 // and read back once by an independent DXF reader (ezdxf), which measures what a
-// cutter relies on: closed cut outlines, no two cut outlines or labels on top of
-// each other, labels no larger than their piece and never upside down, the seam
-// allowance kept all round each piece (corners included), and reinforcement lines
-// inside their rib.
+// cutter relies on: closed, simple cut outlines at least 2 mm apart, no two labels
+// on top of each other, every label inside its own piece, readable and never
+// upside down, the seam allowance kept all round each piece (corners included),
+// reinforcement lines inside their rib and off its holes, no line of no length
+// and one piece per layer.
 #include "korvane_test.h"
 
 #include "cuttingfixture.h"
@@ -16,12 +18,13 @@
 #include "dxf/miniribexport.h"
 #include "dxf/panelexport.h"
 #include "dxf/patternwork.h"
+#include "dxf/piecelayout.h"
 #include "dxf/ribexport.h"
 #include "dxf/strapexport.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdefaults.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designdefaults.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +153,14 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, c
     return out;
 }
 
+// The nose billow line cut a little behind the leading edge, as the billow
+// editor's cut marker sets it.
+void Nose_Line_On(DesignData *d)
+{
+    d->noseLineOn = true;
+    d->billowZoneValues[3] = 420;
+}
+
 QString Short(const QJsonValue &v)
 {
     return QString::fromUtf8(QJsonDocument(v.isArray() ? QJsonDocument(v.toArray()) : QJsonDocument(v.toObject()))
@@ -183,10 +194,12 @@ private slots:
     void initTestCase()
     {
         DesignPtr d34 = Template();
+        Nose_Line_On(d34.get());
         fixture::Everything_On(d34.get());
         DesignPtr d120 = Template();
         // As General data lays out a new cell count.
         fixture::Set_Cells(d120.get(), 120);
+        Nose_Line_On(d120.get());
         fixture::Everything_On(d120.get());
         QCOMPARE(d34->lastRib, 17);
         QCOMPARE(d120->lastRib, 60);
@@ -237,6 +250,74 @@ private slots:
                  qPrintable(QString::number(c.value("textOverlaps").toInt()) + " " + Short(c.value("textPairs"))));
         QVERIFY2(c.value("textTooBigCount").toInt(-1) == 0, qPrintable(Short(c.value("textTooBig"))));
         QVERIFY2(c.value("upsideDownCount").toInt(-1) == 0, qPrintable(Short(c.value("upsideDown"))));
+    }
+
+    // Every text lies inside the net outline of its own piece, on no cut line of
+    // any piece (holes included), at a readable height; the few that have no
+    // room even at the least readable height (on the tip cells' smallest
+    // pieces) are named in the drawing's result text, and no other is.
+    void labelsInsideTheirPiece_data() { Rows(); }
+    void labelsInsideTheirPiece()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, file);
+        const Drawing &dr = Of(design, file);
+        const QJsonObject &c = dr.check;
+        QStringList named;
+        for (const char *key : {"textStray", "textSmall"})
+            for (const QJsonValue &v : c.value(key).toArray()) {
+                const QJsonObject t = v.toObject();
+                const QString text = t.value("text").toString(), layer = t.value("layer").toString();
+                named << (text == layer ? text : text + QStringLiteral(" of ") + layer);
+            }
+        QCOMPARE(c.value("textStray").toArray().size(), c.value("textStrayCount").toInt(-1));
+        named.removeDuplicates();
+        if (named.isEmpty()) {
+            QVERIFY2(dr.message.isEmpty(), qPrintable(dr.message));
+            return;
+        }
+        qInfo("%s", qPrintable(dr.message));
+        QVERIFY2(dr.message.endsWith('.'), qPrintable(dr.message));
+        const QStringList inNote = dr.message.section(QStringLiteral(": "), -1).chopped(1).split(QStringLiteral(", "));
+        for (const QString &name : named)
+            QVERIFY2(inNote.contains(name), qPrintable(name + " / " + dr.message));
+        QCOMPARE(inNote.size(), named.size());
+        QVERIFY2(named.size() <= c.value("texts").toInt() / 20, qPrintable(named.join(' ')));
+    }
+
+    // The knife follows every cut outline without crossing it or going back on it.
+    void cutOutlinesSimple_data() { Rows(); }
+    void cutOutlinesSimple()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, file);
+        const QJsonObject &c = Of(design, file).check;
+        QVERIFY2(c.value("notSimpleCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("notSimpleCount").toInt()) + " " + Short(c.value("notSimple"))));
+    }
+
+    // The layout's gap of 2 mm holds between every two cut outlines.
+    void piecesKeepTheirGap_data() { Rows(); }
+    void piecesKeepTheirGap()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, file);
+        const QJsonObject &c = Of(design, file).check;
+        QVERIFY2(c.value("closePairCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("closePairCount").toInt()) + " " + Short(c.value("closePairs"))));
+    }
+
+    // No line of no length, and nothing for a part that has none (the mylar is
+    // off in the template); every piece on a layer of its own with one label of
+    // its name (the nose strips of the tip cells too).
+    void nothingToCleanUp_data() { Rows(); }
+    void nothingToCleanUp()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, file);
+        const QJsonObject &c = Of(design, file).check;
+        QCOMPARE(c.value("zeroLength").toInt(-1), 0);
+        QVERIFY2(c.value("sharedLayerCount").toInt(-1) == 0, qPrintable(Short(c.value("sharedLayers"))));
     }
 
     // Each net vertex keeps its seam allowance to the cut line, corners included,
@@ -364,6 +445,8 @@ private slots:
             d->upperReinforcementPoints[k] = QPointF(uniform(-0.5, 1.5), uniform(-1, 4));
             d->lowerReinforcementPoints[k] = QPointF(uniform(-0.5, 1.5), uniform(-1, 4));
         }
+        // The zone outlines drawn too (wide spacing) in two of the draws.
+        d->dxfWideSpacing = seed != 11u;
         Recalculate_Design(d.get());
         const Drawing dr =
             Export_And_Read(d.get(), QStringLiteral("rods%1").arg(seed), {QStringLiteral("ribs.dxf")})["ribs.dxf"];
@@ -398,13 +481,17 @@ private slots:
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(shortLayers)));
     }
 
+    // The template's nose reinforcement: inside its rib, in front of the
+    // cross-ports, in the front part of the rib.
     void reinforcementInsideItsRib_data() { Rows(true); }
     void reinforcementInsideItsRib()
     {
         QFETCH(QString, design);
         QFETCH(QString, file);
         const QJsonObject &c = Of(design, file).check;
+        QVERIFY(c.value("rodLayers").toInt() > 0);
         QVERIFY2(c.value("rodCount").toInt(-1) == 0, qPrintable(Short(c.value("rods"))));
+        QVERIFY2(c.value("rodsOverHoleCount").toInt(-1) == 0, qPrintable(Short(c.value("rodsOverHoles"))));
     }
 };
 

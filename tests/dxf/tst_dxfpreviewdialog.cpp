@@ -6,11 +6,11 @@
 #include "dxf/dxfpreviewdialog.h"
 #include "dxf/oversewdatadialog.h"
 #include "dxf/patternarea.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -86,6 +86,7 @@ private slots:
         *Current_Design() = *d;
         App_State()->outputFolder = Output_Folder(QStringLiteral("out"));
         App_State()->dxfMode = false;
+        App_State()->designPath.clear();
         boxTexts.clear();
         dialog = std::make_unique<DxfPreviewDialog>();
         dialog->resize(1000, 700);
@@ -93,7 +94,8 @@ private slots:
     void cleanup() { dialog.reset(); }
 
     // Building the window leaves "Export all" selected and exports nothing; every
-    // show selects "S", clears wide spacing and the progress, and draws nothing new.
+    // show clears wide spacing and the progress and opens on the first family with
+    // parts (the panels), drawn.
     void buildAndShow()
     {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Preview and export"));
@@ -108,12 +110,15 @@ private slots:
         Current_Design()->dxfWideSpacing = true;
         Child<QCheckBox>("wide_spacing_on")->setChecked(true);
         Show_Dialog();
-        QCOMPARE(Tabs()->currentIndex(), 7);
+        QCOMPARE(Tabs()->currentIndex(), 0);
+        QCOMPARE(Tabs()->tabText(0), QStringLiteral("PATTERNS"));
+        QCOMPARE(dialog->Current_Family(), 0);
         QVERIFY(!Current_Design()->dxfWideSpacing);
         QVERIFY(!Child<QCheckBox>("wide_spacing_on")->isChecked());
         QCOMPARE(Progress()->value(), 0);
         QVERIFY(boxTexts.isEmpty());
-        QVERIFY(Area()->preview_path.isEmpty());
+        QVERIFY(!Area()->preview_path.isEmpty());
+        QVERIFY(QDir(App_State()->outputFolder).isEmpty());
         QVERIFY(Current_Design()->dxfScale > 0);
     }
 
@@ -138,6 +143,48 @@ private slots:
         QVERIFY(QDir(App_State()->outputFolder).isEmpty());
     }
 
+    // A family the design has no parts of says so in one line on its page, and the
+    // line is drawn; a family with parts draws them and no line.
+    void emptyFamilySaysWhy_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("diagonals") << 2 << "no diagonal ribs in this design";
+        QTest::newRow("rear mini ribs") << 3 << "no rear mini ribs in this design";
+        QTest::newRow("front mini ribs") << 4 << "no front mini ribs in this design";
+        QTest::newRow("straps") << 5 << "no straps in this design";
+    }
+    void emptyFamilySaysWhy()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, note);
+        for (int k = 0; k < 66; ++k) {
+            Current_Design()->rearMiniRibFlags[k] = false;
+            Current_Design()->frontMiniRibFlags[k] = false;
+        }
+        Show_Dialog();
+        Click_Tab(family);
+        QCOMPARE(dialog->Current_Family(), family);
+        QVERIFY(Area()->preview_path.isEmpty() && Area()->preview_path_2.isEmpty());
+        QCOMPARE(Area()->empty_note, note);
+        // The page is not a blank grey: the line is drawn in its middle.
+        const QImage page = Area()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 80)
+                    ++dark;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+        if (family == 2 && qEnvironmentVariableIsSet("KORVANE_SHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("KORVANE_SHOT_DIR") + QStringLiteral("/preview_empty.png"));
+        QVERIFY(boxTexts.isEmpty());
+
+        Click_Tab(1);
+        QVERIFY(!Area()->preview_path.isEmpty());
+        const QImage ribs = Area()->grab().toImage();
+        QVERIFY(ribs != page);
+    }
+
     // The options re-preview the family shown last, even before any tab was picked.
     void optionsRepreviewCurrentFamily()
     {
@@ -147,7 +194,7 @@ private slots:
         QTest::mouseClick(Child<QCheckBox>("wide_spacing_on"), Qt::LeftButton);
         QVERIFY(Current_Design()->dxfWideSpacing);
         QCOMPARE(dialog->Current_Family(), 0);
-        QCOMPARE(Tabs()->currentIndex(), 7);
+        QCOMPARE(Tabs()->currentIndex(), 0);
         QVERIFY(!Area()->preview_path.isEmpty());
 
         // Each segment option draws the ribs of the tab again, the same drawing.
@@ -168,6 +215,38 @@ private slots:
         QVERIFY(Area()->preview_path.elementCount() < ribs.elementCount());
         QCOMPARE(dialog->Current_Family(), 1);
         QVERIFY(boxTexts.isEmpty());
+    }
+
+    // The question before "Export all" can be declined: Cancel (or Escape, which the box
+    // maps to it) writes nothing and shows the page that was shown before.
+    void exportAllCancelWritesNothing()
+    {
+        Show_Dialog();
+        Click_Tab(2);
+        const QString folder = App_State()->outputFolder;
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QMessageBox::StandardButtons buttons;
+        bool escapeCancels = false;
+        Set_Message_Box_Hook([&](QMessageBox &box) -> int {
+            boxTexts << box.text();
+            buttons = box.standardButtons();
+            escapeCancels = box.escapeButton() == box.button(QMessageBox::Cancel);
+            return int(QMessageBox::Cancel);
+        });
+        Click_Tab(6);
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
+        QCOMPARE(boxTexts.size(), 1);
+        QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(escapeCancels);
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QCOMPARE(Tabs()->currentIndex(), 2);
+        QCOMPARE(dialog->Current_Family(), 2);
+        QCOMPARE(Progress()->value(), 0);
+        QVERIFY(!App_State()->dxfMode);
     }
 
     // "Export all" writes every drawing, whole, one after the other as the progress
@@ -280,6 +359,84 @@ private slots:
         QVERIFY(!App_State()->dxfMode);
     }
 
+    // Two designs of one name share the output folder: the folder records the design
+    // file it was written for, and another design asks before replacing those files;
+    // No leaves every file as it was, Yes writes and records the new design.
+    void otherDesignsFilesAskFirst()
+    {
+        const QString work = qEnvironmentVariable("KORVANE_WORK_DIR");
+        const QString first = work + QStringLiteral("/one/wing.ini");
+        const QString second = work + QStringLiteral("/two/wing.ini");
+        const QString folder = App_State()->outputFolder;
+        const QString record = folder + QStringLiteral("/design path.txt");
+        auto readRecord = [&]() {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QString answer = QStringLiteral("none");
+        QStringList questions;
+        Set_Message_Box_Hook([&](QMessageBox &box) -> int {
+            boxTexts << box.text();
+            if (box.standardButtons() & QMessageBox::Yes) {
+                questions << box.text();
+                return int(answer == QStringLiteral("yes") ? QMessageBox::Yes : QMessageBox::No);
+            }
+            return int(QMessageBox::Ok);
+        });
+        App_State()->designPath = first;
+        Show_Dialog();
+        Click_Tab(6);
+        QVERIFY(questions.isEmpty());
+        QCOMPARE(readRecord(), first + QLatin1Char('\n'));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/ribs.dxf")).size() > 1000);
+        // The same design exports again without a question.
+        Click_Tab(1);
+        Click_Tab(6);
+        QVERIFY(questions.isEmpty());
+
+        // A mark in a file of the first design shows whether it was replaced.
+        QStringList before;
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("first design\n");
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before << QString::fromLatin1(file.readAll().toHex());
+        }
+        App_State()->designPath = second;
+        answer = QStringLiteral("no");
+        Click_Tab(1);
+        Click_Tab(6);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(first) && questions[0].contains(second), qPrintable(questions[0]));
+        QCOMPARE(readRecord(), first + QLatin1Char('\n'));
+        QStringList after;
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            after << QString::fromLatin1(file.readAll().toHex());
+        }
+        QVERIFY(after == before);
+        QVERIFY(Child<QLabel>("exportStatus")->text().startsWith(QStringLiteral("nothing written")));
+
+        answer = QStringLiteral("yes");
+        Click_Tab(1);
+        Click_Tab(6);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(readRecord(), second + QLatin1Char('\n'));
+        for (const QString &f : DxfPreviewDialog::Export_File_Names()) {
+            QFile file(folder + QLatin1Char('/') + f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().endsWith("first design\n"), qPrintable(f));
+        }
+        App_State()->designPath.clear();
+        Set_Message_Box_Hook([this](QMessageBox &box) {
+            boxTexts << box.text() + QLatin1Char('\n') + box.informativeText();
+            return int(QMessageBox::Ok);
+        });
+    }
+
     // Exit clears the preview and hides; the title bar's close keeps it.
     void exitAndClose()
     {
@@ -290,12 +447,15 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QVERIFY(!Area()->preview_path.isEmpty());
 
+        // Shown again, it opens once more on the first family with parts.
         Show_Dialog();
         QVERIFY(!Area()->preview_path.isEmpty());
+        QCOMPARE(dialog->Current_Family(), 0);
+        QCOMPARE(Tabs()->currentIndex(), 0);
         QTest::mousePress(Child<QPushButton>("exitButton"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QVERIFY(Area()->preview_path.isEmpty());
-        QCOMPARE(dialog->Current_Family(), 4);
+        QCOMPARE(dialog->Current_Family(), 0);
     }
 
     void dataButtonShowsSeamDialog()

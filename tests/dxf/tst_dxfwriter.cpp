@@ -4,13 +4,18 @@
 
 #include "dxfreader.h"
 #include "dxf/dxfwriter.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
+#include "dxf/outputowner.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFont>
+
+#include <cmath>
+#include <cstring>
+#include <random>
 
 class TestDxfWriter : public QObject {
     Q_OBJECT
@@ -128,6 +133,85 @@ private slots:
         QCOMPARE(e.at(18 + 11), QStringLiteral("0.0000"));
     }
 
+    // The drawing's number formatter writes what the toolkit's fixed-point
+    // formatting writes (four decimals, C locale, no sign on a rounded zero), for
+    // values of every kind: random coordinates, values half way between two
+    // results (which round away from zero), their neighbours, binary fractions and
+    // magnitudes from 1e-6 to 1e20.
+    void numberFormatterMatchesToolkit_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("coordinates") << 0;
+        QTest::newRow("half way") << 1;
+        QTest::newRow("next to half way") << 2;
+        QTest::newRow("binary fractions") << 3;
+        QTest::newRow("magnitudes") << 4;
+        QTest::newRow("any bits") << 5;
+    }
+    void numberFormatterMatchesToolkit()
+    {
+        QFETCH(int, kind);
+        std::mt19937_64 random(20260 + kind);
+        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+        auto whole = [&](qint64 n) { return double(qint64(random() % quint64(2 * n + 1)) - n); };
+        char buffer[Dxf_Number_Chars];
+        int failures = 0;
+        for (int i = 0; i < 100000; ++i) {
+            double v = 0;
+            switch (kind) {
+            case 0: v = uniform(-2e4, 2e4); break;
+            case 1: v = (whole(100000000) + 0.5) / 10000.0; break;
+            case 2: v = std::nextafter((whole(100000000) + 0.5) / 10000.0, (random() & 1) ? 1e300 : -1e300); break;
+            case 3: v = std::ldexp(whole(4000000), -int(random() % 20)); break;
+            case 4: v = uniform(-1, 1) * std::pow(10.0, int(random() % 27) - 6); break;
+            default: {
+                const quint64 bits = random();
+                std::memcpy(&v, &bits, sizeof v);
+                if (!std::isfinite(v))
+                    continue;
+            }
+            }
+            QString expected = QString::number(v, 'f', 4);
+            if (expected == QLatin1String("-0.0000"))
+                expected = QStringLiteral("0.0000");
+            const int n = Dxf_Format_Number(v, buffer);
+            if (QLatin1String(buffer, n) != expected || Dxf_Number(v) != expected) {
+                if (++failures <= 5)
+                    qWarning("%.17g: %s, written %s", v, qPrintable(expected), qPrintable(QLatin1String(buffer, n)));
+            }
+        }
+        QCOMPARE(failures, 0);
+        for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00004999, -0.00004999, 0.03125, -0.03125, 1e11, -1e11,
+                         99999999999.99995, 1e300})
+            QCOMPARE(Dxf_Number(v), QString::number(v, 'f', 4).replace(QLatin1String("-0.0000"), "0.0000"));
+        QCOMPARE(Dxf_Number(-0.00004), QStringLiteral("0.0000"));
+        QCOMPARE(Dxf_Number(0.03125), QStringLiteral("0.0313"));
+        QCOMPARE(Dxf_Number(-2.03125), QStringLiteral("-2.0313"));
+    }
+
+    // Layer names and texts beyond ASCII are written in the local 8-bit
+    // encoding, and the entity lines read back as they were given.
+    void textBeyondAscii()
+    {
+        const QString folder = Folder(QStringLiteral("accents"));
+        App_State()->outputFolder = folder;
+        QFont font;
+        font.setPointSize(10);
+        const QString layer = QStringLiteral("Côté \u00e9");
+        const QString text = QStringLiteral("nervure n\u00b0 3 \u2014 ok");
+        Dxf_Text(d.get(), QPointF(), QPointF(1, 2), layer, 0, text, font);
+        Dxf_Line(d.get(), layer, QPointF(0, 0), QPointF(1, 1), 5);
+        const QStringList e = Entities();
+        QCOMPARE(e.at(5), layer);
+        QCOMPARE(e.at(17), text);
+        QCOMPARE(e.at(25), layer);
+        QVERIFY(Dxf_Write(App_State(), QStringLiteral("accents.dxf")));
+        const QByteArray bytes = Read_All(folder + QStringLiteral("/accents.dxf"));
+        QVERIFY(bytes.contains("\r\n8\r\n" + layer.toLocal8Bit() + "\r\n"));
+        QVERIFY(bytes.contains("\r\n1\r\n" + text.toLocal8Bit() + "\r\n"));
+        QCOMPARE(Dxf_File_Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), QString::fromLocal8Bit(bytes));
+    }
+
     // What would break the file is kept out of it: line breaks inside a text and
     // coordinates that are not numbers (a design without span).
     void unsafeValuesStayOut()
@@ -208,6 +292,34 @@ private slots:
         QVERIFY(text.boundingRect().width() > text.boundingRect().height());
         QVERIFY(text.boundingRect().bottom() <= 6);
         QVERIFY(box.contains(text.boundingRect().center()));
+    }
+
+    // The folder records the design file its drawings were written for; a drawing of
+    // another design is not written over them (the export asks first and claims the
+    // folder), one of the same design is.
+    void otherDesignsFolderIsKept()
+    {
+        const QString folder = Folder(QStringLiteral("owned"));
+        App_State()->outputFolder = folder;
+        App_State()->designPath = work + QStringLiteral("/one/wing.ini");
+        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QCOMPARE(Output_Folder_Owner(folder), QDir::cleanPath(work + QStringLiteral("/one/wing.ini")));
+        const QByteArray first = Read_All(folder + QStringLiteral("/ribs.dxf"));
+
+        App_State()->designPath = work + QStringLiteral("/two/wing.ini");
+        QVERIFY(Output_Folder_Of_Other_Design(folder, App_State()->designPath));
+        Dxf_Begin();
+        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QCOMPARE(Read_All(folder + QStringLiteral("/ribs.dxf")), first);
+
+        QVERIFY(Record_Output_Folder_Owner(folder, App_State()->designPath));
+        QVERIFY(!Output_Folder_Of_Other_Design(folder, App_State()->designPath));
+        Dxf_Begin();
+        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QVERIFY(Read_All(folder + QStringLiteral("/ribs.dxf")) != first);
+        App_State()->designPath.clear();
     }
 
     // A failed write says so and never leaves a file anywhere but the output folder.

@@ -15,14 +15,14 @@
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
 #include "patterns/panelpieces.h"
-#include "shell/curvecopy/designcurvecopy.h"
+#include "view3d/curvecopy/designcurvecopy.h"
 #include "dxf/strapexport.h"
 #include "patterns/straps.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QDir>
 #include <QFile>
@@ -484,9 +484,15 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("up, opening, lower") << QStringList{"Up", "Up", "VN", "Lw", "Lw"}
                                             << QStringList{"Up.7.0", "Up.7.1", "VN.7", "Lw.7.0", "Lw.7.1"};
-        QTest::newRow("other kind keeps the name") << QStringList{"Up", "??", "Lw"}
-                                                   << QStringList{"Up.7.0", "Up.7.0", "Lw.7.0"};
+        QTest::newRow("other kind: a name of its own") << QStringList{"Up", "??", "Lw"}
+                                                       << QStringList{"Up.7.0", "Panel.7.1", "Lw.7.0"};
         QTest::newRow("no kind yet: fallback") << QStringList{"", "Up"} << QStringList{"Panel.7.0", "Up.7.0"};
+        // The nose strip of a tip cell sorted behind the opening.
+        QTest::newRow("upper piece after the opening") << QStringList{"Up", "VN", "Up", "Lw"}
+                                                       << QStringList{"Up.7.0", "VN.7", "Up.7.1", "Lw.7.0"};
+        QTest::newRow("lower piece before the upper") << QStringList{"Lw", "Up", "Lw", "Up"}
+                                                      << QStringList{"Lw.7.0", "Up.7.0", "Lw.7.1", "Up.7.1"};
+        QTest::newRow("two opening pieces") << QStringList{"VN", "VN"} << QStringList{"VN.7", "VN.7.1"};
     }
     void pieceNames()
     {
@@ -566,7 +572,7 @@ private slots:
         const QStringList layers = r.root.value("layers").toObject().keys();
         QStringList pieceLayers, midlines;
         for (const QString &l : layers) {
-            QVERIFY2(QRegularExpression(R"(^(Up\.\d+\.\d+|VN\.\d+|Lw\.\d+\.\d+)(\.midline)?$)").match(l).hasMatch(),
+            QVERIFY2(QRegularExpression(R"(^(Up\.\d+\.\d+|VN\.\d+(\.\d+)?|Lw\.\d+\.\d+)(\.midline)?$)").match(l).hasMatch(),
                      qPrintable(l));
             (l.endsWith(".midline") ? midlines : pieceLayers) << l;
         }

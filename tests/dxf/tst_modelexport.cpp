@@ -3,11 +3,11 @@
 #include "korvane_test.h"
 
 #include "dxf/modelexport.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -4,9 +4,9 @@
 #include "korvane_test.h"
 
 #include "dxf/oversewdatadialog.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -13,12 +13,13 @@
 #include "geometry/core/constants.h"
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/stations.h"
 
 #include <QDir>
 #include <QHash>

@@ -4,7 +4,7 @@
 // arc length A(s) = s, O1 at station 512 and O2 at 487, so that both origin arc
 // lengths are 512 and layout fractions come out exact in binary.
 
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QPolygonF>
 

@@ -6,10 +6,10 @@
 #include "designfixture.h"
 #include "geometry/billow.h"
 #include "geometry/ribs3d.h"
-#include "shell/record/designfile.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designfile.h"
+#include "record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "korvane_test.h"
 
 #include "layoutfixture.h"
-#include "shell/record/designdata.h"
-#include "view3d/designcurve.h"
+#include "record/designdata.h"
+#include "geometry/designcurve.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
 #include "patterns/outlineutils.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <QImage>
 #include <QPainter>

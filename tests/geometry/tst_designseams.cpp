@@ -4,8 +4,8 @@
 
 #include "geometry/designseams.h"
 #include "geometry/geom2d.h"
-#include "shell/record/designdata.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/recordhelpers.h"
 
 #include <QRandomGenerator>
 

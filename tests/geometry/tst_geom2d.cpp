@@ -6,9 +6,10 @@
 #include "geometry/core/constants.h"
 #include "geometry/geom2d.h"
 #include "geometry/outlinepoint.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -67,6 +68,8 @@ private slots:
     void polygonArea_data();
     void polygonArea();
     void containsAnyRule();
+    void insideTestMatchesContainsPoint_data();
+    void insideTestMatchesContainsPoint();
     void ribPlane();
     void ribPlaneAtRightAngle();
     void reinforcementZones_data();
@@ -561,6 +564,55 @@ void TestGeom2D::reinforcementZones()
     QCOMPARE(In_Lower_Reinforcement_Zone(d.get(), station, 4), lower);
     QVERIFY(!In_Upper_Reinforcement_Zone(d.get(), station, -1));
     QVERIFY(!In_Lower_Reinforcement_Zone(d.get(), station, 65));
+}
+
+// The banded inside test answers as containsPoint (odd-even) for points inside,
+// outside, on vertices, on edges and on the level of horizontal edges, of open,
+// closed, self-crossing and degenerate polygons.
+void TestGeom2D::insideTestMatchesContainsPoint_data()
+{
+    QTest::addColumn<QPolygonF>("polygon");
+    QPolygonF star;
+    for (int k = 0; k < 5; ++k)
+        star << QPointF(100 * std::cos(k * 4 * M_PI / 5), 100 * std::sin(k * 4 * M_PI / 5));
+    QPolygonF wavy;   // a long piece outline: a wavy strip of 2000 points, closed
+    for (int i = 0; i < 1000; ++i)
+        wavy << QPointF(i * 0.7, 30 + 8 * std::sin(i * 0.05));
+    for (int i = 999; i >= 0; --i)
+        wavy << QPointF(i * 0.7, -30 + 5 * std::cos(i * 0.07));
+    QPolygonF closedWavy = wavy;
+    closedWavy << wavy.first();
+    QTest::newRow("square, open") << QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 10)});
+    QTest::newRow("square, closed")
+        << QPolygonF({QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 10), QPointF(0, 0)});
+    QTest::newRow("self-crossing star") << star;
+    QTest::newRow("wavy strip, open") << wavy;
+    QTest::newRow("wavy strip, closed") << closedWavy;
+    QTest::newRow("flat") << QPolygonF({QPointF(0, 1), QPointF(5, 1), QPointF(9, 1)});
+    QTest::newRow("one point") << QPolygonF({QPointF(2, 3)});
+    QTest::newRow("empty") << QPolygonF();
+}
+
+void TestGeom2D::insideTestMatchesContainsPoint()
+{
+    QFETCH(QPolygonF, polygon);
+    const PolygonInsideTest inside(polygon);
+    const QRectF box = polygon.boundingRect().adjusted(-5, -5, 5, 5);
+    std::mt19937_64 random(7);
+    QList<QPointF> points;
+    for (int i = 0; i < 20000; ++i)
+        points << QPointF(std::uniform_real_distribution<double>(box.left(), box.right())(random),
+                          std::uniform_real_distribution<double>(box.top(), box.bottom())(random));
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[i + 1];
+        points << a << (a + b) / 2 << QPointF(a.x() - 1, a.y()) << QPointF(a.x() + 1, a.y())
+               << QPointF((a.x() + b.x()) / 2 + 0.25, a.y());
+    }
+    int differ = 0;
+    for (const QPointF &p : points)
+        if (inside.Contains(p) != polygon.containsPoint(p, Qt::OddEvenFill))
+            ++differ;
+    QCOMPARE(differ, 0);
 }
 
 KORVANE_TEST_MAIN_CORE(TestGeom2D)

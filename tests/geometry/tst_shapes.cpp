@@ -1,11 +1,11 @@
 #include "korvane_test.h"
 #include "designfixture.h"
 #include "geometry/shapes.h"
+#include "geometry/ribairfoils.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/designfile.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 #include <limits>

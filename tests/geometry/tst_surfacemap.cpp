@@ -3,7 +3,7 @@
 
 #include "geometry/surfacemap.h"
 #include "layoutfixture.h"
-#include "shell/record/designdata.h"
+#include "record/designdata.h"
 
 #include <cmath>
 

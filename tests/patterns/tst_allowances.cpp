@@ -3,13 +3,14 @@
 // outlines, and the mark circles in a drawing and in a preview.
 #include "korvane_test.h"
 
+#include "dxf/marks.h"
 #include "dxf/dxfwriter.h"
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
+#include "record/appstate.h"
+#include "record/designdata.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "korvane_test.h"
 #include "designfixture.h"
 #include "patterns/crossports.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "geometry/designgrid.h"
 #include "geometry/geom2d.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "geometry/geom2d.h"
 #include "patterns/minirib.h"
 #include "patterns/straps.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

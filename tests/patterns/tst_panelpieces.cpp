@@ -7,11 +7,11 @@
 #include "geometry/core/numeric.h"
 #include "patterns/allowances.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/designfile.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "view3d/designcurve.h"
+#include "record/designfile.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "geometry/designcurve.h"
 
 #include <cmath>
 

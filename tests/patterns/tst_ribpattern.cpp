@@ -5,16 +5,17 @@
 
 #include "designfixture.h"
 #include "dxfreader.h"
+#include "dxf/marks.h"
 #include "dxf/dxfwriter.h"
 #include "geometry/bilinear.h"
 #include "patterns/allowances.h"
 #include "patterns/minirib.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <QDir>
 #include <cmath>

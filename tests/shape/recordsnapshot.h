@@ -2,8 +2,8 @@
 // The design record as it stood at one moment: its design-file bytes and the
 // derived tables the row editors write, compared bit for bit later.
 
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
 
 #include <QBuffer>
 #include <QByteArray>

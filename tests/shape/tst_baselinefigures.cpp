@@ -6,8 +6,8 @@
 #include "designfixture.h"
 
 #include "shape/baselinefigures.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 

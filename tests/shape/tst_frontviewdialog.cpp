@@ -7,11 +7,11 @@
 
 #include "shape/facewidget.h"
 #include "shape/frontviewdialog.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

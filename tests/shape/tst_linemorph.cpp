@@ -3,10 +3,10 @@
 
 #include "shape/linerows.h"
 #include "shape/linemorphdialog.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "geometry/core/numeric.h"
 #include "shape/linerows.h"
 #include "shape/midlinedialog.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "geometry/ribairfoils.h"
 
 #include <memory>
 

@@ -4,13 +4,13 @@
 #include "korvane_test.h"
 
 #include "shape/pilotdialog.h"
-#include "shell/record/designdata.h"
-#include "shell/record/designdefaults.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
+#include "record/designdata.h"
+#include "record/designdefaults.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +61,7 @@ DesignPtr Template_Design(int cells)
     if (cells != d->cellCount) {
         d->cellCount = cells;
         Set_Cell_Count_Layout(d.get());
+        Reset_Row_Stations(d.get());
         Default_Transition_Ribs(d.get());
     }
     Recalculate_Design(d.get());

@@ -4,11 +4,11 @@
 #include "geometry/core/numeric.h"
 #include "patterns/crossports.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "structure/crosslab.h"
 #include "structure/crosslabdialog.h"
 
@@ -265,6 +265,39 @@ private slots:
         QPolygonF reversed(hole.rbegin(), hole.rend());
         QCOMPARE(Solid_Area_Percent(square, {reversed}), 75.0);
         QCOMPARE(Solid_Area_Percent(QPolygonF({QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)}), {hole}), 0.0);
+    }
+
+    // The manager opens on the loaded ribs' group, its holes drawn and their values
+    // in the boxes, not on the title page.
+    void opensOnFirstGroup()
+    {
+        // Left on the title page ("N", as the form starts), hidden.
+        dialog->tabWidget->setCurrentIndex(4);
+        QVERIFY(!dialog->Current_View());
+        Show();
+        QCOMPARE(dialog->tabWidget->currentIndex(), 0);
+        QCOMPARE(dialog->Current_View(), dialog->load_lab_widget);
+        QVERIFY(dialog->load_lab_widget->isVisible());
+        // The working rib is drawn: the view is not one plain colour.
+        const QImage view = dialog->load_lab_widget->grab().toImage();
+        int drawn = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                if (view.pixel(x, y) != view.pixel(0, 0))
+                    ++drawn;
+        QVERIFY2(drawn > 1000, qPrintable(QString::number(drawn)));
+        if (qEnvironmentVariableIsSet("KORVANE_SHOT_DIR"))
+            dialog->grab().save(qEnvironmentVariable("KORVANE_SHOT_DIR") + QStringLiteral("/crossports_open.png"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        // Reopened, it shows the group shown last.
+        Show();
+        dialog->tabWidget->setCurrentIndex(2);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        Show();
+        QCOMPARE(dialog->tabWidget->currentIndex(), 2);
+        QCOMPARE(dialog->Current_View(), dialog->front_lab_widget);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->tabWidget->setCurrentIndex(0);
     }
 
     void screenshots()

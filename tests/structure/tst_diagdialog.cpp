@@ -2,11 +2,11 @@
 #include "korvane_test.h"
 
 #include "patterns/diagonals.h"
-#include "shell/record/designfile.h"
-#include "shell/record/globals.h"
-#include "shell/record/recordhelpers.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/globals.h"
+#include "record/recordhelpers.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "structure/diagdialog.h"
 #include "structure/diagonalplan.h"
 

@@ -4,9 +4,9 @@
 
 #include "designfixture.h"
 #include "patterns/diagonals.h"
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "structure/diagonalplan.h"
 
 #include <cmath>

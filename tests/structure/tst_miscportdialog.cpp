@@ -6,10 +6,10 @@
 #include "geometry/bilinear.h"
 #include "geometry/core/numeric.h"
 #include "patterns/ribpattern.h"
-#include "shell/record/designfile.h"
-#include "shell/ui/dialogseam.h"
-#include "shell/record/globals.h"
-#include "shell/recompute/recompute.h"
+#include "record/designfile.h"
+#include "ui/dialogseam.h"
+#include "record/globals.h"
+#include "recompute/recompute.h"
 #include "structure/crossedit.h"
 #include "structure/miscportdialog.h"
 
@@ -131,6 +131,54 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    // Extents that reach past the trailing edge (the record's defaults) come back
+    // from a show as far as the profile of every rib reaches, and the sliders go
+    // no farther.
+    void extentsStayInsideTheProfile_data()
+    {
+        QTest::addColumn<int>("upperBefore");
+        QTest::addColumn<int>("upperAfter");
+        QTest::addColumn<int>("lowerLeft");
+        QTest::addColumn<int>("lowerRight");
+        QTest::addRow("new design's upper extents") << 100 << 600 << 0 << 0;
+        QTest::addRow("all at their largest") << 1000 << 1000 << 1000 << 1000;
+        QTest::addRow("inside already") << 120 << 80 << 20 << 30;
+    }
+    void extentsStayInsideTheProfile()
+    {
+        QFETCH(int, upperBefore);
+        QFETCH(int, upperAfter);
+        QFETCH(int, lowerLeft);
+        QFETCH(int, lowerRight);
+        d->upperReinforcementExtent[0] = upperBefore;
+        d->upperReinforcementExtent[1] = upperAfter;
+        d->lowerReinforcementExtent[0] = lowerLeft;
+        d->lowerReinforcementExtent[1] = lowerRight;
+        MiscPortDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int rib = d->firstRib; rib <= d->lastRib; ++rib) {
+            const int le = d->leStation[rib];
+            const int c = Lower_Reinforcement_Centre(d, rib);
+            QVERIFY2(le - d->upperReinforcementExtent[0] >= 1, qPrintable(QString::number(rib)));
+            QVERIFY2(le + d->upperReinforcementExtent[1] <= 998, qPrintable(QString::number(rib)));
+            QVERIFY2(c - d->lowerReinforcementExtent[0] >= le, qPrintable(QString::number(rib)));
+            QVERIFY2(c + d->lowerReinforcementExtent[1] <= 998, qPrintable(QString::number(rib)));
+        }
+        // Extents inside the profile are kept as they were.
+        if (upperAfter <= 200) {
+            QCOMPARE(d->upperReinforcementExtent[0], upperBefore);
+            QCOMPARE(d->upperReinforcementExtent[1], upperAfter);
+            QCOMPARE(d->lowerReinforcementExtent[0], lowerLeft);
+            QCOMPARE(d->lowerReinforcementExtent[1], lowerRight);
+        }
+        auto *dw = dialog.findChild<QSlider *>(QStringLiteral("dwSlider"));
+        dw->setValue(dw->maximum() + 50);
+        for (int rib = d->firstRib; rib <= d->lastRib; ++rib)
+            QVERIFY(d->leStation[rib] + d->upperReinforcementExtent[1] <= 998);
+        dialog.quit_cancel();
+    }
+
     void leavingWithoutOkRestores_data()
     {
         QTest::addColumn<int>("way");
@@ -166,8 +214,9 @@ private slots:
 
     void showingTwiceChangesNoCurve()
     {
-        // The template's rod parameters lie outside their ranges: the first show
-        // brings them in, and from then on a show changes nothing.
+        // Rod parameters outside their ranges: the first show brings them in, and
+        // from then on a show changes nothing.
+        d->upperReinforcementPoints[0] = QPointF(0, 0);
         MiscPortDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

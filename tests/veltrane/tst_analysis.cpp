@@ -1,12 +1,14 @@
 // Contour preparation, conformal map and potential-flow results, checked
-// against the closed-form Joukowski solution, thin-airfoil and thickness
-// theory, and hand-computed values; plus the degenerate inputs.
+// against the closed-form flows about Kármán–Trefftz and Joukowski sections,
+// thin-airfoil and thickness theory, and hand-computed values; plus the
+// degenerate inputs.
 #include "korvane_test.h"
 #include "test_airfoils.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/analysis.h"
 #include "veltrane/conmap.h"
 #include "veltrane/flow.h"
+#include "veltrane/pagedata.h"
 
 #include <QTemporaryDir>
 
@@ -41,6 +43,15 @@ bool AllFinite(const AnalysisData &d)
         && std::isfinite(d.zero_lift_angle);
 }
 
+// Distance from p to the segment a-b.
+double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    return QLineF(p, a + t * ab).length();
+}
+
 // The program's lift at an incidence in degrees from the chord line.
 double ProgramCl(const AnalysisData &d, double incidenceDeg)
 {
@@ -54,16 +65,12 @@ class TestAnalysis : public QObject
     Q_OBJECT
 
 private slots:
-    void contourParameter();
     void derotation();
     void prepareContour();
     void prepareRefusesWrongSize();
-    void normaliseRange_data();
-    void normaliseRange();
-    void taperAndRelax();
-    void gSearch();
-    void scanTheta();
 
+    void karmanTrefftz_data();
+    void karmanTrefftz();
     void joukowski_data();
     void joukowski();
     void joukowskiMoment_data();
@@ -80,81 +87,85 @@ private slots:
     void flowBeforeAnyAirfoil();
     void openTrailingEdge();
     void resolutionIndependence();
+    void resamplingKeepsTheOrder_data();
+    void resamplingKeepsTheOrder();
 };
 
-void TestAnalysis::contourParameter()
-{
-    const double x[5] = {1, 0.5, 0, 0.5, 1};
-    const std::vector<double> t = Contour_Parameter(5, x);
-    const double expected[5] = {0, M_PI / 2, M_PI, 3 * M_PI / 2, 2 * M_PI};
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(std::fabs(t[size_t(i)] - expected[i]) < 1e-12);
-    // A repeated point moves to the midpoint of its own and the next value.
-    const double xr[6] = {1, 0.5, 0.5, 0, 0.5, 1};
-    const std::vector<double> tr = Contour_Parameter(6, xr);
-    QVERIFY(std::fabs(tr[2] - (M_PI / 2 + M_PI) / 2) < 1e-12);
-    // x a hair beyond the chord gives an angle, not NaN.
-    const double xo[3] = {1, 1.0000001, 0};
-    for (double v : Contour_Parameter(3, xo))
-        QVERIFY(std::isfinite(v));
-}
-
-// A symmetric contour turned nose-down by 0.05 comes back symmetric: for a
-// symmetric section the centroid direction and the zero-lift direction agree.
+// A section turned about its trailing edge turns its zero-lift direction with
+// it: a symmetric section turned nose-down by 0.05 radian has the zero-lift
+// angle 0.05, and the record turns it back by -0.05.
 void TestAnalysis::derotation()
 {
     const QPolygonF sym = testfoils::Naca4(0, 0, 0.12, 40);
     QPolygonF turned;
     for (const QPointF &p : sym)
         turned.append(Rotate_Point(0.05, 1.0, 0.0, p.x(), p.y()));
-    QVector<double> x, y;
-    for (const QPointF &p : turned) {
-        x.append(p.x());
-        y.append(p.y());
+    auto a = Analysed(sym);
+    auto b = Analysed(turned);
+    QVERIFY(a && b);
+    QVERIFY(std::fabs(a->zero_lift_angle) < 1e-9);
+    QVERIFY2(std::fabs(b->zero_lift_angle - 0.05) < 1e-6, qPrintable(QString::number(b->zero_lift_angle, 'g', 12)));
+    QVERIFY(std::fabs(b->chord_rotation + 0.05) < 1e-6);
+    // The turned-back contour is the symmetric one (scaled by the x extent of
+    // the turned one): its leading edge, the point farthest from the trailing
+    // edge, back on the x axis, its surfaces as high as deep.
+    const QPolygonF back = Derotate_Contour(*b, b->work_contour);
+    double ymax = 0.0, ymin = 0.0;
+    QPointF nose(1.0, 0.0);
+    for (const QPointF &p : back) {
+        ymax = std::max(ymax, p.y());
+        ymin = std::min(ymin, p.y());
+        if (QLineF(p, QPointF(1.0, 0.0)).length() > QLineF(nose, QPointF(1.0, 0.0)).length())
+            nose = p;
     }
-    QVERIFY(std::fabs(Chord_Angle(x.size(), x.data(), y.data()) + 0.05) < 1e-12);
-    AnalysisData d2;
-    const QPolygonF sym256 = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, sym)));
-    const QPolygonF same = Derotate_Contour(d2, sym256);
-    QVERIFY(std::fabs(d2.chord_rotation) < 1e-6);
-    QVERIFY(QLineF(same[77], sym256[77]).length() < 1e-6);
-
-    // The prepared 256-point contour: turned by minus its zero-lift angle.
-    const QPolygonF work = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, turned)));
-    QCOMPARE(work.size(), kGridSize);
-    AnalysisData d3;
-    Derotate_Contour(d3, work);
-    QVERIFY2(std::fabs(d3.chord_rotation + 0.05) < 1e-3, qPrintable(QString::number(d3.chord_rotation)));
+    QVERIFY2(std::fabs(ymax + ymin) < 1e-5, qPrintable(QString("%1 %2").arg(ymax).arg(ymin)));
+    QVERIFY(ymax > 0.05);
+    // Each point's mirror image lies on the contour (within the bending of
+    // the contour between its points).
+    for (const QPointF &p : back) {
+        const QPointF m(p.x(), -p.y());
+        double best = 1e9;
+        for (int i = 0; i + 1 < back.size(); ++i)
+            best = std::min(best, Segment_Distance(m, back[i], back[i + 1]));
+        QVERIFY2(best < 1e-4, qPrintable(QString("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(best)));
+    }
 }
 
+// The start of the fit: the grids, the trailing edge on both ends, the node
+// angles rising from 0 to 2 pi, and the trailing-edge angle of the section.
 void TestAnalysis::prepareContour()
 {
-    const QPolygonF work = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, testfoils::Naca4(0.04, 0.4, 0.12, 60))));
+    const testfoils::KarmanTrefftz K(0.07, 0.09, 12.0);
+    const QPolygonF work = Resample_Contour(kGridSize, Normalise_Contour(Resample_Contour_1024(1024, K.Contour(80))));
     QCOMPARE(work.size(), kGridSize);
     QCOMPARE(work.first(), QPointF(1.0, 0.0));
     auto d = std::make_unique<AnalysisData>();
-    QVERIFY(Prepare_Contour(*d, work));
+    QString why;
+    QVERIFY2(Prepare_Contour(*d, work, &why), qPrintable(why));
     QCOMPARE(d->theta[0], 0.0);
     QCOMPARE(d->theta[kGridSize - 1], 2 * M_PI);
-    for (int i = 0; i < kGridSize; ++i)
-        QCOMPARE(d->node_angles[i], d->theta[i]);
-    QCOMPARE(d->x[0], d->x[kGridSize - 1]);
-    QCOMPARE(d->y[0], d->y[kGridSize - 1]);
+    QCOMPARE(d->node_angles[0], 0.0);
+    QCOMPARE(d->node_angles[kGridSize - 1], 2 * M_PI);
+    for (int i = 1; i < kGridSize; ++i)
+        QVERIFY(d->node_angles[i] > d->node_angles[i - 1]);
     QCOMPARE(d->xr[0], d->xr[kGridSize - 1]);
     QCOMPARE(d->yr[0], d->yr[kGridSize - 1]);
-    // Turned by minus the zero-lift angle: the turned section has none left.
-    QVERIFY(std::fabs(d->chord_rotation + Zero_Lift_Angle(work)) < 1e-15);
-    QVERIFY(d->chord_rotation > 2.0 * kDeg);
-    qInfo("zero-lift angle left after turning: %g rad", Zero_Lift_Angle(d->derotated_contour));
-    QVERIFY(std::fabs(Zero_Lift_Angle(d->derotated_contour)) < 2e-4);
-    // The degree-63 smoothing keeps the contour (within a few thousandths).
-    double maxDev = 0.0;
-    for (int i = 0; i < kGridSize; ++i) {
-        maxDev = std::max(maxDev, std::fabs(d->x[i] - d->derotated_contour[i].x()));
-        maxDev = std::max(maxDev, std::fabs(d->y[i] - d->derotated_contour[i].y()));
+    QVERIFY(QLineF(QPointF(d->xr[0], d->yr[0]), QPointF(1.0, 0.0)).length() < 1e-12);
+    // The transformation opens the trailing edge by the section's own angle.
+    QVERIFY2(std::fabs(d->fit.te_exponent - K.n) < 0.01,
+             qPrintable(QString("%1 %2").arg(d->fit.te_exponent).arg(K.n)));
+    // Every point of the near-circle stands for a point of the section.
+    for (int k = 0; k <= 20; ++k) {
+        const QPointF p = Section_Point(d->fit, d->fit.length * k / 20.0);
+        QVERIFY2(K.Distance(p) < 2e-6, qPrintable(QString("%1: %2").arg(k).arg(K.Distance(p))));
     }
-    qInfo("smoothing moves the contour by at most %g", maxDev);
-    QVERIFY(maxDev < 3e-3);
+    // The run settles; the record is the same as from the whole analysis.
+    const double change = Conmap_Run(*d);
+    QVERIFY(change <= 1e-6);
+    auto e = Analysed(K.Contour(80));
+    QVERIFY(e);
+    QCOMPARE(d->zero_lift_angle, e->zero_lift_angle);
+    QCOMPARE(d->map_scale, e->map_scale);
 }
 
 void TestAnalysis::prepareRefusesWrongSize()
@@ -168,83 +179,84 @@ void TestAnalysis::prepareRefusesWrongSize()
     QCOMPARE(d->x[3], 7.0);
 }
 
-void TestAnalysis::normaliseRange_data()
+// Kármán–Trefftz sections: the flow about them is the circle's, so lift,
+// moment and zero-lift angle are closed forms (test_airfoils.h). The file is
+// written at cosine-spaced chord stations, read back and analysed like any
+// airfoil file. eps sets the thickness, delta the camber, tau the
+// trailing-edge angle; the rows span 6 to 18 % thickness, up to 6 % camber
+// and trailing-edge angles of 0 to 20 degrees.
+void TestAnalysis::karmanTrefftz_data()
 {
-    QTest::addColumn<QVector<double>>("in");
-    QTest::addColumn<QVector<double>>("out");
-    QTest::newRow("example") << QVector<double>{2, 4, 3} << QVector<double>{0, 1, 0.5};
-    QTest::newRow("already unit") << QVector<double>{0, 0.25, 1} << QVector<double>{0, 0.25, 1};
-    // Once an endless loop: a constant or NaN array is left as it is.
-    QTest::newRow("constant") << QVector<double>{0.7, 0.7, 0.7} << QVector<double>{0.7, 0.7, 0.7};
-    QTest::newRow("nan") << QVector<double>{0, qQNaN(), 1} << QVector<double>{0, qQNaN(), 1};
+    QTest::addColumn<double>("eps");
+    QTest::addColumn<double>("delta");
+    QTest::addColumn<double>("tau");
+    QTest::newRow("6% symmetric, cusp") << 0.0485 << 0.0 << 0.0;
+    QTest::newRow("12% symmetric, 10 deg") << 0.0704 << 0.0 << 10.0;
+    QTest::newRow("18% symmetric, 20 deg") << 0.0918 << 0.0 << 20.0;
+    QTest::newRow("6% thick, 2% camber, cusp") << 0.0484 << 0.0421 << 0.0;
+    QTest::newRow("12% thick, 4% camber, 10 deg") << 0.0699 << 0.0884 << 10.0;
+    QTest::newRow("18% thick, 6% camber, 20 deg") << 0.0898 << 0.1388 << 20.0;
+    QTest::newRow("12% thick, 6% camber, cusp") << 0.1008 << 0.1344 << 0.0;
+    QTest::newRow("9% thick, 3% camber, 15 deg") << 0.0239 << 0.0638 << 15.0;
+    QTest::newRow("9% thick, 6% camber, 20 deg") << 0.004 << 0.122 << 20.0;
+    QTest::newRow("15% thick, 2% camber, 5 deg") << 0.1152 << 0.0461 << 5.0;
 }
 
-void TestAnalysis::normaliseRange()
+void TestAnalysis::karmanTrefftz()
 {
-    QFETCH(QVector<double>, in);
-    QFETCH(QVector<double>, out);
-    Normalise_Range(in.size(), in.data());
-    for (int i = 0; i < in.size(); ++i)
-        QVERIFY(std::fabs(in[i] - out[i]) < 1e-15 || (std::isnan(in[i]) && std::isnan(out[i])));
-}
+    QFETCH(double, eps);
+    QFETCH(double, delta);
+    QFETCH(double, tau);
+    const testfoils::KarmanTrefftz K(eps, delta, tau);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("kt.dat");
+    QVERIFY(testfoils::WriteXY(path, K.Contour(80)));
+    QString why;
+    auto d = std::make_unique<AnalysisData>();
+    QVERIFY2(Analyse_Contour(*d, Read_Airfoil_File(path), "kt.dat", &why), qPrintable(why));
+    QVERIFY(AllFinite(*d));
 
-void TestAnalysis::taperAndRelax()
-{
-    std::vector<double> c(256);
-    for (int i = 0; i < 256; ++i)
-        c[size_t(i)] = 0.01 * std::sin(0.1 * i) + 0.02;
-    const double at12 = c[12], at243 = c[243];
-    Taper_Ends(256, c.data());
-    QCOMPARE(c[0], 0.0);
-    QCOMPARE(c[255], 0.0);
-    QCOMPARE(c[12], at12);
-    QCOMPARE(c[243], at243);
-    for (int i = 1; i < 12; ++i) {
-        QVERIFY(std::fabs(c[size_t(i)] - at12 * i / 12) < 1e-15);
-        QVERIFY(std::fabs(c[size_t(255 - i)] - at243 * i / 12) < 1e-15);
+    // The map's zero-lift angle is the exact one.
+    const double zl = d->zero_lift_angle / kDeg, exactZl = K.ZeroLiftAngle() / kDeg;
+    QVERIFY2(std::fabs(zl - exactZl) < 0.02, qPrintable(QString("zero-lift %1 exact %2").arg(zl).arg(exactZl)));
+
+    // The image of the unit circle lies on the section itself (not on one
+    // stretched along its chord).
+    double off = 0.0;
+    for (int i = 0; i < kGridSize; i += 2) {
+        const QPointF p = Map_Point(*d, kSeriesTerms, 1.0, 2 * M_PI * i / (kGridSize - 1), d->map_x0, d->map_y0,
+                                    d->map_scale, d->coef_a, d->coef_b);
+        off = std::max(off, K.Distance(p));
+    }
+    QVERIFY2(off < 1e-4, qPrintable(QString("the circle's image lies %1 off the section").arg(off)));
+
+    for (double inc : {0.0, 5.0, 10.0}) {
+        const double alpha = inc * kDeg;
+        const double exactCl = K.Cl(alpha), exactCm = K.Cm(alpha, 0.25);
+        const double cl = ProgramCl(*d, inc);
+        const double cm = Moment_Coefficient(*d, alpha - d->zero_lift_angle, 0.25);
+        QVERIFY2(std::fabs(cl - exactCl) <= 0.005 * std::fabs(exactCl) + 1e-6,
+                 qPrintable(QString("incidence %1: CL %2 exact %3").arg(inc).arg(cl, 0, 'f', 5).arg(exactCl, 0, 'f', 5)));
+        QVERIFY2(std::fabs(cm - exactCm) <= 1e-3,
+                 qPrintable(QString("incidence %1: Cm %2 exact %3").arg(inc).arg(cm, 0, 'f', 5).arg(exactCm, 0, 'f', 5)));
+        // The tolerance tells the quarter chord from 0.24 c: the moment about
+        // 0.24 c differs from it by 0.01 times the force normal to the chord.
+        if (inc == 10.0)
+            QVERIFY(std::fabs(K.Cm(alpha, 0.24) - exactCm) > 2e-3);
     }
 
-    // A correction that would fold the node angles is applied with a smaller
-    // step: the angles stay strictly increasing for the next spline.
-    std::vector<double> nodes(256), wild(256);
-    for (int i = 0; i < 256; ++i) {
-        nodes[size_t(i)] = 2 * M_PI * i / 255;
-        wild[size_t(i)] = (i % 2 ? 1.0 : -1.0) * 0.05;
+    // The polar pages show the same lift and quarter-chord moment.
+    const PolarRows lift = Lift_Polar(*d), moment = Moment_Polar(*d);
+    QCOMPARE(lift.incidence.size(), 21);
+    QCOMPARE(moment.incidence.size(), 21);
+    for (int row = 0; row < lift.incidence.size(); ++row) {
+        const double alpha = lift.incidence[row] * kDeg;
+        QCOMPARE(moment.incidence[row], lift.incidence[row]);
+        QVERIFY2(std::fabs(lift.value[row] - K.Cl(alpha)) <= 0.005 * std::fabs(K.Cl(alpha)) + 1e-6,
+                 qPrintable(QString("incidence %1: CL %2 exact %3").arg(lift.incidence[row]).arg(lift.value[row]).arg(K.Cl(alpha))));
+        QVERIFY2(std::fabs(moment.value[row] - K.Cm(alpha, 0.25)) <= 1e-3,
+                 qPrintable(QString("incidence %1: Cm %2 exact %3").arg(moment.incidence[row]).arg(moment.value[row]).arg(K.Cm(alpha, 0.25))));
     }
-    Relax_Nodes(256, nodes.data(), wild.data());
-    QCOMPARE(nodes[0], 0.0);
-    QCOMPARE(nodes[255], 2 * M_PI);
-    for (int i = 1; i < 256; ++i)
-        QVERIFY(nodes[size_t(i)] > nodes[size_t(i - 1)]);
-}
-
-void TestAnalysis::gSearch()
-{
-    const int N = 256;
-    const double d = 2 * M_PI / (N - 1);
-    std::vector<double> v(N);
-    for (int j = 0; j < N; ++j)
-        v[size_t(j)] = double(j) / (N - 1);
-    // The target at the first value searched: that sample's grid angle.
-    QVERIFY(std::fabs(G_search(N, 50, v[30], v.data()) - 30 * d) < 1e-12);
-    // Between two samples: linear interpolation.
-    QVERIFY(std::fabs(G_search(N, 50, (v[60] + v[61]) / 2, v.data()) - 60.5 * d) < 1e-12);
-    // No sample pair reaches the target: the node's own angle (no correction),
-    // not 0, which would drag the node to the trailing edge.
-    QVERIFY(std::fabs(G_search(N, 50, 5.0, v.data()) - 50 * d) < 1e-15);
-    QCOMPARE(Angle_Offset(50, std::vector<double>(N, 5.0).data(), v.data(), N), 0.0);
-}
-
-void TestAnalysis::scanTheta()
-{
-    // a, b of y = 0.1 sin t (a symmetric ellipse-like section): least x near pi.
-    double a[4] = {0, 0, 0, 0}, b[4] = {0, 0.1, 0, 0};
-    const double s = Scale_For_Leading_Edge(4, a, b, M_PI);
-    const double x0 = 1 - 2 * s + 0.1;
-    QCOMPARE(Scan_Theta(4, a, b, s, x0, M_PI), M_PI);
-    QVERIFY(std::fabs(Map_X_Of_Angle(4, a, b, x0, s, M_PI)) < 1e-15);
-    QVERIFY(std::fabs(Map_X_Of_Angle(4, a, b, x0, s, 0.0) - 1.0) < 1e-15);
-    QCOMPARE(Solve_Theta(4, a, b), M_PI);
 }
 
 // The Joukowski airfoil: its exact lift, zero-lift angle and surface pressure
@@ -259,12 +271,10 @@ void TestAnalysis::joukowski_data()
     QTest::addColumn<double>("cmTolerance");
     // eps sets the thickness, delta the camber (zero-lift angles 0, -1.09,
     // -2.10 and -4.09 degrees).
-    // The strongly cambered row's map is the least exact (its lift is 0.6 %
-    // off at 10 degrees), and so is its moment.
-    QTest::newRow("12% symmetric") << 0.1 << 0.0 << 0.01 << 0.005 << 1e-3;
-    QTest::newRow("6% cambered") << 0.05 << 0.02 << 0.01 << 0.01 << 1e-3;
-    QTest::newRow("10% cambered") << 0.08 << 0.04 << 0.01 << 0.03 << 1e-3;
-    QTest::newRow("12% strongly cambered") << 0.1 << 0.08 << 0.015 << 0.05 << 2.5e-3;
+    QTest::newRow("12% symmetric") << 0.1 << 0.0 << 0.005 << 0.005 << 1e-3;
+    QTest::newRow("6% cambered") << 0.05 << 0.02 << 0.005 << 0.01 << 1e-3;
+    QTest::newRow("10% cambered") << 0.08 << 0.04 << 0.005 << 0.01 << 1e-3;
+    QTest::newRow("12% strongly cambered") << 0.1 << 0.08 << 0.005 << 0.01 << 1e-3;
 }
 
 void TestAnalysis::joukowski()
@@ -284,9 +294,9 @@ void TestAnalysis::joukowski()
     QVERIFY(AllFinite(*d));
     QVERIFY(d->pass_count >= 1 && d->pass_count <= 5);
 
-    // Zero-lift angle within 0.1 degree.
+    // Zero-lift angle within 0.02 degree.
     const double zl = d->zero_lift_angle / kDeg;
-    QVERIFY2(std::fabs(zl - J.ZeroLiftAngle() / kDeg) < 0.1,
+    QVERIFY2(std::fabs(zl - J.ZeroLiftAngle() / kDeg) < 0.02,
              qPrintable(QString("zero-lift %1 exact %2").arg(zl).arg(J.ZeroLiftAngle() / kDeg)));
 
     // The map's image of the unit circle lies on the exact contour.
@@ -297,7 +307,7 @@ void TestAnalysis::joukowski()
         const QPointF q = J.Point(J.NearestPhi(p));
         off = std::max(off, QLineF(p, q).length());
     }
-    QVERIFY2(off < 3e-3, qPrintable(QString::number(off)));
+    QVERIFY2(off < 1e-4, qPrintable(QString::number(off)));
 
     for (double inc : {0.0, 5.0, 10.0}) {
         const double exact = J.Cl(inc * kDeg);
@@ -413,7 +423,10 @@ void TestAnalysis::flowIdentities()
     QPolygonF mirrored = d->work_contour;
     for (QPointF &p : mirrored)
         p.setY(-p.y());
-    QVERIFY(std::fabs(Zero_Lift_Angle(mirrored) + d->zero_lift_angle) < 1e-12);
+    auto m = Analysed(mirrored);
+    QVERIFY(m);
+    QVERIFY2(std::fabs(m->zero_lift_angle + d->zero_lift_angle) < 1e-8,
+             qPrintable(QString("%1 %2").arg(m->zero_lift_angle, 0, 'g', 12).arg(d->zero_lift_angle, 0, 'g', 12)));
     // Thin-airfoil theory for the 4412 mean line: about -4.15 degrees.
     QVERIFY(std::fabs(d->zero_lift_angle / kDeg + 4.15) < 0.15);
     // Circulation.
@@ -543,7 +556,6 @@ void TestAnalysis::flowBeforeAnyAirfoil()
     QVERIFY(std::isfinite(Moment_Coefficient(*d, 0.1, 0.25)));
     QVERIFY(std::isfinite(Velocity_Ratio(*d, kSeriesTerms, 1.0, 1.0, 0.1)));
     QCOMPARE(Circulation_Value(*d), 0.0);
-    QCOMPARE(Zero_Lift_Angle(QPolygonF()), 0.0);
 }
 
 // A trailing edge of some thickness (most files): once the contour was closed
@@ -578,6 +590,64 @@ void TestAnalysis::resolutionIndependence()
     QVERIFY(std::fabs(coarse->zero_lift_angle - dense->zero_lift_angle) < 0.01 * kDeg);
     QVERIFY(std::fabs(ProgramCl(*coarse, 5.0) - ProgramCl(*dense, 5.0)) < 1e-3);
     QVERIFY(std::fabs(Moment_Coefficient(*coarse, 0.1, 0.25) - Moment_Coefficient(*dense, 0.1, 0.25)) < 1e-3);
+}
+
+// Resampling follows the contour in its own order and never makes a contour
+// that does not cross itself cross: not where x runs back, not across a thin
+// tail with a step in it, not where a file stops short of its trailing edge.
+void TestAnalysis::resamplingKeepsTheOrder_data()
+{
+    QTest::addColumn<QPolygonF>("contour");
+    QPolygonF back = testfoils::Naca4(0.02, 0.4, 0.12, 40);
+    // A point of the upper surface a little behind the one before it.
+    back[20].setX(back[19].x() + 0.002);
+    QTest::newRow("x runs back") << back;
+
+    // A thin tail (0.1 % thick) whose lower surface steps up towards the upper.
+    QPolygonF tail;
+    for (int i = 0; i <= 40; ++i) {
+        const double x = 1.0 - 0.5 * (1 - std::cos(M_PI * i / 40));
+        tail.append(QPointF(x, x > 0.8 ? 0.0005 : 0.0005 + 0.5 * (0.8 - x) * x));
+    }
+    for (int i = 39; i >= 0; --i) {
+        const double x = 1.0 - 0.5 * (1 - std::cos(M_PI * i / 40));
+        const double y = x > 0.8 ? (x > 0.9 && x < 0.95 ? 0.0004 : -0.0005) : -0.0005 - 0.1 * (0.8 - x) * x;
+        tail.append(QPointF(x, y));
+    }
+    QTest::newRow("thin tail with a step") << tail;
+
+    // The lower surface ends at x = 0.86: a straight line closes it.
+    QPolygonF shortFile = testfoils::Naca4(0.0, 0.0, 0.10, 30);
+    while (shortFile.last().x() > 0.86)
+        shortFile.removeLast();
+    QTest::newRow("stops short of the trailing edge") << shortFile;
+}
+
+void TestAnalysis::resamplingKeepsTheOrder()
+{
+    QFETCH(QPolygonF, contour);
+    QPolygonF closed = contour;
+    if (closed.first() != closed.last())
+        closed.append(closed.first());
+    QVERIFY(!Contour_Crosses_Itself(Normalise_Contour(closed), false));
+    const QPolygonF fine = Resample_Contour_1024(1024, contour);
+    QCOMPARE(fine.size(), 1024);
+    QVERIFY(!Contour_Crosses_Itself(fine, false));
+    const QPolygonF work = Resample_Contour(kGridSize, Normalise_Contour(fine));
+    QCOMPARE(work.size(), kGridSize);
+    QVERIFY(!Contour_Crosses_Itself(work, false));
+    // Every point on the contour: within a few thousandths of the lines
+    // between the given points (the spline's own bending at a sharp turn).
+    const QPolygonF norm = Normalise_Contour(closed);
+    for (const QPointF &p : work) {
+        double best = 1e9;
+        for (int i = 0; i + 1 < norm.size(); ++i)
+            best = std::min(best, Segment_Distance(p, norm[i], norm[i + 1]));
+        QVERIFY2(best < 5e-3, qPrintable(QString("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(best)));
+    }
+    auto d = std::make_unique<AnalysisData>();
+    QString why;
+    QVERIFY2(Analyse_Contour(*d, contour, "order.dat", &why), qPrintable(why));
 }
 
 KORVANE_TEST_MAIN_CORE(TestAnalysis)

@@ -80,8 +80,18 @@ void TestImport::layouts_data()
                                   << QVector<QPointF>{{1.0, 0.0}, {0.5, 0.06}, {0.0, 0.0}, {0.5, -0.06}, {1.0, -0.0}};
     QTest::newRow("x-y from trailing edge") << QByteArray("MY FOIL\n\n1.00000 0.00000\n0.99000 0.00150\n0.0 0.0\n0.99 -0.001\n")
                                             << QVector<QPointF>{{1.0, 0.0}, {0.99, 0.0015}, {0.0, 0.0}, {0.99, -0.001}};
-    QTest::newRow("x-y negative x dropped") << QByteArray("1.0 0.0\n0.5 0.05\n-0.001 0.001\n0.0 0.0\n0.5 -0.04\n1.0 0.0\n")
-                                            << QVector<QPointF>{{1.0, 0.0}, {0.5, 0.05}, {0.0, 0.0}, {0.5, -0.04}, {1.0, 0.0}};
+    // Points ahead of x = 0 (a nose reaching forward) are points like any other.
+    QTest::newRow("x-y negative x kept") << QByteArray("1.0 0.0\n0.5 0.05\n-0.001 0.001\n0.0 0.0\n0.5 -0.04\n1.0 0.0\n")
+                                         << QVector<QPointF>{{1.0, 0.0}, {0.5, 0.05}, {-0.001, 0.001}, {0.0, 0.0}, {0.5, -0.04}, {1.0, 0.0}};
+    // A count line for two surfaces whose first points lie a little behind
+    // x = 0: the counts and the two runs from the leading edge tell the
+    // layout, not the x of the first point; the count line is no point.
+    QTest::newRow("two surfaces, nose behind x = 0")
+        << QByteArray("TWO\n3. 3.\n\n0.0002 0.001\n0.5 0.06\n1.0 0.0\n\n0.0002 0.001\n0.5 -0.04\n1.0 0.0\n")
+        << QVector<QPointF>{{1.0, 0.0}, {0.5, 0.06}, {0.0002, 0.001}, {0.5, -0.04}, {1.0, 0.0}};
+    QTest::newRow("two surfaces, counts not matching")
+        << QByteArray("TWO\n5. 2.\n\n0.0002 0.001\n0.5 0.06\n1.0 0.0\n\n0.0002 0.001\n0.5 -0.04\n1.0 0.0\n")
+        << QVector<QPointF>{{1.0, 0.0}, {0.5, 0.06}, {0.0002, 0.001}, {0.5, -0.04}, {1.0, 0.0}};
     QTest::newRow("three columns") << QByteArray("x yu yl\n0.0 0.0 0.0\n0.5 0.06 -0.04\n1.0 0.0 0.0\n")
                                    << QVector<QPointF>{{1.0, 0.0}, {0.5, -0.04}, {0.0, 0.0}, {0.0, 0.0}, {0.5, 0.06}, {1.0, 0.0}};
     // Fewer than three numeric lines: read as an x-y list, not from kept

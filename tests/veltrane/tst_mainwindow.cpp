@@ -332,6 +332,59 @@ print('ok', len(lines), worst)
         QCOMPARE(w->Open_Count(), opened);
     }
 
+    // A file that cannot be analysed is named with what is wrong with it: no
+    // coordinates, too few points (with the number needed), or numbers whose
+    // layout cannot be told; the airfoil shown stays.
+    void refusedFileSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("words") << QByteArray("TITLE\nno numbers\n") << "no airfoil coordinates were found in it.";
+        QTest::newRow("three points") << QByteArray("1.0 0.0\n0.0 0.0\n0.5 -0.05\n")
+                                      << "it holds 3 distinct point(s), too few for an analysis, which needs at least 4.";
+        QTest::newRow("four lines, one point repeated")
+            << QByteArray("1.0 0.0\n0.0 0.0\n0.0 0.0\n0.5 -0.05\n")
+            << "it holds 3 distinct point(s), too few for an analysis, which needs at least 4.";
+        QTest::newRow("two whole-number points") << QByteArray("SHORT\n1 0\n0 0\n")
+                                                 << "it holds 2 point(s), too few for an analysis, which needs at least 4.";
+        QTest::newRow("five whole-number points")
+            << QByteArray("1 0\n0.5 0.06\n0 0\n0.5 -0.04\n1 0\n")
+            << "its 5 coordinate lines were not read as an airfoil: the layout is told by the decimal points of the "
+               "first lines (write 0.0, not 0).";
+    }
+    void refusedFileSaysWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        Open_Foil();
+        const QString bad = work + QStringLiteral("/short.dat");
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        answer = bad;
+        w->actionOpen->trigger();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].endsWith(QStringLiteral("short.dat cannot be analysed: ") + why), qPrintable(messages[0]));
+        QCOMPARE(w->Current_Name(), QStringLiteral("naca2412.dat"));
+    }
+
+    // Four points in a readable layout are enough for an analysis.
+    void fourPointsAreAnalysed()
+    {
+        const QString path = work + QStringLiteral("/four.dat");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("1.0 0.0\n0.5 0.06\n0.0 0.0\n0.5 -0.04\n");
+        }
+        answer = path;
+        w->actionOpen->trigger();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(w->Current_Name(), QStringLiteral("four.dat"));
+    }
+
     void printPageFromTheContextMenu()
     {
         Open_Foil();

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -65,6 +66,15 @@ void Thickness_And_Camber(const QPolygonF &pts, double &thickness, double &cambe
     }
 }
 
+// Distance from p to the segment a-b.
+double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x() - (a + t * ab).x(), p.y() - (a + t * ab).y());
+}
+
 // Lift at zero incidence from the chord line.
 double Cl_At_Zero(const veltrane::AnalysisData &d)
 {
@@ -85,6 +95,9 @@ private slots:
         QTest::newRow("two surfaces, swapped counts") << QStringLiteral("e850.dat");
         QTest::newRow("exponents") << QStringLiteral("naca64a010.dat");
         QTest::newRow("exponents, short lines") << QStringLiteral("lrn1007.dat");
+        // Surfaces that start at x = 0.00024: the count line is no point.
+        QTest::newRow("two surfaces behind x = 0") << QStringLiteral("e62-twosurface.dat");
+        QTest::newRow("nose ahead of x = 0") << QStringLiteral("sc1095r8.dat");
     }
     void bothReaders()
     {
@@ -150,6 +163,136 @@ private slots:
         const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
         QVERIFY2(std::fabs(fromImport->zero_lift_angle * 180.0 / M_PI - thin) < 1.0,
                  qPrintable(QStringLiteral("%1 %2").arg(fromImport->zero_lift_angle * 180.0 / M_PI).arg(thin)));
+    }
+
+    // Files that once were refused or misread: high-lift sections, thick and
+    // ordinary ones, a file that stops short of its trailing edge, a nose ahead
+    // of x = 0, a misprinted point. Each is analysed; its resampled contour
+    // does not cross itself (nor does the file); the image of the unit circle
+    // lies on the lines between the file's points (within their spacing's
+    // bending); the zero-lift angle is that of its camber line within the
+    // difference thickness and aft loading make.
+    void realSections_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<double>("offLines");
+        QTest::newRow("e423, 10 % camber") << QStringLiteral("e423.dat") << 1e-3;
+        QTest::newRow("s1223, 9 % camber") << QStringLiteral("s1223.dat") << 1e-3;
+        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << 1e-3;
+        QTest::newRow("mh112, stops short") << QStringLiteral("mh112.dat") << 1e-3;
+        QTest::newRow("sc1095r8, nose ahead") << QStringLiteral("sc1095r8.dat") << 1e-3;
+        QTest::newRow("e62, two surfaces") << QStringLiteral("e62-twosurface.dat") << 1e-3;
+        QTest::newRow("e850, two surfaces") << QStringLiteral("e850.dat") << 1e-3;
+        QTest::newRow("lrn1007") << QStringLiteral("lrn1007.dat") << 1e-3;
+        // One point at x 0.6002 instead of 0.6502: a step of 0.3 % of the chord.
+        QTest::newRow("naca63206, misprinted point") << QStringLiteral("naca63206.dat") << 3e-3;
+    }
+    void realSections()
+    {
+        QFETCH(QString, file);
+        QFETCH(double, offLines);
+        const QPolygonF read = veltrane::Read_Airfoil_File(Fixture(file));
+        QVERIFY(read.size() > 20);
+        // The file's own lines, in the frame of the analysis (an open trailing
+        // edge's middle at (1, 0)), closed, cross nowhere.
+        QPolygonF lines = veltrane::Normalise_Contour(read);
+        const bool bent = lines.first() != lines.last() && lines.last().x() > 0.9
+                          && QLineF(lines.first(), lines.last()).length() < 0.1;
+        if (bent)
+            lines.translate(QPointF(1.0, 0.0) - (lines.first() + lines.last()) / 2.0);
+        if (lines.first() != lines.last())
+            lines.append(lines.first());
+        QVERIFY(!veltrane::Contour_Crosses_Itself(lines, false));
+
+        auto d = std::make_unique<veltrane::AnalysisData>();
+        QString why;
+        QVERIFY2(veltrane::Analyse_Contour(*d, read, file, &why), qPrintable(why));
+        QVERIFY(!veltrane::Contour_Crosses_Itself(d->work_contour, false));
+        QVERIFY(!veltrane::Contour_Crosses_Itself(
+            veltrane::Normalise_Contour(veltrane::Resample_Contour_1024(1024, read)), false));
+
+        // The map's airfoil against the straight lines between the file's
+        // points. An open trailing edge is closed by bending both surfaces
+        // towards the middle of the gap over the last tenth of the chord:
+        // there the surfaces may lie up to half the gap off the file.
+        const double halfGap = bent ? QLineF(lines.first(), lines[lines.size() - 2]).length() / 2.0 : 0.0;
+        double worst = 0.0;
+        for (int i = 0; i < veltrane::kGridSize; i += 2) {
+            const QPointF p = veltrane::Map_Point(*d, veltrane::kSeriesTerms, 1.0, 2 * M_PI * i / (veltrane::kGridSize - 1),
+                                                  d->map_x0, d->map_y0, d->map_scale, d->coef_a, d->coef_b);
+            double best = 1e9;
+            for (int k = 0; k + 1 < lines.size(); ++k)
+                best = std::min(best, Segment_Distance(p, lines[k], lines[k + 1]));
+            if (p.x() > 0.9)
+                best = std::max(0.0, best - halfGap);
+            worst = std::max(worst, best);
+        }
+        QVERIFY2(worst < offLines, qPrintable(QStringLiteral("the map's airfoil lies %1 off the file").arg(worst)));
+
+        const double zl = d->zero_lift_angle * 180.0 / M_PI;
+        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(lines) * 180.0 / M_PI;
+        QVERIFY2(std::fabs(zl - thin) < 0.1 * std::fabs(thin) + 0.2, qPrintable(QStringLiteral("%1 %2").arg(zl).arg(thin)));
+        // Lift and moment are finite and change with incidence as lift does.
+        QVERIFY(Cl_At_Zero(*d) * thin < 0.0 || std::fabs(thin) < 0.05);
+        QVERIFY(veltrane::Lift_Coefficient(*d, 5.0 - zl) > Cl_At_Zero(*d));
+    }
+
+    // sc1095r8's nose reaches to x = -0.0097: its 13 points ahead of x = 0
+    // are kept, and its camber stays above the chord as the file has it.
+    void noseAheadOfZero()
+    {
+        const QPolygonF read = veltrane::Read_Airfoil_File(Fixture(QStringLiteral("sc1095r8.dat")));
+        int ahead = 0;
+        double least = 1.0;
+        for (const QPointF &p : read) {
+            ahead += p.x() < 0.0;
+            least = std::min(least, p.x());
+        }
+        QCOMPARE(ahead, 13);
+        QCOMPARE(read.size(), 145);
+        QVERIFY(std::fabs(least + 0.0097045) < 1e-6);
+        double tFile = 0, cFile = 0, t = 0, c = 0;
+        Thickness_And_Camber(Plain_Points(Fixture(QStringLiteral("sc1095r8.dat"))), tFile, cFile);
+        Thickness_And_Camber(read, t, c);
+        QVERIFY(std::fabs(t - tFile) < 1e-6 && std::fabs(c - cFile) < 1e-6);
+        double meanAt40 = 0.0;
+        {
+            // Mean of the two surfaces at 40 % of the chord.
+            int le = 0;
+            for (int i = 1; i < read.size(); ++i)
+                if (read[i].x() < read[le].x())
+                    le = i;
+            auto yAt = [&](int from, int to, double x) {
+                const int step = from <= to ? 1 : -1;
+                for (int i = from; i != to; i += step)
+                    if ((read[i].x() - x) * (read[i + step].x() - x) <= 0.0 && read[i].x() != read[i + step].x())
+                        return read[i].y() + (read[i + step].y() - read[i].y()) * (x - read[i].x()) / (read[i + step].x() - read[i].x());
+                return qQNaN();
+            };
+            meanAt40 = (yAt(le, 0, 0.4) + yAt(le, int(read.size()) - 1, 0.4)) / 2.0;
+        }
+        QVERIFY2(meanAt40 > 0.005, qPrintable(QString::number(meanAt40)));
+    }
+
+    // e62 rewritten with both surfaces after the count line "33. 29.", each
+    // from x = 0.00024: both readers read the 33 + 29 points (the shared
+    // leading edge once), not the count line as a point.
+    void twoSurfacesBehindZero()
+    {
+        const QString path = Fixture(QStringLiteral("e62-twosurface.dat"));
+        const QPolygonF v = veltrane::Read_Airfoil_File(path);
+        const QPolygonF k = ::Read_Airfoil_File(path);
+        QCOMPARE(v.size(), 61);
+        QCOMPARE(k.size(), 61);
+        for (const QPolygonF &a : {v, k}) {
+            QCOMPARE(a.first(), QPointF(1.0, 0.0));
+            QCOMPARE(a.last(), QPointF(1.0, 0.0));
+            for (const QPointF &p : a)
+                QVERIFY(p.x() >= 0.0 && p.x() <= 1.0);
+            double t = 0, c = 0;
+            Thickness_And_Camber(a, t, c);
+            QVERIFY2(std::fabs(t - 0.0562) < 5e-4, qPrintable(QString::number(t)));
+        }
     }
 
     // A symmetric section imported stays symmetric and has no lift at 0 degrees.

@@ -3,11 +3,11 @@
 // the template design, mouse and wheel events with explicit buttons, message
 // boxes answered and counted.
 
-#include "shell/record/designdata.h"
-#include "shell/record/designfile.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/dialogseam.h"
+#include "record/designdata.h"
+#include "record/designfile.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
+#include "ui/dialogseam.h"
 
 #include <QCoreApplication>
 #include <QImage>

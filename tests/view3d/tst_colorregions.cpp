@@ -6,10 +6,10 @@
 #include "designfixture.h"
 #include "designwidgetfixture.h"
 #include "patterns/panelpieces.h"
-#include "shell/record/appstate.h"
-#include "shell/record/designfile.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "record/designfile.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
 #include "view3d/colorregions.h"
 
 #include <QBuffer>

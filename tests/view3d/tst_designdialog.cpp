@@ -5,11 +5,11 @@
 // read back from the canopy's pixels; a picture of each tab for a look.
 #include "korvane_test.h"
 
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/designfileservice.h"
-#include "shell/ui/dialogseam.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
+#include "ui/designfileservice.h"
+#include "ui/dialogseam.h"
 #include "view3d/colorpicker.h"
 #include "view3d/designdialog.h"
 #include "view3d/displaycolors.h"

@@ -4,8 +4,8 @@
 #include "korvane_test.h"
 
 #include "designfixture.h"
-#include "shell/record/appstate.h"
-#include "shell/recompute/recompute.h"
+#include "record/appstate.h"
+#include "recompute/recompute.h"
 #include "view3d/colorregions.h"
 #include "view3d/designimage.h"
 

@@ -2,7 +2,7 @@
 // files, and the colour dialog with its pickers.
 #include "korvane_test.h"
 
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/colordialog.h"
 #include "view3d/colorpicker.h"
 #include "view3d/displaycolors.h"
@@ -149,6 +149,41 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(Read_Bytes(), bytes);
+    }
+
+    // The swatches show the colours the views draw, the views' own ones before any is chosen.
+    void swatchesShowTheDrawnColours_data()
+    {
+        QTest::addColumn<QColor>("canopy");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("canopyShown");
+        QTest::addColumn<QColor>("backgroundShown");
+        QTest::newRow("none chosen") << QColor() << QColor() << QColor(225, 225, 225) << QColor(0, 0, 0);
+        QTest::newRow("chosen") << QColor(200, 40, 10) << QColor(10, 20, 120) << QColor(200, 40, 10)
+                                << QColor(10, 20, 120);
+    }
+    void swatchesShowTheDrawnColours()
+    {
+        QFETCH(QColor, canopy);
+        QFETCH(QColor, background);
+        QFETCH(QColor, canopyShown);
+        QFETCH(QColor, backgroundShown);
+        Display_Colors()->canopy = canopy;
+        Display_Colors()->background = background;
+        if (canopy.isValid())
+            QVERIFY(Save_Colors());
+        else
+            QFile::remove(Colors_Path());
+        ColorDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto &[name, colour] : {std::pair{QStringLiteral("canopy_widget"), canopyShown},
+                                           std::pair{QStringLiteral("background_widget"), backgroundShown}}) {
+            QWidget *swatch = dialog.findChild<QWidget *>(name);
+            QVERIFY(swatch && swatch->width() > 10 && swatch->height() > 10);
+            const QImage image = swatch->grab().toImage();
+            QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)), colour);
+        }
     }
 
     // Picking sets the swatch and the display colour at once; a cancelled picker

@@ -6,7 +6,7 @@
 #include "designwidgetfixture.h"
 #include "geometry/surfacemap.h"
 #include "view3d/curveedit.h"
-#include "view3d/designcurve.h"
+#include "geometry/designcurve.h"
 #include "view3d/designlayout.h"
 #include "view3d/editsplineup.h"
 

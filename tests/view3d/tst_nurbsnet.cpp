@@ -6,7 +6,7 @@
 #include "designfixture.h"
 
 #include "bridle/bridledata.h"
-#include "shell/recompute/recompute.h"
+#include "recompute/recompute.h"
 #include "view3d/nurbsnet.h"
 
 #include <cmath>

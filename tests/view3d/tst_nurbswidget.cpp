@@ -4,11 +4,11 @@
 // texture file; the file left as it was; camera, mouse, wheel and keys.
 #include "korvane_test.h"
 
-#include "shell/record/globals.h"
-#include "shell/record/ribairfoils.h"
-#include "shell/recompute/recompute.h"
-#include "shell/ui/designfileservice.h"
-#include "shell/ui/dialogseam.h"
+#include "record/globals.h"
+#include "geometry/ribairfoils.h"
+#include "recompute/recompute.h"
+#include "ui/designfileservice.h"
+#include "ui/dialogseam.h"
 #include "view3d/displaycolors.h"
 #include "view3d/nurbswidget.h"
 

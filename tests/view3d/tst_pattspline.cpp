@@ -6,7 +6,7 @@
 
 #include "designfixture.h"
 #include "designwidgetfixture.h"
-#include "shell/record/globals.h"
+#include "record/globals.h"
 #include "view3d/colorregions.h"
 #include "view3d/designimage.h"
 #include "view3d/nurbswidget.h"

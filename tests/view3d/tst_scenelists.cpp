@@ -4,8 +4,8 @@
 
 #include "designfixture.h"
 #include "geometry/geom2d.h"
-#include "shell/recompute/recompute.h"
-#include "shell/record/recordhelpers.h"
+#include "recompute/recompute.h"
+#include "record/recordhelpers.h"
 #include "view3d/scenelists.h"
 
 #include <cmath>

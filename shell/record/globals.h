@@ -1,9 +1,0 @@
-#pragma once
-// The program's global records, created on first use and alive until the process ends.
-
-#include "shell/record/appstate.h"
-#include "shell/record/designdata.h"
-
-DesignData *Current_Design();
-AppState *App_State();
-DisplayColors *Display_Colors();
