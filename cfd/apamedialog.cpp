@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTime>
 
 #include <algorithm>
@@ -45,6 +46,27 @@ void ApameDialog::Show_Model_Kind()
     modelEdit->setText(design->cfdModelKind != 0 ? QStringLiteral("Smooth") : QStringLiteral("Inflated"));
 }
 
+// The solver's warnings on the results shown: the first beside the controls
+// (shortened where it does not fit), all of them in its tooltip.
+void ApameDialog::Show_Warnings()
+{
+    const QStringList &warnings = result->warnings;
+    warningLabel->setVisible(!warnings.isEmpty());
+    if (warnings.isEmpty()) {
+        warningLabel->clear();
+        warningLabel->setToolTip(QString());
+        return;
+    }
+    QString text = QStringLiteral("Solver warning: ") + warnings.first();
+    const QFontMetrics metrics(warningLabel->font());
+    const int lines = qMax(1, warningLabel->height() / metrics.lineSpacing());
+    const int room = lines * warningLabel->width();
+    if (metrics.horizontalAdvance(text) > room * 0.85)
+        text = metrics.elidedText(text, Qt::ElideRight, int(room * 0.85));
+    warningLabel->setText(text);
+    warningLabel->setToolTip(warnings.join(QStringLiteral("\n\n")));
+}
+
 void ApameDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -66,6 +88,7 @@ void ApameDialog::showEvent(QShowEvent *event)
         design->oswaldFactor = 1;
     if (Read_Apame_Results(design, app, result))
         Show_Model_Kind();
+    Show_Warnings();
     starttimeEdit->clear();
     endtimeEdit->clear();
     Recalculate_Design(design);
@@ -108,6 +131,7 @@ void ApameDialog::on_apameButton_pressed()
         midline_view->update();
         attackanglelabel->setText(Case_Incidence_Text(result, attackangleSlider->value()));
     }
+    Show_Warnings();
     if (ok) {
         const double s = watch.elapsed() / 1000.0;
         const int h = int(s / 3600);
@@ -124,6 +148,9 @@ void ApameDialog::on_apameButton_pressed()
     Finish_Run();
     if (!ok)
         Show_Message(this, QStringLiteral("CFD analysis"), QStringLiteral("The CFD analysis failed: %1").arg(why));
+    else if (!result->warnings.isEmpty())
+        Show_Message(this, QStringLiteral("CFD analysis"),
+                     QStringLiteral("The solver warns: %1").arg(result->warnings.join(QStringLiteral("\n"))));
 }
 
 void ApameDialog::Finish_Run()

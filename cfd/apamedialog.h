@@ -41,6 +41,7 @@ protected:
 
 private:
     void Show_Model_Kind();
+    void Show_Warnings();
     void Finish_Run();
 
     DesignData *design;

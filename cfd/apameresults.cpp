@@ -97,6 +97,24 @@ public:
         return true;
     }
 
+    // The sentences after a line holding WARNINGS, read to the end of the file.
+    QStringList Warnings()
+    {
+        QStringList list;
+        bool inSection = false;
+        while (!in.atEnd()) {
+            Next();
+            if (!inSection) {
+                inSection = line.contains(QLatin1String("WARNINGS"));
+                continue;
+            }
+            const QString text = line.trimmed();
+            if (!text.isEmpty())
+                list << text;
+        }
+        return list;
+    }
+
     bool Fail(const QString &text)
     {
         if (error.isEmpty())
@@ -223,6 +241,8 @@ bool Parse_Results(QIODevice *file, ApameModel *m, QString *error)
         if (ok)
             m->cp.append(row);
     }
+    if (ok)
+        m->warnings = r.Warnings();
     if (!ok)
         *error = r.error;
     return ok;

@@ -2,7 +2,8 @@
 // The CFD result record and the reader of the solver's result file "wings.res".
 //
 // The reader looks for the keywords of the file in a fixed order and reads the
-// data lines after each. A file is taken only when it is complete and every
+// data lines after each. After the Cp rows the solver may add the keyword WARNINGS
+// and one sentence a line; a file without them has no warnings. A file is taken only when it is complete and every
 // number that is read is a number: the result record then holds the new results
 // in full. Any other file leaves the record with no results (lists empty, counts
 // 0), labelled with the open design's path, and the reader says why.
@@ -11,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 
 #include <array>
@@ -41,6 +43,7 @@ struct ApameModel {
     QList<ApamePanel> panels;
     QList<QVector3D> normals;
     QList<std::array<double, APAME_CASES>> cp;   // per surface panel; below -1.5 stored as -1.5
+    QStringList warnings;     // the solver's sentences on results its panels do not resolve
     QString design_path;
     qint32 polar_graph = 0;   // the glide polar window's graph; the reader leaves it alone
 };

@@ -128,12 +128,128 @@ void Rear_Mini_Rib_Range(const DesignData *d, int rib, int *count, int *end)
     *count = Matching_Upper_Index(d->ribAirfoils[rib], le, *end) + 2;
 }
 
+namespace {
+// The compensation the panel pattern adds to a panel's edge on rib r at station j:
+// the rib's billow compensation (its allowance less the side seam allowance); the
+// wing tip's edge is cut on the rib line and adds nothing.
+double Edge_Cloth(const DesignData *d, int r, int j)
+{
+    return r < d->lastRib ? d->billowCompensationB[r][j] : 0.0;
+}
+
+struct Vec {
+    double x, y, z;
+};
+Vec To_Vec(const QVector3D &p)
+{
+    return {p.x(), p.y(), p.z()};
+}
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The unit vector of a across b (a less its part along b); 0 where there is none.
+Vec Across(Vec a, Vec b)
+{
+    const double bb = Dot(b, b);
+    const Vec c = bb > 0 ? a - (Dot(a, b) / bb) * b : a;
+    const double n = std::sqrt(Dot(c, c));
+    return n > 0 ? (1 / n) * c : Vec{0, 0, 0};
+}
+
+// The width of the cloth the panel pattern cuts between the rib points p and q: the
+// pattern lays the cell flat and moves each rib's edge out across itself (the
+// ribs run along `leftAlong` and `rightAlong`) by that edge's compensation; the
+// cloth spans from the one moved point to the other.
+double Pattern_Cloth(Vec p, Vec q, Vec leftAlong, Vec rightAlong, double leftCloth, double rightCloth)
+{
+    const Vec c = q - p;
+    const Vec span = c + rightCloth * Across(c, rightAlong) + leftCloth * Across(c, leftAlong);
+    return std::sqrt(Dot(span, span));
+}
+
+// The heights above the chord, at the m - 1 even steps along it, of the arc of
+// the circle through the chord's ends whose half angle is t (at most a half
+// circle), for a chord of length 1; the length of the polyline through them.
+double Arc_Heights(double t, int m, double *heights)
+{
+    const double r = 0.5 / std::sin(t), below = r * std::cos(t);
+    double length = 0, x0 = -0.5, y0 = 0;
+    for (int k = 1; k <= m; ++k) {
+        const double x = double(k) / m - 0.5;
+        const double y = k == m ? 0.0 : std::sqrt(std::max(0.0, r * r - x * x)) - below;
+        if (k < m)
+            heights[k - 1] = y;
+        length += std::hypot(x - x0, y - y0);
+        x0 = x;
+        y0 = y;
+    }
+    return length;
+}
+
+// The points 1 .. m - 1 between p and q of the circular arc from p to q that
+// bulges towards `out` (taken across the chord), standing at even steps along the
+// chord (as the sections of the smooth shape do), whose polyline through p, the
+// points and q is `cloth` long: on the straight line where the cloth is no longer
+// than the chord; a half circle at most.
+void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, QVector3D *points)
+{
+    const double pi = 3.14159265358979323846;
+    const Vec c = q - p;
+    const double w = std::sqrt(Dot(c, c));
+    Vec v{0, 0, 0};
+    if (w > 0) {
+        const Vec u = (1 / w) * c;
+        v = out - Dot(out, u) * u;
+        const double n = std::sqrt(Dot(v, v));
+        v = n > 1e-6 * std::sqrt(Dot(out, out)) ? (1 / n) * v : Vec{0, 0, 0};
+    }
+    double heights[SECTIONS] = {};
+    if (w > 0 && cloth > w * (1 + 1e-12) && Dot(v, v) > 0) {
+        // the half angle whose polyline holds the cloth: regula falsi (Illinois)
+        // between the straight chord and the half circle
+        const double ratio = cloth / w;
+        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi = Arc_Heights(hi, m, heights) - ratio;
+        if (fhi > 0) {
+            int side = 0;
+            for (int k = 0; k < 100; ++k) {
+                const double t = (lo * fhi - hi * flo) / (fhi - flo);
+                const double f = Arc_Heights(t, m, heights) - ratio;
+                if (std::fabs(f) < 1e-12 || hi - lo < 1e-14)
+                    break;
+                if ((f < 0) == (flo < 0)) {
+                    lo = t;
+                    flo = f;
+                    if (side == -1)
+                        fhi *= 0.5;
+                    side = -1;
+                } else {
+                    hi = t;
+                    fhi = f;
+                    if (side == 1)
+                        flo *= 0.5;
+                    side = 1;
+                }
+            }
+        }
+    }
+    for (int k = 1; k < m; ++k) {
+        const Vec a = p + (double(k) / m) * c + (w * heights[k - 1]) * v;
+        points[k - 1] = QVector3D(float(a.x), float(a.y), float(a.z));
+    }
+}
+}
+
 void Build_Inflated_Shape(DesignData *d)
 {
     if (!Has_Cells(d))
         return;
     for (int i = 0; i <= d->lastRib - 1; ++i) {
         const bool mirror = i == 0 && !d->centreRib;
+        // The ribs whose edges the panel pattern compensates: the mirrored centre
+        // cell has rib 1 on both sides.
+        const int left = mirror ? 1 : i, right = i + 1;
         const int L = d->leStation[i];
         bool noseFadePossible = false;
         int a = 0, b = 0;
@@ -147,56 +263,51 @@ void Build_Inflated_Shape(DesignData *d)
         if (d->rearMiniRibFlags[i])
             Rear_Mini_Rib_Range(d, i, &n, &m);
 
-        // Width and heights at station j + 1 are those of station j in the next step.
-        double w0 = Cell_Width_At(d, i, 0);
-        double D = Bulge_Height(w0, d->billowCompensationB[i][0]);
-        double Dh = Bulge_Height(w0 * 0.5, d->billowCompensationB[i][0] * 0.25);
         for (int j = 0; j <= 998; ++j) {
             const int j1 = j + 1;
             const bool noseFade = noseFadePossible && L < b && In_Range(a, b, j);
             const bool tailFade = d->rearMiniRibFlags[i] && n > 1 && In_Tail_Zone(n, m, j);
-            const double w1 = Cell_Width_At(d, i, j1);
-            // The compensation stored with the 3D ribs is the billow model of this cell.
-            const double c0 = d->billowCompensationB[i][j], c1 = d->billowCompensationB[i][j1];
-            const double Dq = Bulge_Height(w0 * 0.25, c0 * 0.0125);
-            const double E = Bulge_Height(w1, c1), Eh = Bulge_Height(w1 * 0.5, c1 * 0.25);
 
             const QVector3D S8 = d->ribProfiles[i + 1][j], S8n = d->ribProfiles[i + 1][j1];
             const QVector3D S0 = mirror ? Mirror(S8) : d->ribProfiles[i][j];
             const QVector3D S0n = mirror ? Mirror(S8n) : d->ribProfiles[i][j1];
-
-            // A start and an end point on the same sub-quad share its normal.
-            QVector3D N = Quad_Normal(S0, S8, S0n, S8n);
-            const QVector3D X = (S0 + S8) / 2 + float(D) * N;
-            const QVector3D Xn = (S0n + S8n) / 2 + float(E) * N;
             const QVector3D M0 = mirror ? d->ribProfiles[0][j] : (S0 + S8) * 0.5f;
-            const QVector3D M0n = mirror ? d->ribProfiles[0][j1] : (S0n + S8n) * 0.5f;
 
+            // The section is the circular arc over the rib-to-rib chord, bulging
+            // out of the surface, that holds the panel pattern's cloth.
+            const Vec p = To_Vec(S0), q = To_Vec(S8), out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
+            const int jb = qMax(j - 1, 0);
+            const Vec leftAlong = To_Vec(mirror ? Mirror(d->ribProfiles[i + 1][j1]) - Mirror(d->ribProfiles[i + 1][jb])
+                                                : d->ribProfiles[i][j1] - d->ribProfiles[i][jb]);
+            const Vec rightAlong = To_Vec(d->ribProfiles[i + 1][j1] - d->ribProfiles[i + 1][jb]);
+            const double cloth =
+                Pattern_Cloth(p, q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
+            QVector3D arc[SECTIONS - 2];
+            Arc_Points(p, q, out, cloth, SECTIONS - 1, arc);
+            const QVector3D X = arc[3];
+
+            // A mini rib holds the middle of the cloth down towards the chord: the
+            // apex fades, and each half of the cloth bulges between it and a rib.
             double h = 1;
             if (noseFade)
                 h = Nose_Fade(d, i, a, b, j);
             if (tailFade)
                 h = Tail_Fade(n, m, j);
-
-            const QVector3D S4 = Blend(h, M0, X);
-            const QVector3D S4n = Blend(h, M0n, Xn);
-            N = Quad_Normal(S0, S4, S0n, S4n);
-            const QVector3D S2 = (S0 + S4) / 2 + float(Dh) * N;
-            const QVector3D S2n = (S0n + S4n) / 2 + float(Eh) * N;
-            const QVector3D S1 = Bulge_Point_Start(S0, S2, S0n, S2n, Dq);
-            const QVector3D S3 = Bulge_Point_Start(S2, S4, S2n, S4n, Dq);
-            N = Quad_Normal(S4, S8, S4n, S8n);
-            const QVector3D S6 = (S4 + S8) / 2 + float(Dh) * N;
-            const QVector3D S6n = (S4n + S8n) / 2 + float(Eh) * N;
-            const QVector3D S5 = Bulge_Point_Start(S4, S6, S4n, S6n, Dq);
-            const QVector3D S7 = Bulge_Point_Start(S6, S8, S6n, S8n, Dq);
-
-            const QVector3D sections[SECTIONS] = {S0, S1, S2, S3, S4, S5, S6, S7, S8};
+            QVector3D sections[SECTIONS];
+            sections[0] = S0;
+            sections[SECTIONS - 1] = S8;
+            if (h == 1) {
+                for (int s = 1; s < SECTIONS - 1; ++s)
+                    sections[s] = arc[s - 1];
+            } else {
+                const QVector3D S4 = Blend(h, M0, X);
+                sections[4] = S4;
+                const Vec apex = To_Vec(S4);
+                Arc_Points(p, apex, out, 0.5 * cloth, 4, sections + 1);
+                Arc_Points(apex, q, out, 0.5 * cloth, 4, sections + 5);
+            }
             for (int s = 0; s < SECTIONS; ++s)
                 d->inflatedShape[s][i][j] = sections[s];
-            w0 = w1;
-            D = E;
-            Dh = Eh;
         }
         // The trailing edge closes the cell: station 999 lies on the straight line
         // between the ribs' trailing-edge points.

@@ -47,6 +47,8 @@ int main(int argc, char **argv)
         if (!panelsolver::Write_Panel_Results(resultPath, input, solution, error))
             return Fail(error);
 
+        for (const std::string &w : solution.warnings)
+            std::printf("panelsolver: warning: %s\n", w.c_str());
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("panelsolver: %zu panels (%zu on the surface), %zu nodes, %zu cases, %.2f s%s\n",

@@ -80,6 +80,17 @@ PanelShape Make_Panel_Shape(const Vec3 *corners, int count)
         s.local[k][0] = Dot(d, s.t1);
         s.local[k][1] = Dot(d, s.t2);
     }
+    // polygon moments from the edges (the corners run anticlockwise in (t1, t2))
+    for (int k = 0; k < count; ++k) {
+        const double x0 = s.local[k][0], y0 = s.local[k][1];
+        const double x1 = s.local[(k + 1) % count][0], y1 = s.local[(k + 1) % count][1];
+        const double c = x0 * y1 - x1 * y0;
+        s.firstMoment[0] += (x0 + x1) * c / 6.0;
+        s.firstMoment[1] += (y0 + y1) * c / 6.0;
+        s.secondMoment[0] += (x0 * x0 + x0 * x1 + x1 * x1) * c / 12.0;
+        s.secondMoment[1] += (x0 * y1 + 2.0 * x0 * y0 + 2.0 * x1 * y1 + x1 * y0) * c / 24.0;
+        s.secondMoment[2] += (y0 * y0 + y0 * y1 + y1 * y1) * c / 12.0;
+    }
     return s;
 }
 
@@ -90,9 +101,18 @@ void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool sel
     const double dist2 = Dot(d, d);
     const double far = farField * panel.diameter;
     if (!self && dist2 > far * far) {
-        const double r = std::sqrt(dist2);
-        source = -panel.area / (kFourPi * r);
-        doublet = panel.area * Dot(d, panel.normal) / (kFourPi * dist2 * r);
+        // 1/|d - q| and 1/|d - q|^3 expanded about the centre (q in the panel's
+        // plane) to second order, integrated with the panel's moments
+        const double r = std::sqrt(dist2), r2 = dist2;
+        const double dx = Dot(d, panel.t1), dy = Dot(d, panel.t2), dz = Dot(d, panel.normal);
+        const double *m = panel.firstMoment, *i = panel.secondMoment;
+        const double first = dx * m[0] + dy * m[1];
+        const double quad = i[0] * dx * dx + 2.0 * i[1] * dx * dy + i[2] * dy * dy; // I : d d
+        const double trace = i[0] + i[2];
+        const double inv = 1.0 / r, inv3 = inv / r2, inv5 = inv3 / r2, inv7 = inv5 / r2;
+        source = -(panel.area * inv + first * inv3 + 0.5 * (3.0 * quad * inv5 - trace * inv3)) / kFourPi;
+        doublet = dz * (panel.area * inv3 + 3.0 * first * inv5 + 0.5 * (15.0 * quad * inv7 - 3.0 * trace * inv5)) /
+                  kFourPi;
         return;
     }
     const double x = Dot(d, panel.t1);

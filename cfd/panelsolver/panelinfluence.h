@@ -34,6 +34,11 @@ struct PanelShape
     double local[4][2] = {}; // corners projected onto the mean plane, in (t1, t2)
     double area = 0;        // area of the projected panel
     double diameter = 0;    // longest diagonal (quadrilateral) or edge (triangle)
+    // Moments of the projected panel about the centre, in (t1, t2): the first
+    // (the integrals of x and y; not zero where the mean of the corners is not
+    // the centroid) and the second (of x^2, x y and y^2).
+    double firstMoment[2] = {};
+    double secondMoment[3] = {};
 };
 
 // Builds the planar panel through the mean of the corners; normal from the corner order.
@@ -41,7 +46,9 @@ PanelShape Make_Panel_Shape(const Vec3 *corners, int count);
 
 // Potentials at P of unit source and unit doublet density on the planar panel.
 // Beyond farField panel diameters from the centre the panel acts as a point
-// source and a point doublet. For P at the panel's own centre the doublet
+// source and a point doublet with the corrections of its first and second
+// moments (the error then falls as the fourth power of diameter over distance,
+// against the second for the bare points). For P at the panel's own centre the doublet
 // potential is the limit from the inner side, -1/2.
 void Panel_Potentials(const PanelShape &panel, Vec3 p, double farField, bool self,
                       double &source, double &doublet);

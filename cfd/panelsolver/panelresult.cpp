@@ -104,6 +104,17 @@ std::string Format_Panel_Results(const PanelInput &in, const PanelSolution &sol)
             Put(out, v, std::chars_format::fixed, 6);
         out += '\n';
     }
+    // Results the panels do not resolve: one sentence a line after the keyword,
+    // the section only when there is one (readers stop after the Cp rows).
+    if (!sol.warnings.empty()) {
+        out += "WARNINGS\n";
+        for (const std::string &w : sol.warnings) {
+            out += ' ';
+            for (char c : w)
+                out += c == '\n' || c == '\r' ? ' ' : c;
+            out += '\n';
+        }
+    }
     return out;
 }
 

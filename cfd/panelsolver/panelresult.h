@@ -1,7 +1,8 @@
 #pragma once
 // The result file ("wings.res"): counts, cases, coefficients, the mesh as read,
 // the panel normals and the pressure coefficients, in the keyword layout that
-// korvane's result reader searches.
+// korvane's result reader searches; after them, where the solution has any, the
+// warnings (keyword WARNINGS, then one sentence a line).
 #include "cfd/panelsolver/panelinput.h"
 #include "cfd/panelsolver/panelsolver.h"
 

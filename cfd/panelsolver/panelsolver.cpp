@@ -1,15 +1,25 @@
 #include "cfd/panelsolver/panelsolver.h"
 
 #include <lapacke.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
+#include <thread>
 #include <utility>
+
+// OpenBLAS's own threads (the library behind LAPACK here).
+extern "C" void openblas_set_num_threads(int);
+extern "C" int openblas_get_num_threads(void);
 
 namespace panelsolver {
 
@@ -40,6 +50,66 @@ constexpr int kBesideNose = 3;
 // linear part, seen from collocation points within this many of its diameters.
 constexpr int kLinearRows = 6;
 constexpr double kLinearReach = 2.0;
+// The smallest cosine between a panel's mesh line to the trailing edge and the
+// edge's normal that sets the slope of its linear part (60 degrees of sweep).
+constexpr double kLinearAcross = 0.5;
+
+// Unknowns per thread of OpenBLAS below which more threads make the dense
+// factorisation no faster (their hand-overs cost more than they share).
+constexpr int kUnknownsPerBlasThread = 800;
+
+// The threads the solver may use: the processors it may run on, no more than
+// OMP_NUM_THREADS where that is set.
+int Solver_Threads()
+{
+    int count = 0;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        count = CPU_COUNT(&set);
+    if (count < 1)
+        count = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (const char *limit = std::getenv("OMP_NUM_THREADS")) {
+        const int k = std::atoi(limit);
+        if (k > 0)
+            count = std::min(count, k);
+    }
+    return std::max(1, count);
+}
+
+// Runs body(i) for every i from 0 to count - 1 on the given number of threads,
+// each taking the next chunk of rows as it comes free; returns when all rows are
+// done and the threads have ended (none is left waiting on a processor).
+template <class Body> void Parallel_Rows(int count, int threads, int chunk, const Body &body)
+{
+    std::atomic<int> next{0};
+    auto work = [&]() {
+        for (;;) {
+            const int first = next.fetch_add(chunk);
+            if (first >= count)
+                return;
+            for (int i = first; i < std::min(count, first + chunk); ++i)
+                body(i);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, (count + chunk - 1) / chunk); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+}
+
+// OpenBLAS's threads as the library started them (OPENBLAS_NUM_THREADS where
+// set, else all processors): the most the factorisation asks for.
+int Blas_Threads()
+{
+    static const int threads = std::max(1, openblas_get_num_threads());
+    return threads;
+}
+
+// A strip's pressure load that runs against its circulation by more than this
+// part of the wing's largest circulation is reported.
+constexpr double kAgainstLoad = 0.01;
 
 // The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
 // s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
@@ -235,27 +305,42 @@ std::vector<double> Wake_Jumps(const std::vector<Wake> &wakes, const double *mu,
     return jumps;
 }
 
-// The wake's jumps scaled to the pressure loads on the strips of surface
-// panels ahead of the wake panels. By Kutta-Joukowski a strip's force across
-// the stream and its trace, over the dynamic pressure, is twice its circulation
-// per unit airspeed times the trace's length; force holds each strip's
-// pressure force over the dynamic pressure. The scale is the least-squares fit
-// of those circulations by the wake's, weighted with the trace lengths: the
-// spanwise shape stays the wake's (the loads of narrow strips at a blunt tip
-// carry the tip's edge suction as well, which has no circulation behind it).
-std::vector<double> Load_Scaled_Jumps(const std::vector<Wake> &wakes, const std::vector<double> &wakeJumps,
-                                      const std::vector<Vec3> &force, Vec3 e)
+// The circulation per unit airspeed that each strip's pressure load carries: by
+// Kutta-Joukowski a strip's force across the stream and its trace in the Trefftz
+// plane, over the dynamic pressure, is twice its circulation times the trace's
+// length; force holds each strip's pressure force over the dynamic pressure. The
+// sign is that of the wake's jumps (Wake_Jumps). Also the trace lengths (0 where
+// a strip has no trace).
+std::vector<double> Load_Circulations(const std::vector<Wake> &wakes, const std::vector<Vec3> &force, Vec3 e,
+                                      std::vector<double> &widths)
 {
-    double fit = 0, square = 0, width = 0;
+    std::vector<double> loads(wakes.size(), 0.0);
+    widths.assign(wakes.size(), 0.0);
     for (std::size_t w = 0; w < wakes.size(); ++w) {
         const Vec3 d = wakes[w].corner[1] - wakes[w].corner[0];
         const Vec3 trace = d - Dot(d, e) * e;
         const double b2 = Dot(trace, trace);
         if (!(b2 > 0))
             continue;
-        const double b = std::sqrt(b2);
-        const double load = Dot(force[w], Cross(e, trace)) / (2.0 * b2);
-        fit += b * load * wakeJumps[w];
+        widths[w] = std::sqrt(b2);
+        loads[w] = Dot(force[w], Cross(e, trace)) / (2.0 * b2);
+    }
+    return loads;
+}
+
+// The wake's jumps scaled to the circulations of the pressure loads on the
+// strips of surface panels ahead of the wake panels (Load_Circulations). The
+// scale is the least-squares fit of those circulations by the wake's, weighted
+// with the trace lengths: the spanwise shape stays the wake's (the loads of
+// narrow strips at a blunt tip carry the tip's edge suction as well, which has
+// no circulation behind it).
+std::vector<double> Load_Scaled_Jumps(const std::vector<double> &wakeJumps, const std::vector<double> &loads,
+                                      const std::vector<double> &widths)
+{
+    double fit = 0, square = 0, width = 0;
+    for (std::size_t w = 0; w < wakeJumps.size(); ++w) {
+        const double b = widths[w];
+        fit += b * loads[w] * wakeJumps[w];
         square += b * wakeJumps[w] * wakeJumps[w];
         width += b;
     }
@@ -392,6 +477,43 @@ void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> 
     }
     drag /= area;
     lift /= area;
+}
+
+// The warning for the strips whose pressure load runs against their circulation
+// in some cases: strips counted along the trailing edge in the order of their
+// wake panels, with the angles of attack where it happens.
+void Warn_Against_Loads(const PanelInput &in, const std::vector<std::vector<int>> &against,
+                        std::vector<std::string> &warnings)
+{
+    std::vector<int> strips;
+    std::set<int> cases;
+    for (std::size_t w = 0; w < against.size(); ++w)
+        if (!against[w].empty()) {
+            strips.push_back(static_cast<int>(w) + 1);
+            cases.insert(against[w].begin(), against[w].end());
+        }
+    if (strips.empty())
+        return;
+    auto list = [](const std::vector<std::string> &items) {
+        std::string text;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+        return text;
+    };
+    std::vector<std::string> names, angles;
+    for (int s : strips)
+        names.push_back(std::to_string(s));
+    for (int c : cases) {
+        char a[32];
+        std::snprintf(a, sizeof a, "%g", in.alpha[c]);
+        angles.push_back(a);
+    }
+    warnings.push_back(std::string(strips.size() == 1 ? "strip " : "strips ") + list(names) + " of " +
+                       std::to_string(against.size()) +
+                       " (counted along the trailing edge): the pressure load runs against the circulation at " +
+                       (angles.size() == 1 ? "the angle of attack " : "the angles of attack ") + list(angles) +
+                       " degrees; the panels there are too coarse or too slender for the section, so that load "
+                       "is wrong");
 }
 
 // Closes each open end of the surface (a loop of edges that only one surface
@@ -1195,26 +1317,37 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     // lift of a thick section converges only at first order in the chordwise
     // panel count, from below (2-3 % low at 40 panels round an 18 % section).
     // The panels of the last rows before each trailing edge therefore carry
-    // their strength's linear part along the mesh line to the edge as well,
-    // from the gradient of the velocity stencil, seen from the collocation
+    // a linear part of their strength as well, seen from the collocation
     // points close across the wedge (further away it acts as a small
-    // quadrupole and is left out). Across the mesh line the strength stays
-    // constant on each panel, as on the wake panels behind the edge (with the
-    // spanwise part too the lift of an elliptic wing overshot).
+    // quadrupole and is left out). Its lines of constant strength run along
+    // the trailing edge, as on the wake panel behind the edge, whose strength
+    // is constant along it; its slope is that of the velocity stencil's
+    // gradient along the mesh line to the edge. On a swept edge the mesh line
+    // crosses the edge obliquely: lines of constant strength across the mesh
+    // line (as the linear part once had) then run obliquely to the edge, and
+    // over a wide panel the strength along its edge swung by the chordwise
+    // change of several panels (45 degrees of sweep at 40 x 40 panels: the
+    // lift slope 9 % high and still 2 % high at four times the chordwise
+    // count). The full gradient instead (the spanwise part too) made the lift
+    // of wings whose edge runs forward to the tips (tapered, elliptic)
+    // overshoot by 2-3 %.
     std::vector<int> linearPanels;
-    std::vector<Vec3> linearAxis; // in the panel's plane, along the mesh line to the edge
+    std::vector<Vec3> linearAxis;   // in the panel's plane, along the mesh line to the edge
+    std::vector<Vec3> linearSlope;  // the strength of the linear part is (q - centre) . slope (g . axis)
     {
         // rows counted from the trailing edge across the panels' edges; each
         // panel's axis runs from where it was reached (the edge's midpoint,
         // or the centre of the panel one row nearer the edge) to its centre:
-        // along the mesh line towards the edge
+        // along the mesh line towards the edge; each row takes the direction
+        // of the edge it was reached from
         std::vector<int> rows(n, -1), front;
-        std::vector<Vec3> from(n);
+        std::vector<Vec3> from(n), edge(n);
         for (const Wake &wk : wakeList)
             for (int u : {wk.positive, wk.negative})
                 if (rows[u] < 0) {
                     rows[u] = 0;
                     from[u] = 0.5 * (wk.corner[0] + wk.corner[1]);
+                    edge[u] = wk.corner[1] - wk.corner[0];
                     front.push_back(u);
                 }
         for (int r = 1; r < kLinearRows && !front.empty(); ++r) {
@@ -1224,6 +1357,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
                     if (rows[v] < 0) {
                         rows[v] = r;
                         from[v] = shapes[u].centre;
+                        edge[v] = edge[u];
                         next.push_back(v);
                     }
             front.swap(next);
@@ -1231,31 +1365,48 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         for (int u = 0; u < n; ++u) {
             if (rows[u] < 0)
                 continue;
+            const Vec3 normal = shapes[u].normal;
             Vec3 axis = shapes[u].centre - from[u];
-            axis = axis - Dot(axis, shapes[u].normal) * shapes[u].normal;
-            if (!(Norm(axis) > 0))
+            axis = axis - Dot(axis, normal) * normal;
+            // across the edge in the panel's plane, towards the panel's side of it
+            Vec3 across = Cross(normal, edge[u]);
+            if (!(Norm(axis) > 0) || !(Norm(across) > 0))
                 continue;
+            axis = (1.0 / Norm(axis)) * axis;
+            across = (1.0 / Norm(across)) * across;
+            // the strength changes along the axis by the stencil's derivative
+            // along it: a slope across the edge of that derivative over the
+            // cosine between axis and edge normal (limited where the mesh line
+            // runs nearly along the edge)
+            double c = Dot(axis, across);
+            c = c < 0 ? std::min(c, -kLinearAcross) : std::max(c, kLinearAcross);
             linearPanels.push_back(u);
-            linearAxis.push_back((1.0 / Norm(axis)) * axis);
+            linearAxis.push_back(axis);
+            linearSlope.push_back((1.0 / c) * across);
         }
     }
 
     // ---- Influence matrix. Row i holds the potentials at the collocation
     // point of panel i; stored row by row, which LAPACK sees as the transpose.
     const double farField = in.farField;
-    std::vector<double> matrix;
-    try {
-        matrix.assign(static_cast<std::size_t>(n) * n, 0.0);
-    } catch (const std::bad_alloc &) {
+    // Every entry is written by the fill (by the thread that fills its row, so
+    // that the pages come in on all processors): no zeroing first.
+    std::unique_ptr<double[]> matrix(new (std::nothrow) double[static_cast<std::size_t>(n) * n]);
+    if (!matrix) {
         error = "not enough memory for the influence matrix of " + std::to_string(n) + " panels";
         return false;
     }
     std::vector<Vec3> sourceSum(n); // sum over j of source potential * normal j
     const int wakeCount = static_cast<int>(wakeList.size());
-#pragma omp parallel for schedule(dynamic, 8)
-    for (int i = 0; i < n; ++i) {
+    // One level of threads at a time: the solver's own fill the matrix while
+    // OpenBLAS's rest (no BLAS call runs meanwhile), and OpenBLAS's factorise it
+    // after the solver's have ended; both at once fighting over the processors
+    // made a run with all threads five times slower than one with OpenBLAS on one.
+    const int threads = Solver_Threads();
+    const int blasThreads = std::max(1, std::min({threads, Blas_Threads(), n / kUnknownsPerBlasThread}));
+    Parallel_Rows(n, threads, 8, [&](int i) {
         const Vec3 p = shapes[i].centre;
-        double *row = matrix.data() + static_cast<std::size_t>(i) * n;
+        double *row = matrix.get() + static_cast<std::size_t>(i) * n;
         Vec3 acc;
         for (int j = 0; j < n; ++j) {
             double src, dbl;
@@ -1273,8 +1424,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             // warped or skewed panel puts beside its neighbours' points
             if (Dot(shapes[i].normal, s.normal) > 0)
                 continue;
-            const Vec3 e = linearAxis[l];
-            const Vec3 moment = Dot(Linear_Doublet_Potential(s, p), e) * e;
+            // the linear part's potential per unit derivative along the axis
+            const Vec3 moment = Dot(Linear_Doublet_Potential(s, p), linearSlope[l]) * linearAxis[l];
             for (const auto &t : stencils[j].terms) {
                 const double c = Dot(t.second, moment);
                 row[t.first] += c;
@@ -1287,7 +1438,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
                 row[t.unknown] += t.weight * pot;
         }
         sourceSum[i] = acc;
-    }
+    });
 
     // Right-hand sides: with the free stream V, the source density of panel j is
     // -V.n_j, so the sources' potential at i is -V.sourceSum[i]; the doublets must
@@ -1302,9 +1453,10 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         for (int i = 0; i < n; ++i)
             rhs[static_cast<std::size_t>(c) * n + i] = Dot(freeStream[c], sourceSum[i]);
 
+    openblas_set_num_threads(blasThreads);
     std::vector<lapack_int> pivots(n);
-    const double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, matrix.data(), n);
-    lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, matrix.data(), n, pivots.data());
+    const double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, matrix.get(), n);
+    lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, matrix.get(), n, pivots.data());
     if (info > 0) {
         error = "the influence matrix is singular: check the mesh for coincident or overlapping panels";
         return false;
@@ -1314,19 +1466,19 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         return false;
     }
     double rcond = 0;
-    info = LAPACKE_dgecon(LAPACK_COL_MAJOR, '1', n, matrix.data(), n, norm, &rcond);
+    info = LAPACKE_dgecon(LAPACK_COL_MAJOR, '1', n, matrix.get(), n, norm, &rcond);
     if (info != 0 || !(rcond > 1e-14)) {
         error = "the influence matrix is singular to working precision: check the mesh for "
                 "coincident or overlapping panels";
         return false;
     }
-    info = LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.data(), n, pivots.data(),
+    info = LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.get(), n, pivots.data(),
                           rhs.data(), n);
     if (info != 0) {
         error = "LAPACK dgetrs failed";
         return false;
     }
-    std::vector<double>().swap(matrix);
+    matrix.reset();
 
     // ---- Surface velocities, pressures and loads.
     sol.normals.resize(panelCount);
@@ -1342,6 +1494,7 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     sol.cases.resize(caseCount);
     const std::vector<WakeChain> chains = Wake_Chains(wakeList);
     const Vec3 origin{in.origin[0], in.origin[1], in.origin[2]};
+    std::vector<std::vector<int>> against(wakeList.size()); // the cases in which a strip's load runs against it
     for (int c = 0; c < caseCount; ++c) {
         const double *mu = rhs.data() + static_cast<std::size_t>(c) * n;
         const Vec3 v = freeStream[c];
@@ -1385,13 +1538,25 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         Trefftz_Plane(wakeList, chains, Wake_Jumps(wakeList, mu, v), v, liftAxis, in.area, k.cdragWake,
                       k.cliftWake);
         if (stripsFound) {
-            const std::vector<double> jumps = Load_Scaled_Jumps(wakeList, Wake_Jumps(wakeList, mu, v), stripForce, v);
+            std::vector<double> widths;
+            const std::vector<double> loads = Load_Circulations(wakeList, stripForce, v, widths);
+            const std::vector<double> jumps = Load_Scaled_Jumps(Wake_Jumps(wakeList, mu, v), loads, widths);
+            // A strip whose pressure load runs against its circulation: its
+            // panels do not resolve the flow there (a sliver of a tip with a thin
+            // section gave a tip load of -3 times the elliptic one).
+            double largest = 0;
+            for (double g : jumps)
+                largest = std::max(largest, std::fabs(g));
+            for (std::size_t w = 0; w < jumps.size(); ++w)
+                if (loads[w] * jumps[w] < 0 && std::fabs(loads[w]) > kAgainstLoad * largest)
+                    against[w].push_back(c);
             double liftOfLoads = 0;
             Trefftz_Plane(wakeList, chains, jumps, v, liftAxis, in.area, k.cdrag, liftOfLoads);
         } else {
             k.cdrag = k.cdragWake;
         }
     }
+    Warn_Against_Loads(in, against, sol.warnings);
     return true;
 }
 

@@ -42,6 +42,7 @@ struct PanelSolution
     std::vector<std::vector<double>> cp;  // [surface panel][case]
     std::vector<std::vector<double>> mu;  // doublet strength / airspeed, [surface panel][case]
     bool reversed = false;             // the surface was wound inwards and has been turned
+    std::vector<std::string> warnings; // results the panels do not resolve, one sentence each
 };
 
 // Solves every case of the input. Returns false with a message on bad input

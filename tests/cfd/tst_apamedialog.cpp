@@ -208,6 +208,60 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // A result the solver warns about: after the run a message gives the warning,
+    // and beside the controls the dialog shows it (shortened where it does not
+    // fit, in full in the tooltip), also when it is opened again on that result;
+    // a result without warnings shows none.
+    void solverWarning()
+    {
+        const QString warning = QStringLiteral(
+            "strips 1 and 40 of 40 (counted along the trailing edge): the pressure load runs against the "
+            "circulation at the angles of attack 0, 1 and 2 degrees; the panels there are too coarse or too "
+            "slender for the section, so that load is wrong");
+        const QString fake = output + QStringLiteral("/warning-solver.sh");
+        QVERIFY(Put_File(fake, QStringLiteral("#!/bin/sh\ncat '%1' > \"$1.res\"\nprintf '\\nWARNINGS\\n %2\\n' >> \"$1.res\"\n")
+                                   .arg(Test_Data(QStringLiteral("thirteen_cases.res")), warning)
+                                   .toLocal8Bit()));
+        QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+        qputenv(APAME_SOLVER_VARIABLE, fake.toLocal8Bit());
+        {
+            ApameDialog dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QTest::mousePress(dlg.apameButton, Qt::LeftButton);
+            qunsetenv(APAME_SOLVER_VARIABLE);
+            QVERIFY2(dlg.Run_Failure().isEmpty(), qPrintable(dlg.Run_Failure()));
+            QCOMPARE(Apame_Model()->warnings, QStringList{warning});
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages[0].contains(warning));
+            QVERIFY(dlg.warningLabel->isVisible());
+            QVERIFY(dlg.warningLabel->text().startsWith(QStringLiteral("Solver warning: strips 1 and 40 of 40")));
+            QCOMPARE(dlg.warningLabel->toolTip(), warning);
+            // the label's text fits its box
+            const QRect needed = dlg.warningLabel->fontMetrics().boundingRect(
+                dlg.warningLabel->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, dlg.warningLabel->text());
+            QVERIFY2(needed.height() <= dlg.warningLabel->contentsRect().height(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(dlg.warningLabel->contentsRect().height())));
+            dlg.grab().save(Shot(QStringLiteral("warning.png")));
+            dlg.hide();
+        }
+        {
+            ApameDialog dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QVERIFY(dlg.warningLabel->isVisible());
+            QCOMPARE(dlg.warningLabel->toolTip(), warning);
+            dlg.hide();
+        }
+        const QString res = output + QStringLiteral("/wings.res");
+        QVERIFY(Put_File(res, File_Bytes(Test_Data(QStringLiteral("thirteen_cases.res")))));
+        ApameDialog dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(!dlg.warningLabel->isVisible());
+        QVERIFY(Apame_Model()->warnings.isEmpty());
+    }
+
     // A design without flat area: the message, and no polar window.
     void polarWithoutArea()
     {

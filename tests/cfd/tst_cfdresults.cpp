@@ -171,6 +171,38 @@ private slots:
         QCOMPARE(m.polar_graph, 4);
     }
 
+    // The solver's warnings after the Cp rows: one a line after WARNINGS, blank
+    // lines skipped; a file without them leaves none from an earlier read.
+    void warningsAfterTheCpRows_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("none") << QByteArray() << QStringList();
+        QTest::newRow("one") << QByteArray("WARNINGS\n strip 1 of 9 (counted along the trailing edge): load wrong\n")
+                             << QStringList{QStringLiteral("strip 1 of 9 (counted along the trailing edge): load wrong")};
+        QTest::newRow("two, CR LF, a blank line")
+            << QByteArray("WARNINGS\r\n first CP of 1 \r\n\r\n second\r\n")
+            << QStringList{QStringLiteral("first CP of 1"), QStringLiteral("second")};
+    }
+    void warningsAfterTheCpRows()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(QStringList, warnings);
+        const QString dir = Fresh_Folder(QStringLiteral("warnings"));
+        QByteArray bytes = Two_Cases();
+        if (!bytes.endsWith('\n'))
+            bytes += '\n';
+        QVERIFY(Put_File(dir + QStringLiteral("/wings.res"), bytes + tail));
+        const AppState app = Output_To(dir);
+        const DesignPtr d = DesignData::Create();
+        ApameModel m;
+        m.warnings = QStringList{QStringLiteral("left from an earlier read")};
+        QString why;
+        QVERIFY2(Read_Apame_Results(d.get(), &app, &m, &why), qPrintable(why));
+        Expect_Two_Cases(m);
+        QCOMPARE(m.warnings, warnings);
+    }
+
     void moreCasesThanTheRecordHolds()
     {
         // Cases beyond the 13 the record holds are not read.

@@ -1,7 +1,11 @@
 #include "korvane_test.h"
 #include "designfixture.h"
 #include "geometry/shapes.h"
+#include "geometry/ribairfoils.h"
+#include "patterns/panelpieces.h"
 #include "recompute/recompute.h"
+#include "record/designfile.h"
+#include "record/recordhelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -26,6 +30,36 @@ void Poison_Shapes(DesignData *d)
 QVector3D Between_Ribs(const QVector3D &a, const QVector3D &b, int s)
 {
     return a + (b - a) * (s / 8.0f);
+}
+// The length of the inflated section of a cell at a station: its eight segments.
+double Section_Arc(const DesignData *d, int cell, int j)
+{
+    double arc = 0;
+    for (int s = 0; s + 1 < SECTIONS; ++s) {
+        const QVector3D a = d->inflatedShape[s][cell][j], b = d->inflatedShape[s + 1][cell][j];
+        arc += std::hypot(double(a.x()) - b.x(), double(a.y()) - b.y(), double(a.z()) - b.z());
+    }
+    return arc;
+}
+// The width of the cloth the panel pattern gives a cell at a station, measured on
+// the flattened cell: from the left rib's edge to the right rib's, each pushed out
+// across its edge by its allowance less the side seam allowance (an edge cut on
+// the rib line, the wing tip's, adds nothing).
+double Pattern_Cloth_Width(const DesignData *d, const FlatCell &flat, int j)
+{
+    const double seam = From_Metres(d, d->sideSeamAllowance * 0.001);
+    auto net = [&](const QList<OutlinePoint> &edge, const QPointF &towards) {
+        const OutlinePoint &p = edge[j];
+        const QPointF tangent = edge[qMin(j + 1, STATIONS - 1)].pos - edge[qMax(j - 1, 0)].pos;
+        QPointF out(tangent.y(), -tangent.x());
+        out /= std::hypot(out.x(), out.y());
+        if (QPointF::dotProduct(out, towards - p.pos) > 0)
+            out = -out;
+        const double cloth = p.allowance == 0 ? 0 : p.allowance - seam;
+        return p.pos + cloth * out;
+    };
+    const QPointF a = net(flat.left, flat.right[j].pos), b = net(flat.right, flat.left[j].pos);
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
 }
 double Apex_Offset(const DesignData *d, int cell, int j)
 {
@@ -80,7 +114,12 @@ private slots:
                 }
     }
 
-    void apexBulgesByClosedFormHeight()
+    // Where no mini rib holds it, the inflated section is a circular arc through
+    // the two rib points bulging out of the wing, its points at even steps along
+    // the chord between the ribs (where the smooth shape's sections stand): every
+    // point lies on the circle through the rib points and the apex (centre and
+    // radius in closed form) and on its eighth of the chord.
+    void sectionsAreCircularArcs()
     {
         const DesignPtr d = Arched(34);
         Recalculate_Design(d.get());
@@ -91,17 +130,34 @@ private slots:
         // Every station up to the last before the trailing edge, which closes the cell
         // on the straight line between the ribs.
         for (int j = 0; j < STATIONS - 1; ++j) {
-            const double c = d->billowCompensationB[6][j];
-            if (c <= 0)
+            if (d->billowCompensationB[6][j] <= 0 && d->billowCompensationB[7][j] <= 0)
                 continue;
-            // Section 4 stands off the chord midpoint by the bulge height of the cell.
-            const double expected = Bulge_Height((d->ribProfiles[7][j] - d->ribProfiles[6][j]).length(), c);
-            QVERIFY2(qAbs(Apex_Offset(d.get(), 6, j) - expected) < 1e-3 * qMax(1.0, expected),
-                     qPrintable(QStringLiteral("station %1").arg(j)));
+            QVector3D P[SECTIONS];
+            for (int s = 0; s < SECTIONS; ++s)
+                P[s] = d->inflatedShape[s][6][j];
+            // the circumcentre of the rib points and the apex
+            const QVector3D a = P[0] - P[4], b = P[8] - P[4], n = QVector3D::crossProduct(a, b);
+            const QVector3D centre = P[4] + (QVector3D::crossProduct(n, a) * b.lengthSquared()
+                                             + QVector3D::crossProduct(b, n) * a.lengthSquared())
+                                                / (2 * n.lengthSquared());
+            const double radius = (P[4] - centre).length();
+            const QVector3D chord = P[8] - P[0];
+            for (int s = 0; s < SECTIONS; ++s) {
+                QVERIFY2(std::fabs((P[s] - centre).length() / radius - 1) < 1e-4,
+                         qPrintable(QStringLiteral("station %1 section %2").arg(j).arg(s)));
+                const double along = QVector3D::dotProduct(P[s] - P[0], chord) / chord.lengthSquared();
+                QVERIFY2(std::fabs(along - s / 8.0) < 1e-4, qPrintable(QStringLiteral("station %1 section %2").arg(j).arg(s)));
+            }
+            // outwards: away from the other surface at the same chord position
+            const int other = d->stationPairs[6][j].upper == j ? d->stationPairs[6][j].lower : d->stationPairs[6][j].upper;
+            const QVector3D inside = (d->ribProfiles[6][other] + d->ribProfiles[7][other]) * 0.5f;
+            if (std::abs(other - j) > 2)
+                QVERIFY2(QVector3D::dotProduct(P[4] - (P[0] + P[8]) * 0.5f, (P[0] + P[8]) * 0.5f - inside) > 0,
+                         qPrintable(QStringLiteral("station %1").arg(j)));
             ++checked;
         }
         QVERIFY(checked > 500);
-        QVERIFY2(d->billowCompensationB[6][998] > 0, "the station before the trailing edge bulges");
+        QVERIFY2(Apex_Offset(d.get(), 6, 998) > 0, "the station before the trailing edge bulges");
         for (int s = 0; s < SECTIONS; ++s)
             QVERIFY((d->inflatedShape[s][6][999] - Between_Ribs(d->ribProfiles[6][999], d->ribProfiles[7][999], s))
                         .length() < 1e-3f);
@@ -127,6 +183,69 @@ private slots:
         QVERIFY(n > 1 && m < 999);
         // At the trailing edge the rear mini rib holds the apex on the chord.
         QVERIFY(Apex_Offset(d.get(), 6, 0) < 1e-3);
+    }
+
+    // The 3D model carries the cloth that is cut: every inflated section (every
+    // station but the trailing edge's, which closes the cell on the straight line)
+    // is as long as the panel pattern's cloth between the two ribs, in the
+    // template and in an arched wing of an odd and an even cell count, the one
+    // with mini ribs that hold the cloth at the middle of some cells.
+    void inflatedClothIsPatternCloth_data()
+    {
+        QTest::addColumn<int>("cells"); // 0: the template
+        QTest::addColumn<bool>("miniRibs");
+        QTest::newRow("template") << 0 << false;
+        QTest::newRow("arched, 34 cells") << 34 << false;
+        QTest::newRow("arched, 35 cells, mini ribs") << 35 << true;
+    }
+    void inflatedClothIsPatternCloth()
+    {
+        QFETCH(int, cells);
+        QFETCH(bool, miniRibs);
+        DesignPtr d;
+        if (cells == 0) {
+            d = DesignData::Create();
+            QString why;
+            QCOMPARE(Read_Design_File(qEnvironmentVariable("KORVANE_BIN_DIR") + "/template.ini", d.get(), &why),
+                     DesignReadStatus::Loaded);
+            Resample_Rib_Airfoils(d.get(), [](const QString &, const QString &) {});
+        } else {
+            d = Arched(cells);
+        }
+        if (miniRibs) {
+            for (int i = 0; i < 66; i += 3)
+                d->frontMiniRibFlags[i] = d->rearMiniRibFlags[i] = true;
+            d->frontMiniRibBefore = 10;
+            d->frontMiniRibAfter = 10;
+            d->rearMiniRibPercent = 10;
+        }
+        Recalculate_Design(d.get());
+        double worst = 0, inflatedExcess = 0, patternExcess = 0;
+        int worstCell = 0, worstStation = 0;
+        for (int c = 0; c < d->lastRib; ++c) {
+            FlatCell flat;
+            QVERIFY(Flatten_Cell(d.get(), c, flat));
+            for (int j = 0; j < STATIONS - 1; ++j) {
+                const double width = Pattern_Cloth_Width(d.get(), flat, j);
+                const double arc = Section_Arc(d.get(), c, j);
+                const QVector3D a = d->inflatedShape[0][c][j], b = d->inflatedShape[SECTIONS - 1][c][j];
+                const double chord = std::hypot(double(a.x()) - b.x(), double(a.y()) - b.y(), double(a.z()) - b.z());
+                inflatedExcess += arc - chord;
+                patternExcess += width - chord;
+                const double error = std::fabs(arc / width - 1);
+                if (error > worst) {
+                    worst = error;
+                    worstCell = c;
+                    worstStation = j;
+                }
+            }
+        }
+        qInfo("cloth beyond the straight width: inflated %.4g, patterns %.4g (ratio %.4f); worst section "
+              "cell %d station %d: %.4f %%",
+              inflatedExcess, patternExcess, inflatedExcess / patternExcess, worstCell, worstStation, 100 * worst);
+        QVERIFY(patternExcess > 0);
+        QVERIFY2(worst < 0.005, qPrintable(QStringLiteral("cell %1 station %2: %3 %%")
+                                                .arg(worstCell).arg(worstStation).arg(100 * worst)));
     }
 
     void everyPointFinite_data()

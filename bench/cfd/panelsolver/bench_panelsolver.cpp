@@ -1,19 +1,25 @@
 // Runs the panelsolver program on canopy meshes of korvane's size: a 40-cell
 // wing meshed at its ribs (smooth) and at four sections per cell (inflated),
-// 40 chord points per section, 13 cases. Reports wall time and memory peak.
+// 40 chord points per section, 13 cases, each with 1, 2, 4 and 8 threads
+// (OMP_NUM_THREADS; OpenBLAS as installed). Reports the best wall time of three
+// runs, the memory peak and the machine's load average before each run; checks
+// the targets with all 8 threads and that 8 threads are never slower than 4.
 #include "meshgen.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gsl/gsl_errno.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -22,8 +28,17 @@ struct Run
     const char *name;
     int sections;
     bool inflated;
-    double target; // seconds
+    double target; // seconds with 8 threads
 };
+
+// The one-minute load average.
+double Load_Average()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
 
 } // namespace
 
@@ -37,10 +52,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_panelsolver: no temporary folder\n");
         return 1;
     }
-    std::printf("OPENBLAS_NUM_THREADS=%s OMP_NUM_THREADS=%s\n", qPrintable(qEnvironmentVariable("OPENBLAS_NUM_THREADS", "(all)")),
-                qPrintable(qEnvironmentVariable("OMP_NUM_THREADS", "(all)")));
+    std::printf("OPENBLAS_NUM_THREADS=%s; the solver's threads set by OMP_NUM_THREADS below\n",
+                qPrintable(qEnvironmentVariable("OPENBLAS_NUM_THREADS", "(all)")));
     int status = 0;
-    for (const Run &run : {Run{"smooth", 41, false, 3.0}, Run{"inflated", 161, true, 30.0}}) {
+    for (const Run &run : {Run{"smooth", 41, false, 0.2}, Run{"inflated", 161, true, 1.5}}) {
         meshgen::WingSpec spec;
         spec.span = 11.0;
         spec.chord = [](double y) { return 2.6 * (0.3 + 0.7 * std::sqrt(std::max(0.0, 1.0 - std::pow(y / 5.5, 2)))); };
@@ -60,21 +75,41 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench_panelsolver: cannot write %s.inp\n", qPrintable(base));
             return 1;
         }
-        QProcess process;
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, {base});
-        process.waitForFinished(-1);
-        const double seconds = timer.elapsed() / 1000.0;
-        struct rusage usage;
-        getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far: the inflated run comes last
-        const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-        std::printf("%-8s %5zu panels (%zu nodes), 13 cases: %6.2f s, memory peak %.0f MB, target %.0f s: %s\n",
-                    run.name, input.panels.size(), input.nodes.size(), seconds, usage.ru_maxrss / 1024.0,
-                    run.target, !ok ? "FAILED" : seconds <= run.target ? "ok" : "OVER TARGET");
-        if (!ok)
-            std::printf("%s", process.readAllStandardError().constData());
-        if (!ok || seconds > run.target)
+        std::map<int, double> best;
+        for (int threads : {1, 2, 4, 8}) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("OMP_NUM_THREADS", QString::number(threads));
+            double fastest = 1e9, load = 0;
+            bool ok = true;
+            for (int repeat = 0; repeat < 3 && ok; ++repeat) {
+                QProcess process;
+                process.setProcessEnvironment(environment);
+                load = std::max(load, Load_Average());
+                QElapsedTimer timer;
+                timer.start();
+                process.start(program, {base});
+                process.waitForFinished(-1);
+                fastest = std::min(fastest, timer.elapsed() / 1000.0);
+                ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+                if (!ok)
+                    std::printf("%s", process.readAllStandardError().constData());
+            }
+            struct rusage usage;
+            getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far
+            best[threads] = fastest;
+            std::printf("%-8s %5zu panels, 13 cases, %d thread%s: %6.3f s (best of 3; load average %.2f), memory peak "
+                        "%.0f MB%s\n",
+                        run.name, input.panels.size(), threads, threads == 1 ? " " : "s", fastest, load,
+                        usage.ru_maxrss / 1024.0, ok ? "" : " FAILED");
+            if (!ok)
+                status = 1;
+        }
+        const bool onTarget = best[8] <= run.target;
+        // timer noise of a few milliseconds aside
+        const bool notSlower = best[8] <= best[4] * 1.02 + 0.005;
+        std::printf("%-8s target %.1f s with 8 threads: %s; 8 threads %s 4\n", run.name, run.target,
+                    onTarget ? "ok" : "OVER TARGET", notSlower ? "not slower than" : "SLOWER THAN");
+        if (!onTarget || !notSlower)
             status = 1;
     }
     return status;

@@ -222,7 +222,8 @@ PanelInput Wing(const WingSpec &spec)
         for (int l = 0; l <= n; ++l) {
             const auto s = Section_Point(w, l);
             const double zl = c * s[1] * bulge;
-            const double sweep = std::fabs(y) * std::tan(w.sweepDegrees * kPi / 180.0);
+            const double sweep = std::fabs(y) * std::tan(w.sweepDegrees * kPi / 180.0) +
+                                 w.sweepChord * (w.chord(0.0) - c);
             in.nodes.push_back({sweep + c * s[0], py + zl * std::sin(phi), pz + zl * std::cos(phi)});
         }
         te[j] = in.nodes[static_cast<std::size_t>(j) * (n + 1)];

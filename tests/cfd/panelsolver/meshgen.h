@@ -35,7 +35,8 @@ struct WingSpec
     int sectionCount = 33;       // S + 1 sections
     bool cosineSpan = true;      // sections closer together toward the tips
     double arcDegrees = 0.0;     // the tips bend down by this angle along a circular arc
-    double sweepDegrees = 0.0;   // the leading edge runs back by this angle towards the tips
+    double sweepDegrees = 0.0;   // the sweep line runs back by this angle towards the tips
+    double sweepChord = 0.0;     // where the sweep line crosses each chord: 0 the leading edge, 0.25 the quarter chord
     int bulges = 0;              // an inflated-like bulge of the skin between every 4 sections
     double wakeChords = 3.0;     // wake length in mean chords
     std::vector<double> alpha{0, 2, 4};

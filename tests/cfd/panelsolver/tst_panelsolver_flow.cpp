@@ -78,6 +78,8 @@ private slots:
     void thicknessOrdering_data();
     void thicknessOrdering();
     void tipStrips();
+    void loadAgainstCirculation_data();
+    void loadAgainstCirculation();
     void dragWithoutStrips();
     void spheroidCrossFlow();
 };
@@ -348,10 +350,12 @@ void TestPanelSolverFlow::wakeContinuedDownstream()
 namespace {
 
 // An elliptic planform of aspect ratio ar (span ar, area pi), symmetric
-// four-digit section, `chordwise` panels round each section, 40 strips.
-PanelInput Elliptic_Wing(double ar, double thickness, int chordwise)
+// four-digit section, `chordwise` panels round each section, 40 strips; the
+// leading edge straight, or the line at the given part of the chords.
+PanelInput Elliptic_Wing(double ar, double thickness, int chordwise, double straightChord = 0.0)
 {
     meshgen::WingSpec spec;
+    spec.sweepChord = straightChord;
     spec.span = ar;
     const double root = 4.0 / kPi;
     spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
@@ -539,6 +543,71 @@ void TestPanelSolverFlow::tipStrips()
     }
     for (int j = strips / 2; j + 1 < strips; ++j)
         QVERIFY2(load[j + 1] < load[j] + 0.02 * top, qPrintable(QString("strip %1").arg(j)));
+}
+
+void TestPanelSolverFlow::loadAgainstCirculation_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("12 % section") << 0.12 << false;
+    QTest::newRow("3 % section") << 0.03 << false;
+    QTest::newRow("0.5 % section") << 0.005 << true;
+}
+
+void TestPanelSolverFlow::loadAgainstCirculation()
+{
+    // An elliptic wing of aspect ratio 10 at 40 x 40 panels, its quarter-chord
+    // line straight and its sections closer together towards the tips: the
+    // outermost strips are slivers of a few per cent of the root chord. Where the section is too thin for their panels the
+    // pressure load of a tip strip runs against the circulation it sheds; the
+    // solution says so, naming the strips, and says nothing where none does.
+    // The strips' loads are taken here from the panels' pressures, across the
+    // stream and the strip's trailing edge seen along the stream, their
+    // circulations from the doublet jump at the trailing edge.
+    QFETCH(double, thickness);
+    QFETCH(bool, warned);
+    PanelInput in = Elliptic_Wing(10.0, thickness, 40, 0.25);
+    in.alpha = {4.0};
+    in.beta = {0.0};
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    const int strips = 40, n = int(sol.surface.size()) / strips;
+    const double a = 4.0 * kPi / 180;
+    const Vec3 e{std::cos(a), 0, std::sin(a)};
+    QStringList against;
+    double largest = 0;
+    std::vector<double> load(strips), jump(strips);
+    for (int j = 0; j < strips; ++j) {
+        Vec3 f;
+        for (int l = 0; l < n; ++l) {
+            const int i = sol.surface[j * n + l];
+            f = f + (-sol.cp[j * n + l][0] * sol.areas[i]) * sol.normals[i];
+        }
+        // across the stream and the trailing edge's trace in the Trefftz plane
+        const auto &p = in.nodes[j * n], &q = in.nodes[(j + 1) * n];
+        const Vec3 edge{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+        load[j] = Dot(f, Cross(e, edge - Dot(edge, e) * e));
+        jump[j] = sol.mu[j * n][0] - sol.mu[j * n + n - 1][0];
+        largest = std::max(largest, std::fabs(jump[j]));
+    }
+    for (int j = 0; j < strips; ++j)
+        if (load[j] < 0 && jump[j] > 0)
+            against << QString::number(j + 1);
+    const QString text = sol.warnings.empty() ? QString() : QString::fromStdString(sol.warnings.front());
+    qInfo("tip strip loads %.3g %.3g (jumps %.3g %.3g); strips against their circulation: %s; warning: %s", load[0],
+          load[1], jump[0], jump[1], qPrintable(against.join(' ')), qPrintable(text));
+    QCOMPARE(!sol.warnings.empty(), warned);
+    QCOMPARE(!against.isEmpty(), warned);
+    if (warned) {
+        QCOMPARE(int(sol.warnings.size()), 1);
+        QString names = against.last();
+        if (against.size() > 1)
+            names = QStringList(against.mid(0, against.size() - 1)).join(", ") + " and " + names;
+        QVERIFY2(text.startsWith(QString(against.size() > 1 ? "strips %1 of 40 " : "strip %1 of 40 ").arg(names)),
+                 qPrintable(text));
+        QVERIFY(text.contains("angle of attack 4 degrees"));
+    }
 }
 
 void TestPanelSolverFlow::dragWithoutStrips()

@@ -26,6 +26,7 @@ struct ResultFile
     std::vector<std::array<double, 3>> nodes, normals;
     std::vector<std::array<int, 9>> panels;
     std::vector<std::vector<double>> cp;
+    QStringList warnings; // the lines after WARNINGS, if the file has them
     bool complete = false;
 };
 
@@ -125,6 +126,13 @@ ResultFile Read_Result_File(const QString &path)
         r.cp.push_back(v);
     }
     r.complete = in.status() == QTextStream::Ok;
+    bool warnings = false;
+    while (!in.atEnd()) {
+        line = in.readLine();
+        if (warnings && !line.trimmed().isEmpty())
+            r.warnings << line.trimmed();
+        warnings = warnings || line.contains("WARNINGS");
+    }
     return r;
 }
 
@@ -145,7 +153,7 @@ QString Program()
 // address space in a normal build; under AddressSanitizer, whose shadow memory
 // alone exceeds any such cap, the sanitizer's largest single allocation (one
 // beyond it is reported on standard error, which the callers compare).
-int Run_Solver(const QStringList &args, QString *errors = nullptr, rlim_t addressSpace = 0)
+int Run_Solver(const QStringList &args, QString *errors = nullptr, rlim_t addressSpace = 0, QString *output = nullptr)
 {
     QProcess process;
 #ifdef KORVANE_ADDRESS_SANITIZER
@@ -168,6 +176,8 @@ int Run_Solver(const QStringList &args, QString *errors = nullptr, rlim_t addres
         return -1000;
     if (errors)
         *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1001;
 }
 
@@ -189,6 +199,8 @@ class TestPanelSolverProgram : public QObject
 private slots:
     void initTestCase();
     void resultFileReadBack();
+    void warningsAfterTheResults_data();
+    void warningsAfterTheResults();
     void validFixture();
     void badInput_data();
     void badInput();
@@ -253,6 +265,9 @@ void TestPanelSolverProgram::resultFileReadBack()
         QVERIFY(same(r.cl[c], sol.cases[c].cl));
         QVERIFY(same(r.cn[c], sol.cases[c].cn));
     }
+    // a canopy its panels resolve: no warnings
+    QVERIFY(sol.warnings.empty());
+    QVERIFY(r.warnings.isEmpty());
     // a cambered canopy lifts more as the angle grows, and is pushed back
     QVERIFY(r.clift[0] > 0.05);
     for (int c = 1; c < 13; ++c)
@@ -282,6 +297,49 @@ void TestPanelSolverProgram::resultFileReadBack()
         for (double v : row)
             QVERIFY(v <= 1.0 + 1e-9);
     }
+}
+
+void TestPanelSolverProgram::warningsAfterTheResults_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("resolved") << 0.12;
+    QTest::newRow("tip strips too slender") << 0.005;
+}
+
+void TestPanelSolverProgram::warningsAfterTheResults()
+{
+    // An elliptic wing with sliver tip strips: with a section too thin for their
+    // panels the solver's warnings follow the Cp rows in the result file, after
+    // the keyword WARNINGS, one a line, and on the program's output; the file
+    // is read to its end as before. None where the panels resolve the wing.
+    QFETCH(double, thickness);
+    meshgen::WingSpec spec;
+    spec.span = 10.0;
+    spec.chord = [](double y) { return 4.0 / 3.14159265358979323846 * std::sqrt(std::max(0.0, 1 - std::pow(y / 5.0, 2))); };
+    spec.sweepChord = 0.25;
+    spec.thickness = thickness;
+    spec.sectionCount = 41;
+    spec.alpha = {2.0, 4.0};
+    const PanelInput input = meshgen::Wing(spec);
+    const QString base = Work_Folder("warnings") + "/wings";
+    QVERIFY(meshgen::Write_Input((base + ".inp").toStdString(), input));
+    QString errors, output;
+    QCOMPARE(Run_Solver({base}, &errors, 0, &output), 0);
+    PanelInput read;
+    PanelSolution sol;
+    std::string error;
+    QVERIFY(Read_Panel_Input((base + ".inp").toStdString(), read, error));
+    QVERIFY(Solve_Panels(read, sol, error));
+    const ResultFile r = Read_Result_File(base + ".res");
+    QVERIFY(r.complete);
+    QCOMPARE(int(r.cp.size()), r.panelNumNoWake);
+    QStringList expected;
+    for (const std::string &w : sol.warnings)
+        expected << QString::fromStdString(w);
+    QCOMPARE(r.warnings, expected);
+    QCOMPARE(expected.isEmpty(), thickness > 0.01);
+    for (const QString &w : expected)
+        QVERIFY2(output.contains("panelsolver: warning: " + w), qPrintable(output));
 }
 
 void TestPanelSolverProgram::validFixture()
