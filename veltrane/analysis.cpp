@@ -28,6 +28,25 @@ constexpr double kSettledDeviation = 0.01;
 // the grids resolve, the passes end up moving the nodes beside it to and fro).
 constexpr double kSettledChange = 0.01;
 
+// A fit is taken without trying a finer one when its image lies this close
+// to the section (chords) and its last pass changed the node angles this
+// little.
+constexpr double kResolvedDeviation = 1e-4;
+constexpr double kResolvedChange = 1e-8;
+
+// Numbers that are no solution are never shown.
+bool Map_Is_Finite(const AnalysisData &d, double change)
+{
+    bool finite = std::isfinite(change) && std::isfinite(d.map_scale) && std::isfinite(d.zero_lift_angle)
+                  && std::isfinite(d.fit.deviation);
+    for (int i = 0; i < kGridSize && finite; ++i)
+        finite = std::isfinite(d.xm[i]) && std::isfinite(d.ym[i]) && std::isfinite(d.xr[i]) && std::isfinite(d.yr[i])
+                 && std::isfinite(d.node_angles[i]);
+    for (int k = 0; k < kSeriesTerms && finite; ++k)
+        finite = std::isfinite(d.coef_a[k]) && std::isfinite(d.coef_b[k]);
+    return finite;
+}
+
 // Repeated points (common in hand-made files) carry no shape; only the first
 // of a run is kept.
 QPolygonF Distinct_Points(const QPolygonF &points)
@@ -306,7 +325,7 @@ QPolygonF Derotate_Contour(const AnalysisData &data, const QPolygonF &points)
     return out;
 }
 
-bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why)
+bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why, int fitPoints)
 {
     auto refuse = [&](const QString &reason) {
         if (why)
@@ -315,7 +334,7 @@ bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why)
     };
     if (points.size() != kGridSize || !All_Finite(points))
         return refuse(QStringLiteral("the contour cannot be prepared for the conformal map"));
-    if (!Conmap_Prepare(data, points, why))
+    if (!Conmap_Prepare(data, points, why, fitPoints))
         return false;
     data.theta[0] = 0.0;
     for (int i = 1; i < kGridSize - 1; ++i)
@@ -422,30 +441,42 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
         return refuse(QStringLiteral("no usable airfoil contour was found"));
     if (Contour_Crosses_Itself(work))
         return refuse(QStringLiteral("the contour crosses itself"));
-    auto next = std::make_unique<AnalysisData>(data);
-    next->chord_rotation = 0.0;
-    next->work_contour = work;
-    next->contour = work;
-    next->file_name = fileName;
+    // The fit at kFitPoints circle angles serves an ordinary section; a nose
+    // or a corner that it does not resolve (its image strays from the section)
+    // is fitted again at twice as many, up to kFitPointsMost, and the closest
+    // of the fits is kept.
+    std::unique_ptr<AnalysisData> best;
+    double bestChange = 0.0;
     QString reason;
-    if (!Prepare_Contour(*next, next->work_contour, &reason))
-        return refuse(reason);
-    const double change = Conmap_Run(*next);
-
-    // Plausibility: numbers that are no solution are never shown.
-    bool finite = std::isfinite(change) && std::isfinite(next->map_scale) && std::isfinite(next->zero_lift_angle)
-                  && std::isfinite(next->fit.deviation);
-    for (int i = 0; i < kGridSize && finite; ++i)
-        finite = std::isfinite(next->xm[i]) && std::isfinite(next->ym[i]) && std::isfinite(next->xr[i])
-                 && std::isfinite(next->yr[i]) && std::isfinite(next->node_angles[i]);
-    for (int k = 0; k < kSeriesTerms && finite; ++k)
-        finite = std::isfinite(next->coef_a[k]) && std::isfinite(next->coef_b[k]);
-    if (!finite)
+    for (int points = kFitPoints; points <= kFitPointsMost; points *= 2) {
+        auto next = std::make_unique<AnalysisData>(data);
+        next->chord_rotation = 0.0;
+        next->work_contour = work;
+        next->contour = work;
+        next->file_name = fileName;
+        if (!Prepare_Contour(*next, next->work_contour, &reason, points)) {
+            if (best)
+                break;
+            return refuse(reason);
+        }
+        const double change = Conmap_Run(*next);
+        if (!Map_Is_Finite(*next, change))
+            continue;
+        if (!best || next->fit.deviation < best->fit.deviation) {
+            best = std::move(next);
+            bestChange = change;
+        }
+        if (best->fit.deviation <= kResolvedDeviation && bestChange <= kResolvedChange)
+            break;
+    }
+    if (!best)
         return refuse(QStringLiteral("the conformal map gives values that are not numbers"));
-    if (!(change <= kSettledChange) || !(next->fit.deviation <= kSettledDeviation))
+    if (!(bestChange <= kSettledChange) || !(best->fit.deviation <= kSettledDeviation))
         return refuse(QStringLiteral("the conformal map does not settle (last change %1, its circle %2 of the chord off the contour)")
-                          .arg(change, 0, 'g', 3)
-                          .arg(next->fit.deviation, 0, 'g', 3));
+                          .arg(bestChange, 0, 'g', 3)
+                          .arg(best->fit.deviation, 0, 'g', 3));
+    const double change = bestChange;
+    auto &next = best;
     const double zeroLift = next->zero_lift_angle * 180.0 / M_PI;
     if (std::fabs(zeroLift) > 20.0)
         return refuse(QStringLiteral("its zero-lift angle of %1 degrees is not plausible").arg(zeroLift, 0, 'f', 2));

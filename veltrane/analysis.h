@@ -15,6 +15,10 @@ constexpr int kGridSize = 256;   // contour nodes and circle-plane grid angles
 // takes four.
 constexpr int kMinContourPoints = 4;
 constexpr int kSeriesTerms = 128; // terms of the map's Laurent series
+// Circle angles of the map fit (conmap.h), and the most they are doubled to
+// for a section whose nose or a corner the first fit does not resolve.
+constexpr int kFitPoints = 512;
+constexpr int kFitPointsMost = 2048;
 
 // What the conformal map is fitted to and how far the fit has come (see
 // conmap.h): the Kármán–Trefftz transformation that opens the trailing-edge
@@ -90,10 +94,10 @@ QPolygonF Resample_Contour(int count, const QPolygonF &points);
 QPolygonF Derotate_Contour(const AnalysisData &data, const QPolygonF &points);
 
 // Sets up the record for a new contour of kGridSize points: theta grid, the
-// start of the conformal-map fit and the map and grids of that start
-// (Conmap_Prepare). Returns false (record unchanged, *why saying why) for
-// any other size or a contour that cannot be mapped.
-bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why = nullptr);
+// start of the conformal-map fit at fitPoints circle angles and the map and
+// grids of that start (Conmap_Prepare). Returns false (record unchanged, *why
+// saying why) for any other size or a contour that cannot be mapped.
+bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why = nullptr, int fitPoints = kFitPoints);
 
 // The zero-lift angle of thin-airfoil theory from the camber line of a
 // contour that runs from its trailing edge over one surface to the leading

@@ -473,7 +473,7 @@ QPointF Section_Point(const MapFit &fit, double sigma)
     return P(Section_Of(fit, nc.point(sigma)));
 }
 
-bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why)
+bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why, int points)
 {
     auto refuse = [&](const QString &reason) {
         if (why)
@@ -481,7 +481,7 @@ bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why)
         return false;
     };
     const ContourSpline spline(contour);
-    if (!spline.valid() || contour.size() != kGridSize)
+    if (!spline.valid() || contour.size() != kGridSize || points < 2 * kSeriesTerms || (points & (points - 1)) != 0)
         return refuse(QStringLiteral("the contour cannot be prepared for the conformal map"));
     const double L = spline.length();
     MapFit fit;
@@ -556,10 +556,10 @@ bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why)
         tracedArc.back() = tracedArc[traced.size()] + std::abs(1.0 - last);
         tracedS.back() = L;
     }
-    // ... then again at kCircleKnots points at equal steps along it.
-    std::vector<double> knotS(kCircleKnots - 1);
-    for (int m = 1; m < kCircleKnots; ++m) {
-        const double target = tracedArc.back() * m / kCircleKnots;
+    // ... then again at points knots at equal steps along it.
+    std::vector<double> knotS(size_t(points) - 1);
+    for (int m = 1; m < points; ++m) {
+        const double target = tracedArc.back() * m / points;
         const size_t k = size_t(std::upper_bound(tracedArc.begin(), tracedArc.end(), target) - tracedArc.begin());
         const size_t i = std::clamp<size_t>(k, 1, tracedArc.size() - 1) - 1;
         const double f = (target - tracedArc[i]) / (tracedArc[i + 1] - tracedArc[i]);
@@ -610,9 +610,9 @@ bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why)
         return refuse(QStringLiteral("the contour cannot be mapped onto a circle"));
 
     // The correspondence to start from: equal steps along the near-circle.
-    fit.arc.resize(kFitPoints);
-    for (int j = 0; j < kFitPoints; ++j)
-        fit.arc[size_t(j)] = fit.length * j / kFitPoints;
+    fit.arc.resize(size_t(points));
+    for (int j = 0; j < points; ++j)
+        fit.arc[size_t(j)] = fit.length * j / points;
 
     // The map of that start; the record keeps its old fit when it fails
     // (Series changes nothing then).
@@ -649,10 +649,16 @@ double Conmap_Run(AnalysisData &data)
     double r = kNaN;
     int slow = 0;
     while (data.pass_count < kMaxPasses) {
-        r = Pass(data, 1.0, w, false);
+        const double change = Pass(data, 1.0, w, false);
+        if (!std::isfinite(change)) {
+            // No step keeps the correspondence rising any more: where it
+            // is squeezed to rounding, the last pass is as far as it goes.
+            if (data.pass_count == 0)
+                return kNaN;
+            break;
+        }
+        r = change;
         data.pass_count += 1;
-        if (!std::isfinite(r))
-            return kNaN;
         if (r <= kSettledPass)
             break;
         // Newton passes square the change from one pass to the next; once

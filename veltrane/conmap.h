@@ -30,16 +30,14 @@
 
 namespace veltrane {
 
-constexpr int kFitPoints = 512;    // circle angles of the boundary correspondence
-constexpr int kCircleKnots = 512;  // knots of the near-circle
-
 // Sets up the fit for a closed contour of kGridSize points (first and last
 // point the trailing edge, counter-clockwise, chord along x): the trailing-edge
-// angle, the nose point, the near-circle and the correspondence to start from,
-// with the map and the record's grids of that start. False, with the record
-// unchanged and *why (when given) saying why, when the contour cannot be
-// mapped.
-bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why = nullptr);
+// angle, the nose point, the near-circle (points knots) and the
+// correspondence to start from (at points circle angles, a power of two of at
+// least 2 kSeriesTerms), with the map and the record's grids of that start.
+// False, with the record unchanged and *why (when given) saying why, when the
+// contour cannot be mapped.
+bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why = nullptr, int points = kFitPoints);
 
 // Passes until the correspondence settles: a change of kSettledPass or less,
 // or a pass from the third on that no longer shrinks the change fourfold
