@@ -94,9 +94,10 @@ QPolygonF Resample_Contour(int count, const QPolygonF &points);
 QPolygonF Derotate_Contour(const AnalysisData &data, const QPolygonF &points);
 
 // Sets up the record for a new contour of kGridSize points: theta grid, the
-// start of the conformal-map fit at fitPoints circle angles and the map and
-// grids of that start (Conmap_Prepare). Returns false (record unchanged, *why
-// saying why) for any other size or a contour that cannot be mapped.
+// start of the conformal-map fit at fitPoints circle angles and the grids of
+// that start (Conmap_Prepare; the map follows from Conmap_Run). Returns false
+// (record unchanged, *why saying why) for any other size or a contour that
+// cannot be mapped.
 bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why = nullptr, int fitPoints = kFitPoints);
 
 // The zero-lift angle of thin-airfoil theory from the camber line of a

@@ -69,43 +69,76 @@ bool Conjugate(std::vector<double> &f, std::vector<cplx> &buffer)
     return true;
 }
 
+// A periodic cubic spline whose GSL objects are kept for the next data of
+// the same size.
+class PeriodicSpline
+{
+public:
+    PeriodicSpline() = default;
+    ~PeriodicSpline()
+    {
+        gsl_interp_accel_free(acc);
+        gsl_interp_free(interp);
+    }
+    PeriodicSpline(const PeriodicSpline &) = delete;
+    PeriodicSpline &operator=(const PeriodicSpline &) = delete;
+
+    // Knots t (rising, the last one period after the first) and values v
+    // (the last equal to the first); the spline keeps pointers to both.
+    bool Set(const std::vector<double> &t, const std::vector<double> &v)
+    {
+        const size_t n = t.size();
+        ok = false;
+        if (n < 5 || v.size() != n)
+            return false;
+        if (!interp || interp->size != n) {
+            gsl_interp_free(interp);
+            interp = gsl_interp_alloc(gsl_interp_cspline_periodic, n);
+        }
+        if (!acc)
+            acc = gsl_interp_accel_alloc();
+        else
+            gsl_interp_accel_reset(acc);
+        knots = t.data();
+        values = v.data();
+        ok = interp && acc && gsl_interp_init(interp, knots, values, n) == GSL_SUCCESS;
+        return ok;
+    }
+    bool valid() const { return ok; }
+    double value(double t) const { return gsl_interp_eval(interp, knots, values, t, acc); }
+    double slope(double t) const { return gsl_interp_eval_deriv(interp, knots, values, t, acc); }
+
+private:
+    gsl_interp *interp = nullptr;
+    gsl_interp_accel *acc = nullptr;
+    const double *knots = nullptr;
+    const double *values = nullptr;
+    bool ok = false;
+};
+
 // The near-circle as periodic cubic splines over its arc length.
 class NearCircle
 {
 public:
-    explicit NearCircle(const MapFit &fit)
-        : arc(fit.knot_arc), xs(fit.knot_x), ys(fit.knot_y), length(fit.length)
+    bool Set(const MapFit &fit)
     {
-        const size_t n = arc.size();
-        if (n < 5 || xs.size() != n || ys.size() != n || !(length > 0.0))
-            return;
-        ix = gsl_interp_alloc(gsl_interp_cspline_periodic, n);
-        iy = gsl_interp_alloc(gsl_interp_cspline_periodic, n);
-        acc = gsl_interp_accel_alloc();
-        ok = ix && iy && acc && gsl_interp_init(ix, arc.data(), xs.data(), n) == GSL_SUCCESS
-             && gsl_interp_init(iy, arc.data(), ys.data(), n) == GSL_SUCCESS;
+        arc = fit.knot_arc;
+        xs = fit.knot_x;
+        ys = fit.knot_y;
+        length = fit.length;
+        ok = arc.size() >= 5 && length > 0.0 && sx.Set(arc, xs) && sy.Set(arc, ys);
+        return ok;
     }
-    ~NearCircle()
-    {
-        gsl_interp_accel_free(acc);
-        gsl_interp_free(iy);
-        gsl_interp_free(ix);
-    }
-    NearCircle(const NearCircle &) = delete;
-    NearCircle &operator=(const NearCircle &) = delete;
-
     bool valid() const { return ok; }
     cplx point(double sigma) const
     {
         sigma = Wrap(sigma);
-        return cplx(gsl_interp_eval(ix, arc.data(), xs.data(), sigma, acc),
-                    gsl_interp_eval(iy, arc.data(), ys.data(), sigma, acc));
+        return cplx(sx.value(sigma), sy.value(sigma));
     }
     cplx tangent(double sigma) const
     {
         sigma = Wrap(sigma);
-        return cplx(gsl_interp_eval_deriv(ix, arc.data(), xs.data(), sigma, acc),
-                    gsl_interp_eval_deriv(iy, arc.data(), ys.data(), sigma, acc));
+        return cplx(sx.slope(sigma), sy.slope(sigma));
     }
 
 private:
@@ -117,9 +150,7 @@ private:
 
     std::vector<double> arc, xs, ys;
     double length = 0.0;
-    gsl_interp *ix = nullptr;
-    gsl_interp *iy = nullptr;
-    gsl_interp_accel *acc = nullptr;
+    PeriodicSpline sx, sy;
     bool ok = false;
 };
 
@@ -200,40 +231,37 @@ void Log_Map(const NearCircle &nc, const MapFit &fit, std::vector<cplx> &e, std:
     }
 }
 
-// What the passes of one run share: the near-circle's splines and the work
-// arrays, set up once.
+// What the passes of a run share: the near-circle's splines and the work
+// arrays. One per thread is kept from one analysis to the next: the arrays
+// come to a few hundred kilobytes, and handing them back to the system after
+// every analysis costs more than a run on a busy machine.
 struct Workspace
 {
-    explicit Workspace(const MapFit &fit)
-        : nc(fit), M(fit.arc.size())
+    bool Set(const MapFit &fit)
     {
+        M = fit.arc.size();
+        if (M < size_t(2 * kSeriesTerms) || (M & (M - 1)) != 0 || !nc.Set(fit))
+            return false;
         angles.resize(M + 1);
         offsets.resize(M + 1);
         for (size_t j = 0; j <= M; ++j)
             angles[j] = kTwoPi * double(j) / double(M);
-        correspondence = M >= 8 ? gsl_interp_alloc(gsl_interp_cspline_periodic, M + 1) : nullptr;
-        acc = gsl_interp_accel_alloc();
-    }
-    ~Workspace()
-    {
-        gsl_interp_accel_free(acc);
-        gsl_interp_free(correspondence);
-    }
-    Workspace(const Workspace &) = delete;
-    Workspace &operator=(const Workspace &) = delete;
-
-    bool valid() const
-    {
-        return nc.valid() && correspondence && acc && M >= size_t(2 * kSeriesTerms) && (M & (M - 1)) == 0;
+        return true;
     }
 
     NearCircle nc;
-    size_t M;
+    size_t M = 0;
     std::vector<cplx> e, g, buffer, z, C, series;
     std::vector<double> beta, modulus, kBeta, vRe, vIm, step, arc, angles, offsets;
-    gsl_interp *correspondence = nullptr; // arc - length t / 2 pi over the circle angle t
-    gsl_interp_accel *acc = nullptr;
+    PeriodicSpline correspondence; // arc - length t / 2 pi over the circle angle t
 };
+
+// This thread's work space, set up for fit (nullptr when the fit is unusable).
+Workspace *Workspace_For(const MapFit &fit)
+{
+    thread_local Workspace w;
+    return w.Set(fit) ? &w : nullptr;
+}
 
 // The circle angles of the contour nodes: their spline parameter along the
 // contour, through the near-circle knots to the near-circle arc, and back
@@ -267,13 +295,45 @@ void Node_Angles(AnalysisData &data, const Workspace &w)
     }
 }
 
-// Conmap_Series with the run's work space. Nothing in the record changes
-// unless the map comes out.
+// The grids of the correspondence, in the frame turned by chord_rotation:
+// the section points of the grid angles (xr, yr), the contour nodes (x, y)
+// and their circle angles.
+bool Grids(AnalysisData &data, Workspace &w)
+{
+    MapFit &fit = data.fit;
+    const size_t M = w.M;
+    for (size_t j = 0; j <= M; ++j)
+        w.offsets[j] = j < M ? fit.arc[j] - fit.length * double(j) / double(M) : w.offsets[0];
+    if (!w.correspondence.Set(w.angles, w.offsets))
+        return false;
+    const cplx turn = std::polar(1.0, data.chord_rotation);
+    for (int i = 0; i < kGridSize; ++i) {
+        cplx p(fit.te_x, fit.te_y);
+        if (i > 0 && i < kGridSize - 1) {
+            const double t = kTwoPi * i / (kGridSize - 1);
+            const double sigma = w.correspondence.value(t) + fit.length * t / kTwoPi;
+            p = Section_Of(fit, w.nc.point(sigma));
+        }
+        const cplx r = 1.0 + turn * (p - 1.0);
+        data.xr[i] = r.real();
+        data.yr[i] = r.imag();
+    }
+    data.derotated_contour = Derotate_Contour(data, fit.contour);
+    for (int i = 0; i < kGridSize && i < data.derotated_contour.size(); ++i) {
+        data.x[i] = data.derotated_contour[i].x();
+        data.y[i] = data.derotated_contour[i].y();
+    }
+    Node_Angles(data, w);
+    return true;
+}
+
+// Conmap_Series with the work space. Nothing in the record changes unless the
+// map comes out.
 bool Series(AnalysisData &data, Workspace &w)
 {
     MapFit &fit = data.fit;
     const size_t M = w.M;
-    if (!w.valid() || fit.arc.size() != M)
+    if (fit.arc.size() != M)
         return false;
 
     // The section points of the circle angles and their Fourier series.
@@ -312,12 +372,6 @@ bool Series(AnalysisData &data, Workspace &w)
     for (size_t j = 0; j < M; ++j)
         deviation = std::max(deviation, std::abs(w.series[j] * double(M) - w.z[j]));
 
-    // The correspondence between its samples: a periodic spline.
-    for (size_t j = 0; j <= M; ++j)
-        w.offsets[j] = j < M ? fit.arc[j] - fit.length * double(j) / double(M) : w.offsets[0];
-    if (gsl_interp_init(w.correspondence, w.angles.data(), w.offsets.data(), M + 1) != GSL_SUCCESS)
-        return false;
-
     // Turned by minus the zero-lift angle about (1, 0): a real leading coefficient.
     const double zeroLift = std::arg(c1);
     const double rotation = -zeroLift;
@@ -335,14 +389,6 @@ bool Series(AnalysisData &data, Workspace &w)
     data.chord_rotation = rotation;
     data.zero_lift_angle = zeroLift;
     fit.deviation = deviation;
-
-    // The contour nodes turned, and their circle angles.
-    data.derotated_contour = Derotate_Contour(data, fit.contour);
-    for (int i = 0; i < kGridSize && i < data.derotated_contour.size(); ++i) {
-        data.x[i] = data.derotated_contour[i].x();
-        data.y[i] = data.derotated_contour[i].y();
-    }
-    Node_Angles(data, w);
 
     // The image of the unit circle on the theta grid (turned frame): on r = 1
     // the map is a trigonometric series in t, summed for the whole grid at once.
@@ -366,22 +412,7 @@ bool Series(AnalysisData &data, Workspace &w)
         data.xm[i] = data.map_x0 + s * data.xm[i];
         data.ym[i] = data.map_y0 + s * data.ym[i];
     }
-
-    // The section points of the grid angles.
-    for (int i = 0; i < kGridSize; ++i) {
-        cplx p = zT;
-        if (i > 0 && i < kGridSize - 1) {
-            const double t = kTwoPi * i / (kGridSize - 1);
-            const double sigma =
-                gsl_interp_eval(w.correspondence, w.angles.data(), w.offsets.data(), t, w.acc) + fit.length * t / kTwoPi;
-            p = Section_Of(fit, w.nc.point(sigma));
-        }
-        const cplx r = 1.0 + turn * (p - 1.0);
-        data.xr[i] = r.real();
-        data.yr[i] = r.imag();
-    }
-
-    return true;
+    return Grids(data, w);
 }
 
 // One Newton pass (Conmap_Step) with the run's work space; with map, the map
@@ -390,7 +421,7 @@ double Pass(AnalysisData &data, double relax, Workspace &w, bool map)
 {
     MapFit &fit = data.fit;
     const size_t M = w.M;
-    if (!w.valid() || fit.arc.size() != M)
+    if (fit.arc.size() != M)
         return kNaN;
     Log_Map(w.nc, fit, w.e, w.g);
 
@@ -467,8 +498,8 @@ double Pass(AnalysisData &data, double relax, Workspace &w, bool map)
 
 QPointF Section_Point(const MapFit &fit, double sigma)
 {
-    const NearCircle nc(fit);
-    if (!nc.valid())
+    NearCircle nc;
+    if (!nc.Set(fit))
         return QPointF(qQNaN(), qQNaN());
     return P(Section_Of(fit, nc.point(sigma)));
 }
@@ -614,11 +645,21 @@ bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why, 
     for (int j = 0; j < points; ++j)
         fit.arc[size_t(j)] = fit.length * j / points;
 
-    // The map of that start; the record keeps its old fit when it fails
-    // (Series changes nothing then).
-    Workspace w(fit);
+    // The grids of that start, in the contour's own frame; the map comes from
+    // the passes (Conmap_Run), so the record has none until then.
+    Workspace *w = Workspace_For(fit);
+    if (!w)
+        return refuse(QStringLiteral("the contour cannot be mapped onto a circle"));
     std::swap(data.fit, fit);
-    if (!Series(data, w)) {
+    data.chord_rotation = 0.0;
+    data.zero_lift_angle = 0.0;
+    data.map_scale = data.map_x0 = data.map_y0 = 0.0;
+    std::fill(data.coef_a, data.coef_a + kSeriesTerms, 0.0);
+    std::fill(data.coef_b, data.coef_b + kSeriesTerms, 0.0);
+    std::fill(data.xm, data.xm + kGridSize, 0.0);
+    std::fill(data.ym, data.ym + kGridSize, 0.0);
+    data.fit.deviation = 0.0;
+    if (!Grids(data, *w)) {
         std::swap(data.fit, fit);
         return refuse(QStringLiteral("the contour cannot be mapped onto a circle"));
     }
@@ -631,20 +672,23 @@ double Conmap_Step(AnalysisData &data, double relax, int N)
 {
     if (N != kGridSize)
         return kNaN;
-    Workspace w(data.fit);
-    return Pass(data, relax, w, true);
+    Workspace *w = Workspace_For(data.fit);
+    return w ? Pass(data, relax, *w, true) : kNaN;
 }
 
 bool Conmap_Series(AnalysisData &data)
 {
-    Workspace w(data.fit);
-    return Series(data, w);
+    Workspace *w = Workspace_For(data.fit);
+    return w && Series(data, *w);
 }
 
 double Conmap_Run(AnalysisData &data)
 {
     data.pass_count = 0;
-    Workspace w(data.fit);
+    Workspace *space = Workspace_For(data.fit);
+    if (!space)
+        return kNaN;
+    Workspace &w = *space;
     double previous = std::numeric_limits<double>::infinity();
     double r = kNaN;
     int slow = 0;

@@ -34,9 +34,11 @@ namespace veltrane {
 // point the trailing edge, counter-clockwise, chord along x): the trailing-edge
 // angle, the nose point, the near-circle (points knots) and the
 // correspondence to start from (at points circle angles, a power of two of at
-// least 2 kSeriesTerms), with the map and the record's grids of that start.
-// False, with the record unchanged and *why (when given) saying why, when the
-// contour cannot be mapped.
+// least 2 kSeriesTerms), with the record's grids of that start in the
+// contour's own frame. The map itself (coefficients, zero-lift angle, turn)
+// comes from the passes; until then the record holds none. False, with the
+// record unchanged and *why (when given) saying why, when the contour cannot
+// be mapped.
 bool Conmap_Prepare(AnalysisData &data, const QPolygonF &contour, QString *why = nullptr, int points = kFitPoints);
 
 // Passes until the correspondence settles: a change of kSettledPass or less,
