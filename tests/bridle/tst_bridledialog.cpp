@@ -846,6 +846,31 @@ void TstBridleDialog::viewsDrawTheSameLines()
     for (int k = 0; k < drawn; ++k)
         hand << Hand_Segment(d, w, k);
     const QVector<BridleSegment> mapped = w->Lines_3D();
+    // The group hangs from the stored riser line that ends at its top (the
+    // brakes from the carabiner), and carries load.
+    QVector3D rootAt = Carabiner_Point(d);
+    if (slot <= 4) {
+        const LineGroup &r = d->bridle.riserGroup;
+        int found = 0;
+        for (int k = 0; k < r.headC; ++k)
+            if (r.editorPointsB[k].y() == slot - 1) {
+                rootAt = r.lines[k].parent3D;
+                ++found;
+            }
+        QCOMPARE(found, 1);
+    }
+    double load = 0;
+    int atRoot = 0;
+    for (int k = 0; k < drawn; ++k) {
+        load += w->Current_Group().LineProp_List[k].load;
+        if (w->Current_Group().LineNode_List[k].x() == w->Root_Node()) {
+            ++atRoot;
+            QVERIFY2((mapped[k].parent - rootAt).length() < 0.01f, qPrintable(Segments_Differ({mapped[k]}, {{rootAt, rootAt}}, 0)));
+        }
+    }
+    QVERIFY(atRoot >= 2);
+    if (slot <= 4)
+        QVERIFY2(load > 1, qPrintable(QString::number(load)));
     QVERIFY2(Segments_Differ(mapped, hand, 0.01f).isEmpty(), qPrintable(Segments_Differ(mapped, hand, 0.01f)));
     QVERIFY2(Segments_Differ(v->Drawn_Lines(), mapped, 1e-4f).isEmpty(),
              qPrintable(Segments_Differ(v->Drawn_Lines(), mapped, 1e-4f)));
