@@ -37,15 +37,54 @@ public:
 using BenchView = Framed<glWidget>;      // the main view
 using BenchNurbs = Framed<NurbsWidget>;  // the textured canopy
 
+// Frame rate (wall clock) and CPU time per frame, best of several rounds: the
+// machine is shared, and the best round is the one least disturbed. The CPU
+// time of this thread is the part of a frame that no other thread can share
+// (our code and the driver's vertex and set-up stages); the process's CPU
+// time adds the renderer's own threads.
+struct FrameFigures {
+    double fps = 0;
+    double threadMs = 1e9;    // CPU time of this thread per frame
+    double processMs = 1e9;   // CPU time of all threads per frame
+};
+
 template <typename View>
-double Frames_Per_Second(View &view, int frames)
+FrameFigures Frames_Per_Second(View &view, int frames, int rounds = 3)
 {
     view.Frame();   // lists compiled
-    QElapsedTimer timer;
-    timer.start();
-    for (int k = 0; k < frames; ++k)
-        view.Frame();
-    return frames * 1000.0 / std::max<qint64>(timer.elapsed(), 1);
+    FrameFigures best;
+    for (int r = 0; r < rounds; ++r) {
+        const double thread0 = bench::Thread_Ms(), process0 = bench::Process_Ms();
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 0; k < frames; ++k)
+            view.Frame();
+        const double wall = std::max(timer.nsecsElapsed() / 1e6, 1e-3);
+        best.fps = std::max(best.fps, frames * 1000.0 / wall);
+        best.threadMs = std::min(best.threadMs, (bench::Thread_Ms() - thread0) / frames);
+        best.processMs = std::min(best.processMs, (bench::Process_Ms() - process0) / frames);
+    }
+    return best;
+}
+
+void Report_Frames(const char *name, const FrameFigures &f, double target, const char *note)
+{
+    bench::At_Least(name, f.fps, target, "fps", note);
+    bench::Info("  CPU per frame, drawing thread", f.threadMs, "ms");
+    bench::Info("  CPU per frame, all threads", f.processMs, "ms");
+}
+
+// The load of the machine beside the figures: other builds slow the renderer's threads.
+void Print_Load()
+{
+    double load[3] = {0, 0, 0};
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
+            load[0] = load[1] = load[2] = 0;
+        std::fclose(f);
+    }
+    std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::fflush(stdout);
 }
 }
 
@@ -75,6 +114,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_view3d: no GL context\n");
         return 1;
     }
+    Print_Load();
     std::printf("GL: %s\n", reinterpret_cast<const char *>(view.context()->functions()->glGetString(GL_RENDERER)));
 
     struct Mode {
@@ -88,7 +128,7 @@ int main(int argc, char **argv)
         design->inflatedView = m.inflated;
         design->ghostView = m.ghost;
         view.ReInit_GL();
-        const double fps = Frames_Per_Second(view, 40);
+        const FrameFigures fps = Frames_Per_Second(view, 40);
 
         // A design change: the flag is found at the next paint, which rebuilds and draws.
         double rebuild = 1e9, build = 1e9;
@@ -106,7 +146,7 @@ int main(int argc, char **argv)
         std::snprintf(note, sizeof note, "(%d facets)",
                       int(m.inflated ? view.Inflated_Facets().size() : view.Smooth_Facets().size()));
         const QByteArray name = QByteArray(m.name) + ", 1280 x 1024";
-        bench::At_Least(name.constData(), fps, m.ghost ? 30 : 60, "fps", note);
+        Report_Frames(name.constData(), fps, m.ghost ? 30 : 60, note);
         bench::At_Most("  rebuild and first frame", rebuild, 20, "ms");
         bench::Info("  lists alone", build, "ms");
         // KORVANE_FRAME_DIR keeps a frame of each mode, to compare two builds.
@@ -141,15 +181,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench_view3d: texture not loaded\n");
             return 1;
         }
-        const double fps = Frames_Per_Second(nurbs, 40);
+        const FrameFigures fps = Frames_Per_Second(nurbs, 40);
         const QString frames = qEnvironmentVariable("KORVANE_FRAME_DIR");
         if (!frames.isEmpty())
             nurbs.grabFramebuffer().save(frames + QStringLiteral("/textured.png"));
         char note[64];
         std::snprintf(note, sizeof note, "(%d columns)", nurbs.Net().spanCount);
-        bench::At_Least("textured canopy, 1280 x 1024", fps, 60, "fps", note);
+        Report_Frames("textured canopy, 1280 x 1024", fps, 60, note);
         bench::At_Most("  show with texture and first frame", first, 150, "ms");
         QFile::remove(texture);
     }
+    Print_Load();
     return bench::Exit_Code();
 }
