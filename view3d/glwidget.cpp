@@ -204,7 +204,7 @@ void glWidget::Create_All_Lists()
 
 void glWidget::Build_Smooth_Facets()
 {
-    Build_Surface_Facets(design, false, topBox->isChecked(), bottomBox->isChecked(),
+    Build_Drawn_Surface_Facets(design, false, topBox->isChecked(), bottomBox->isChecked(),
                          Drawable_Canopy_Color(canopy_color), smoothFacets, &openingLines);
     smoothBuilt = true;
     listsStale = true;
@@ -212,7 +212,7 @@ void glWidget::Build_Smooth_Facets()
 
 void glWidget::Build_Inflated_Facets()
 {
-    Build_Surface_Facets(design, true, topBox->isChecked(), bottomBox->isChecked(),
+    Build_Drawn_Surface_Facets(design, true, topBox->isChecked(), bottomBox->isChecked(),
                          Drawable_Canopy_Color(canopy_color), inflatedFacets, &openingLines);
     inflatedBuilt = true;
     listsStale = true;

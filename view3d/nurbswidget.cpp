@@ -52,11 +52,9 @@ NurbsWidget::NurbsWidget(QWidget *parent)
 
 NurbsWidget::~NurbsWidget()
 {
-    if ((texture_id || canopy_list) && isValid()) {
+    if (texture_id && isValid()) {
         makeCurrent();
         Release_Texture();
-        if (canopy_list)
-            glDeleteLists(canopy_list, 1);
         doneCurrent();
     }
     if (renderer)
@@ -141,7 +139,6 @@ void NurbsWidget::initializeGL()
 {
     // A new context holds no texture and no list of the old one.
     texture_id = 0;
-    canopy_list = 0;
     canopy_list_valid = false;
     texture_ok = false;
     Load_Colors();
@@ -187,8 +184,6 @@ void NurbsWidget::reinitialize()
     if (isValid()) {
         makeCurrent();
         Release_Texture();
-        if (canopy_list)
-            glDeleteLists(canopy_list, 1);
         initializeGL();
         doneCurrent();
     }
@@ -228,25 +223,155 @@ void NurbsWidget::Draw_Textured_Canopy()
     if (canopy_list_scale != viewScale())
         canopy_list_valid = false;
     if (!canopy_list_valid) {
-        if (!canopy_list)
-            canopy_list = glGenLists(1);
-        if (canopy_list) {
-            glNewList(canopy_list, GL_COMPILE);
-            Draw_Canopy_Half();
-            glEndList();
-            canopy_list_valid = true;
-            canopy_list_scale = viewScale();
-        }
+        Tessellate_Canopy_Half();
+        canopy_list_valid = true;
+        canopy_list_scale = viewScale();
     }
     for (int half = 0; half < 2; ++half) {
         if (half)
             glScaled(1, -1, 1);
-        if (canopy_list_valid)
-            glCallList(canopy_list);
+        if (canopy.corners())
+            Draw_Canopy_Triangles();
         else
             Draw_Canopy_Half();
     }
     glDisable(GL_TEXTURE_2D);
+}
+
+namespace {
+// What the renderer hands out while it tessellates: the primitive under way, its
+// corners, and the normal and texture coordinates that go with the next corner.
+struct Tessellation {
+    CanopyTriangles *out = nullptr;
+    GLenum mode = GL_TRIANGLES;
+    CanopyTriangles corners;
+    float normal[3] = {0, 0, 1};
+    float tex[2] = {0, 0};
+};
+
+void Put(QVector<float> &to, const float *from, int n)
+{
+    for (int k = 0; k < n; ++k)
+        to.append(from[k]);
+}
+
+void Put_Corner(CanopyTriangles &to, const CanopyTriangles &from, int k)
+{
+    Put(to.vertices, from.vertices.constData() + 3 * k, 3);
+    Put(to.normals, from.normals.constData() + 3 * k, 3);
+    Put(to.texCoords, from.texCoords.constData() + 2 * k, 2);
+}
+
+void Put_Triangle(CanopyTriangles &to, const CanopyTriangles &from, int a, int b, int c)
+{
+    Put_Corner(to, from, a);
+    Put_Corner(to, from, b);
+    Put_Corner(to, from, c);
+}
+
+void Tess_Begin(GLenum mode, void *data)
+{
+    auto *t = static_cast<Tessellation *>(data);
+    t->mode = mode;
+    t->corners.clear();
+}
+
+void Tess_Normal(GLfloat *n, void *data)
+{
+    auto *t = static_cast<Tessellation *>(data);
+    std::copy(n, n + 3, t->normal);
+}
+
+void Tess_Tex_Coord(GLfloat *c, void *data)
+{
+    auto *t = static_cast<Tessellation *>(data);
+    std::copy(c, c + 2, t->tex);
+}
+
+void Tess_Vertex(GLfloat *v, void *data)
+{
+    auto *t = static_cast<Tessellation *>(data);
+    Put(t->corners.vertices, v, 3);
+    Put(t->corners.normals, t->normal, 3);
+    Put(t->corners.texCoords, t->tex, 2);
+}
+
+// The primitive as triangles, each turning the way GL would have drawn it.
+void Tess_End(void *data)
+{
+    auto *t = static_cast<Tessellation *>(data);
+    const CanopyTriangles &c = t->corners;
+    CanopyTriangles &out = *t->out;
+    const int n = c.corners();
+    switch (t->mode) {
+    case GL_TRIANGLES:
+        for (int k = 0; k + 2 < n; k += 3)
+            Put_Triangle(out, c, k, k + 1, k + 2);
+        break;
+    case GL_TRIANGLE_STRIP:
+        for (int k = 2; k < n; ++k) {
+            if (k % 2)
+                Put_Triangle(out, c, k - 1, k - 2, k);
+            else
+                Put_Triangle(out, c, k - 2, k - 1, k);
+        }
+        break;
+    case GL_TRIANGLE_FAN:
+    case GL_POLYGON:
+        for (int k = 2; k < n; ++k)
+            Put_Triangle(out, c, 0, k - 1, k);
+        break;
+    case GL_QUAD_STRIP:
+        for (int k = 0; k + 3 < n; k += 2) {
+            Put_Triangle(out, c, k, k + 1, k + 3);
+            Put_Triangle(out, c, k, k + 3, k + 2);
+        }
+        break;
+    case GL_QUADS:
+        for (int k = 0; k + 3 < n; k += 4) {
+            Put_Triangle(out, c, k, k + 1, k + 2);
+            Put_Triangle(out, c, k, k + 2, k + 3);
+        }
+        break;
+    default:   // points and lines: not part of a filled surface
+        break;
+    }
+    t->corners.clear();
+}
+}
+
+void NurbsWidget::Tessellate_Canopy_Half()
+{
+    // The renderer samples the surface as it would draw it now (it reads the current
+    // matrices), but hands the triangles here: they are drawn in one call per half
+    // instead of being evaluated again, strip by strip, at every frame.
+    canopy.clear();
+    Tessellation t;
+    t.out = &canopy;
+    gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_TESSELLATOR);
+    gluNurbsCallbackData(renderer, &t);
+    gluNurbsCallback(renderer, GLU_NURBS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&Tess_Begin));
+    gluNurbsCallback(renderer, GLU_NURBS_NORMAL_DATA, reinterpret_cast<_GLUfuncptr>(&Tess_Normal));
+    gluNurbsCallback(renderer, GLU_NURBS_TEXTURE_COORD_DATA, reinterpret_cast<_GLUfuncptr>(&Tess_Tex_Coord));
+    gluNurbsCallback(renderer, GLU_NURBS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&Tess_Vertex));
+    gluNurbsCallback(renderer, GLU_NURBS_END_DATA, reinterpret_cast<_GLUfuncptr>(&Tess_End));
+    Draw_Canopy_Half();
+    gluNurbsCallbackData(renderer, nullptr);
+    gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_RENDERER);
+}
+
+void NurbsWidget::Draw_Canopy_Triangles()
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, canopy.vertices.constData());
+    glNormalPointer(GL_FLOAT, 0, canopy.normals.constData());
+    glTexCoordPointer(2, GL_FLOAT, 0, canopy.texCoords.constData());
+    glDrawArrays(GL_TRIANGLES, 0, canopy.corners());
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void NurbsWidget::Draw_Canopy_Half()

@@ -8,11 +8,26 @@
 #include "view3d/orbitview.h"
 
 #include <QColor>
+#include <QVector>
 #include <QOpenGLWidget>
 
 #include <memory>
 
 struct GLUnurbs;
+
+// Triangles as the NURBS renderer hands them out, three corners each.
+struct CanopyTriangles {
+    QVector<float> vertices;    // 3 floats per corner
+    QVector<float> normals;     // 3 floats per corner
+    QVector<float> texCoords;   // 2 floats per corner
+    int corners() const { return int(vertices.size() / 3); }
+    void clear()
+    {
+        vertices.clear();
+        normals.clear();
+        texCoords.clear();
+    }
+};
 
 class NurbsWidget : public QOpenGLWidget, public OrbitView<NurbsWidget> {
     Q_OBJECT
@@ -75,8 +90,11 @@ private:
     LineBatch groupLines;
     LineBatch riserLines;
     GLUnurbs *renderer = nullptr;
-    // The tessellated half canopy, kept until the net, the texture or the scale changes.
-    unsigned int canopy_list = 0;
+    // The tessellated half canopy as triangles (position, normal, texture
+    // coordinates per corner), kept until the net, the texture or the scale changes.
     bool canopy_list_valid = false;
     double canopy_list_scale = 0;
+    CanopyTriangles canopy;
+    void Tessellate_Canopy_Half();
+    void Draw_Canopy_Triangles();
 };

@@ -81,6 +81,13 @@ void FacetList::clear()
     colors.clear();
 }
 
+void FacetList::Reserve(int facets)
+{
+    vertices.reserve(12 * qsizetype(facets));
+    normals.reserve(12 * qsizetype(facets));
+    colors.reserve(16 * qsizetype(facets));
+}
+
 void FacetList::Append(const Facet &f)
 {
     Put3(vertices, f.v1);
@@ -168,8 +175,112 @@ void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy
     }
 }
 
-void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom, const QColor &canopy,
-                          FacetList &out, LineBatch *openings)
+namespace {
+// Whether the step of chord stations j..j+2 of cell i is one full step of facets:
+// not in the cell opening, not cut short at its front edge, not started at its rear edge.
+bool Full_Step(const DesignData *d, int i, int j)
+{
+    const int o1 = d->rowStations[0][i];
+    const int o2 = d->rowStations[1][i];
+    if (j < o2 && o2 < j + 2)
+        return false;
+    return (j >= o2 && j >= o1) || j + 2 <= o1;
+}
+
+bool Nose_Coloured(const DesignData *d, int i, int b)
+{
+    if (!d->noseLineOn)
+        return false;
+    const int o1 = d->rowStations[0][i];
+    return b >= std::min(d->noseLineStation, o1) && b <= std::max(d->noseLineStation, o1);
+}
+
+// Sine of the largest angle the drawn facets may turn from the surface they stand for.
+constexpr float MERGE_SINE = 0.0175f;   // one degree
+// The most steps of two stations drawn as one facet.
+constexpr int MERGE_STEPS = 16;
+
+// Whether the steps a..c of every cell and section can be drawn as one facet: the
+// points left out lie on the chord from a to c within a small share of its length,
+// and every small facet's normal turns from the large one's by less than the limit.
+// The step just added (the last) is looked at first: it is the one likely to fail.
+bool Steps_Merge(const QVector3D (*S)[MAX_RIBS][STATIONS], int cells, int a, int c)
+{
+    const float sine2 = MERGE_SINE * MERGE_SINE;
+    for (int i = 0; i < cells; ++i) {
+        for (int k = 0; k < SECTIONS; ++k) {
+            const QVector3D *row = S[k][i];
+            const QVector3D chord = row[c] - row[a];
+            const float chord2 = chord.lengthSquared();
+            for (int m = c - 2; m > a; m -= 2)
+                if (QVector3D::crossProduct(row[m] - row[a], chord).lengthSquared() > sine2 * chord2 * chord2)
+                    return false;
+        }
+        for (int k = 0; k < SECTIONS - 1; ++k) {
+            const QVector3D *p = S[k][i];
+            const QVector3D *q = S[k + 1][i];
+            const QVector3D large = QVector3D::crossProduct(p[a] - q[c], p[c] - q[a]);
+            const float large2 = large.lengthSquared();
+            if (!(large2 > 0))
+                return false;
+            for (int m = c - 2; m >= a; m -= 2) {
+                const QVector3D small = QVector3D::crossProduct(p[m] - q[m + 2], p[m + 2] - q[m]);
+                const float small2 = small.lengthSquared();
+                if (small2 > 0
+                    && (QVector3D::dotProduct(small, large) <= 0
+                        || QVector3D::crossProduct(small, large).lengthSquared() > sine2 * small2 * large2))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The chord stations at which the drawn facets of every cell begin and end: every
+// second station where the surface curves, fewer where it runs flat. Openings,
+// short steps, colour changes and the change of side keep all their stations, and
+// every cell has the same stations, so that neighbouring cells meet edge to edge.
+QVector<int> Drawn_Stations(const DesignData *d, bool inflated, bool top, bool bottom, bool merge)
+{
+    QVector<int> stations;
+    // Each station but the last begins a step; the last step begins at 998.
+    if (!merge) {
+        for (int j = 0; j <= 1000; j += 2)
+            stations.append(j);
+        return stations;
+    }
+    const int cells = d->lastRib;
+    const int le = d->leStation[1];
+    // fixed[j]: station j (even) ends a step; plain[j]: the step from j may be merged.
+    bool fixed[1000] = {};
+    bool plain[1000] = {};
+    for (int j = 0; j <= 998; j += 2) {
+        plain[j] = j + 2 <= 996;
+        for (int i = 0; i < cells && plain[j]; ++i)
+            plain[j] = Full_Step(d, i, j) && Nose_Coloured(d, i, j) == Nose_Coloured(d, i, j + 2);
+        if (j >= 2 && Surface_Station_Selected(top, bottom, le, j) != Surface_Station_Selected(top, bottom, le, j - 2))
+            fixed[j] = true;
+    }
+    const QVector3D(*S)[MAX_RIBS][STATIONS] = inflated ? d->inflatedShape : d->smoothShape;
+    int a = 0;
+    stations.append(0);
+    while (a < 998) {
+        int c = a + 2;
+        if (plain[a]) {
+            // The longest run of plain steps from a that draws as one facet.
+            while (c < a + 2 * MERGE_STEPS && plain[c] && !fixed[c] && c + 2 <= 996
+                   && Steps_Merge(S, cells, a, c + 2))
+                c += 2;
+        }
+        stations.append(c);
+        a = c;
+    }
+    stations.append(1000);
+    return stations;
+}
+
+void Build_Facets(const DesignData *d, bool inflated, bool top, bool bottom, const QColor &canopy,
+                  FacetList &out, LineBatch *openings, bool merge)
 {
     out.clear();
     if (openings)
@@ -178,13 +289,20 @@ void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bot
         return;
     const int le = d->leStation[1];
     const float s = float(MODEL_SCALE);
+    const QVector<int> stations = Drawn_Stations(d, inflated, top, bottom, merge);
+    out.Reserve(8 * d->lastRib * int(stations.size()));
     for (int i = 0; i < d->lastRib; ++i) {
         const int o1 = d->rowStations[0][i];
         const int o2 = d->rowStations[1][i];
         bool inOpening = false;
-        for (int j = 0; j <= 998; j += 2) {
+        for (qsizetype n = 0; n + 1 < stations.size(); ++n) {
+            const int j = stations[n];
             if (!Surface_Station_Selected(top, bottom, le, j))
                 continue;
+            if (stations[n + 1] - j > 2) {   // merged steps, full in every cell
+                Add_Surface_Facets(d, inflated, canopy, i, j, stations[n + 1] - j, out);
+                continue;
+            }
             const int start = (j < o2 && o2 < j + 2) ? o2 : j;
             if (j >= o2 && j >= o1) {
                 Add_Surface_Facets(d, inflated, canopy, i, start, 2, out);
@@ -207,6 +325,19 @@ void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bot
             openings->Add(P(i, o1), P(i + 1, o1), c);
         }
     }
+}
+}
+
+void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom, const QColor &canopy,
+                          FacetList &out, LineBatch *openings)
+{
+    Build_Facets(d, inflated, top, bottom, canopy, out, openings, false);
+}
+
+void Build_Drawn_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom, const QColor &canopy,
+                                FacetList &out, LineBatch *openings)
+{
+    Build_Facets(d, inflated, top, bottom, canopy, out, openings, true);
 }
 
 QVector<float> Rib_Point_Cloud(const DesignData *d)

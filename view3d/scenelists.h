@@ -46,6 +46,7 @@ struct FacetList {
 
     int size() const { return int(vertices.size() / 12); }
     void clear();
+    void Reserve(int facets);
     void Append(const Facet &f);
     Facet At(int k) const;
 };
@@ -63,7 +64,13 @@ struct LineBatch {
 // `openings` is given it receives the outline of each cell opening.
 void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom,
                           const QColor &canopy, FacetList &out, LineBatch *openings = nullptr);
-// The facets of one step of two stations of cell i.
+// The same surface as the view draws it: where steps of two stations lie so
+// nearly in one plane that the picture can hardly tell (within one degree),
+// several are drawn as one facet; the same stations in every cell.
+void Build_Drawn_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom,
+                                const QColor &canopy, FacetList &out, LineBatch *openings = nullptr);
+// The facets of one step of w stations from station b of cell i (two, or fewer
+// at an opening's edge; more where the view draws several steps as one).
 void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy, int i, int b, int w,
                         FacetList &out);
 
