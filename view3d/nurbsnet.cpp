@@ -121,20 +121,97 @@ QByteArray Texture_Bytes(const QImage &image)
 {
     const QImage img = image.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
-    QByteArray out;
-    out.resize(qsizetype(w) * h * 3);
+    QByteArray out(qsizetype(w) * h * 3, Qt::Uninitialized);
     uchar *p = reinterpret_cast<uchar *>(out.data());
     auto over_white = [](int c, int a) { return uchar((c * a + 255 * (255 - a) + 127) / 255); };
     for (int y = h - 1; y >= 0; --y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int a = qAlpha(line[x]);
-            *p++ = over_white(qRed(line[x]), a);
-            *p++ = over_white(qGreen(line[x]), a);
-            *p++ = over_white(qBlue(line[x]), a);
+            const QRgb px = line[x];
+            const int a = qAlpha(px);
+            if (a == 255) {   // the common cases, as the sum gives them
+                *p++ = uchar(qRed(px));
+                *p++ = uchar(qGreen(px));
+                *p++ = uchar(qBlue(px));
+            } else if (a == 0) {
+                *p++ = 255;
+                *p++ = 255;
+                *p++ = 255;
+            } else {
+                *p++ = over_white(qRed(px), a);
+                *p++ = over_white(qGreen(px), a);
+                *p++ = over_white(qBlue(px), a);
+            }
         }
     }
     return out;
+}
+
+namespace {
+// A pixel laid over white by its alpha, made opaque.
+inline QRgb Over_White(QRgb px)
+{
+    const int a = qAlpha(px);
+    if (a == 255)   // the common cases, as the sum below gives them
+        return px;
+    if (a == 0)
+        return 0xffffffffu;
+    auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    return qRgba(over(qRed(px)), over(qGreen(px)), over(qBlue(px)), 255);
+}
+}
+
+QImage Texture_Image(QImage image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    // Rows swapped from the ends inward, each pixel laid over white on the way.
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        QRgb *top = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb *bottom = reinterpret_cast<QRgb *>(image.scanLine(h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb t = Over_White(top[x]);
+            top[x] = Over_White(bottom[x]);
+            bottom[x] = t;
+        }
+    }
+    return image;
+}
+
+QList<QImage> Texture_Mipmaps(const QImage &image)
+{
+    QList<QImage> levels;
+    auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (image.format() != QImage::Format_ARGB32 || !power_of_two(image.width()) || !power_of_two(image.height()))
+        return levels;
+    QImage from = image;
+    while (from.width() > 1 || from.height() > 1) {
+        const int w = from.width(), h = from.height();
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        QImage level(nw, nh, QImage::Format_ARGB32);
+        if (w > 1 && h > 1) {
+            for (int y = 0; y < nh; ++y) {
+                const uchar *a = from.constScanLine(2 * y);
+                const uchar *b = from.constScanLine(2 * y + 1);
+                uchar *d = level.scanLine(y);
+                for (int x = 0; x < nw; ++x, a += 8, b += 8)
+                    for (int c = 0; c < 4; ++c)
+                        *d++ = uchar((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+            }
+        } else {   // one row or one column: pairs along it
+            for (int k = 0; k < std::max(nw, nh); ++k) {
+                const QRgb p = from.pixel(w > 1 ? 2 * k : 0, h > 1 ? 2 * k : 0);
+                const QRgb q = from.pixel(w > 1 ? 2 * k + 1 : 0, h > 1 ? 2 * k + 1 : 0);
+                level.setPixel(w > 1 ? k : 0, h > 1 ? k : 0,
+                               qRgba((qRed(p) + qRed(q)) / 2, (qGreen(p) + qGreen(q)) / 2,
+                                     (qBlue(p) + qBlue(q)) / 2, (qAlpha(p) + qAlpha(q)) / 2));
+            }
+        }
+        levels.append(level);
+        from = level;
+    }
+    return levels;
 }
 
 void Build_Textured_View_Lines(BridleData &copy, int activeGroups, LineBatch &groups, LineBatch &risers)

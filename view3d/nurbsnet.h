@@ -68,6 +68,19 @@ bool Build_Nurbs_Net(const DesignData *d, NurbsNet &net);
 // transparent pixel gives white, an opaque one its own colour.
 QByteArray Texture_Bytes(const QImage &image);
 
+// The same texture as Texture_Bytes as an opaque 32-bit image (Format_ARGB32,
+// alpha 255), the form the GL driver takes without converting it: rows from
+// the image's last row to its first, each pixel laid over white by its alpha.
+// The image handed in is converted in place when it is not shared.
+QImage Texture_Image(QImage image);
+
+// The smaller levels of a texture image (Format_ARGB32) whose sides are powers
+// of two: each level halves the one before, every channel the rounded mean of
+// the four pixels it covers (of two, once a side is down to one pixel), as the
+// GL utility library halves them; down to one pixel. Empty when a side is no
+// power of two or the image has another format.
+QList<QImage> Texture_Mipmaps(const QImage &image);
+
 // The lines of the textured view from a bridle copy (whose working lists are
 // rebuilt from the fixed arrays here): line-group slots 1..4 in (0.2 k,
 // 1 - 0.2 k, 1), slot 5 red; risers blue, except those whose child node is

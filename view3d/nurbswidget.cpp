@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -115,10 +117,41 @@ bool NurbsWidget::Upload_Texture()
         || !image.load(App_State()->outputFolder + QStringLiteral("/texture_image.png")) || image.isNull())
         return false;
     // Uncoloured (transparent) areas show white, coloured ones their own colour.
-    const QByteArray bytes = Texture_Bytes(image);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width(), image.height(), GL_RGB,
-                                          GL_UNSIGNED_BYTE, bytes.constData());
+    const QImage texture = Texture_Image(std::move(image));
+    // Sides that are powers of two (the design image's): the levels are halved here
+    // as the GL utility library halves them, and handed over in the driver's own
+    // pixel order, which it copies without converting.
+    const QList<QImage> levels = Texture_Mipmaps(texture);
+    GLint built = 0;
+    if (levels.isEmpty()) {
+        // Other sizes: the library scales and halves them (rows back in the file's order first).
+        const QByteArray bytes = Texture_Bytes(texture.mirrored(false, true));
+        built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, texture.width(), texture.height(), GL_RGB, GL_UNSIGNED_BYTE,
+                                  bytes.constData());
+    } else {
+        for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
+        }   // errors of earlier calls are not this upload's
+        // The whole chain is laid out at once where the driver can: given level by
+        // level, it would lay the texture out again as the levels come in.
+        QOpenGLContext *gl = QOpenGLContext::currentContext();
+        const bool storage = gl && !gl->isOpenGLES()
+                             && (gl->format().version() >= qMakePair(4, 2)
+                                 || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
+        if (storage)
+            gl->extraFunctions()->glTexStorage2D(GL_TEXTURE_2D, GLsizei(levels.size() + 1), GL_RGBA8,
+                                                 texture.width(), texture.height());
+        for (int k = 0; k <= levels.size(); ++k) {
+            const QImage &level = k ? levels[k - 1] : texture;
+            if (storage)
+                glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                                level.constBits());
+            else
+                glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width(), level.height(), 0, GL_BGRA,
+                             GL_UNSIGNED_BYTE, level.constBits());
+        }
+        built = glGetError() == GL_NO_ERROR ? 0 : 1;
+    }
     Set_Texture_Parameters();
     return built == 0;
 }

@@ -10,7 +10,12 @@
 #include "ui/designfileservice.h"
 #include "ui/dialogseam.h"
 #include "view3d/displaycolors.h"
+#include "view3d/nurbsnet.h"
 #include "view3d/nurbswidget.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <QRandomGenerator>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -161,6 +166,70 @@ private slots:
         QCOMPARE(fresh.viewScale(), 0.45);
         QCOMPARE(fresh.objectName(), QStringLiteral("nurbswidget"));
         QVERIFY(!fresh.Texture_Ok());   // never shown
+    }
+
+    // The texture's smaller levels are the ones the GL utility library builds from
+    // the same pixels, byte for byte, read back from GL level by level.
+    void textureLevelsAsTheLibraryBuildsThem_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("square") << 64 << 64;
+        QTest::newRow("wide") << 32 << 4;
+        QTest::newRow("tall") << 2 << 16;
+        QTest::newRow("one row") << 8 << 1;
+    }
+
+    void textureLevelsAsTheLibraryBuildsThem()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QImage image(width, height, QImage::Format_ARGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int a = (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : int(random.bounded(256));
+                image.setPixel(x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), a));
+            }
+        const QByteArray bytes = Texture_Bytes(image);
+        const QImage texture = Texture_Image(image);
+        // The opaque image holds the same colours, rows in the same order.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = texture.pixel(x, y);
+                const char *b = bytes.constData() + 3 * (y * width + x);
+                QCOMPARE(qAlpha(p), 255);
+                QCOMPARE(QColor(qRed(p), qGreen(p), qBlue(p)), QColor(quint8(b[0]), quint8(b[1]), quint8(b[2])));
+            }
+        const QList<QImage> levels = Texture_Mipmaps(texture);
+        int count = 0;
+        for (int w = width, h = height; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+            ++count;
+        QCOMPARE(int(levels.size()), count);
+
+        view->makeCurrent();
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        QCOMPARE(gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.constData()), 0);
+        for (int k = 0; k < count; ++k) {
+            const QImage &level = levels[k];
+            QByteArray library(3 * level.width() * level.height(), 0);
+            glGetTexImage(GL_TEXTURE_2D, k + 1, GL_RGB, GL_UNSIGNED_BYTE, library.data());
+            for (int y = 0; y < level.height(); ++y)
+                for (int x = 0; x < level.width(); ++x) {
+                    const QRgb p = level.pixel(x, y);
+                    const char *b = library.constData() + 3 * (y * level.width() + x);
+                    QCOMPARE(QColor(qRed(p), qGreen(p), qBlue(p)), QColor(quint8(b[0]), quint8(b[1]), quint8(b[2])));
+                    QCOMPARE(qAlpha(p), 255);
+                }
+        }
+        glDeleteTextures(1, &id);
+        view->doneCurrent();
+        // No power of two: no levels (the library scales such images itself).
+        QVERIFY(Texture_Mipmaps(Texture_Image(QImage(6, 4, QImage::Format_ARGB32))).isEmpty());
     }
 
     // Without a texture file only the bridle shows.

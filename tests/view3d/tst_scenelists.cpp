@@ -8,6 +8,8 @@
 #include "record/recordhelpers.h"
 #include "view3d/scenelists.h"
 
+#include <QSet>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -170,6 +172,94 @@ private slots:
         list.clear();
         Add_Surface_Facets(d.get(), true, Qt::gray, 3, 994, 2, list);
         QVERIFY(Near(V(list.At(0).v2), d->inflatedShape[0][3][996] * s));
+    }
+
+    // The view draws runs of steps that lie nearly in one plane as one facet: on
+    // a made-up surface (x = station, y = cell and section, z = the profile) the
+    // drawn facets cover the same stations as the full ones, once, begin at the
+    // same stations in every cell, and turn less than a degree from each full
+    // facet they stand for; a kink keeps its station.
+    void drawnFacetsStandForTheFull_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("atMost");   // drawn facets per cell and section
+        QTest::newRow("flat") << "flat" << 80;
+        QTest::newRow("kink at 500") << "kink" << 80;
+        QTest::newRow("bend") << "bend" << 500;
+    }
+
+    void drawnFacetsStandForTheFull()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, atMost);
+        auto d = DesignData::Create();
+        *d = *design;
+        Set_Openings(d.get(), 301, 340);
+        auto z = [&](int j) -> float {
+            if (profile == QLatin1String("kink"))
+                return j < 500 ? 0.0f : 0.5f * (j - 500);
+            if (profile == QLatin1String("bend"))   // a parabola, most curved at station 0
+                return float(j) * float(j) / 400.0f;
+            return 0.0f;
+        };
+        for (int k = 0; k < SECTIONS; ++k)
+            for (int i = 0; i < d->lastRib; ++i)
+                for (int j = 0; j < STATIONS; ++j)
+                    d->smoothShape[k][i][j] = QVector3D(j, 100.0f * i + 12.5f * k, z(j));
+        FacetList full, drawn;
+        Build_Surface_Facets(d.get(), false, true, true, Qt::gray, full);
+        Build_Drawn_Surface_Facets(d.get(), false, true, true, Qt::gray, drawn);
+        QVERIFY(drawn.size() > 0);
+        QVERIFY2(drawn.size() <= atMost * 8 * d->lastRib, qPrintable(QString::number(drawn.size())));
+
+        // A facet's cell, section and chord stations, read from its corners.
+        const float s = float(MODEL_SCALE);
+        struct Step {
+            int cell, section, b, e;
+            QVector3D normal;
+        };
+        auto steps = [&](const FacetList &list) {
+            QVector<Step> out;
+            for (int n = 0; n < list.size(); ++n) {
+                const Facet f = list.At(n);
+                const int cell = int(std::floor(f.v1[1] / s / 100 + 1e-3));
+                const int section = int(std::lround((f.v1[1] / s - 100.0f * cell) / 12.5f));
+                out.append({cell, section, int(std::lround(f.v1[0] / s)), int(std::lround(f.v2[0] / s)), V(f.normal)});
+            }
+            return out;
+        };
+        const QVector<Step> fine = steps(full), coarse = steps(drawn);
+        QSet<int> starts[MAX_RIBS];
+        for (const Step &c : coarse) {
+            QVERIFY(c.e >= c.b);
+            if (c.section == 0)
+                starts[c.cell].insert(c.b);
+            // The full facets inside this one: they tile it exactly and turn little from it.
+            int covered = 0;
+            for (const Step &f : fine) {
+                if (f.cell != c.cell || f.section != c.section || f.b < c.b || f.e > c.e || (f.b == c.b && f.e != c.e && c.e == c.b))
+                    continue;
+                if (f.e == f.b && c.e != c.b)
+                    continue;
+                covered += f.e - f.b;
+                if (f.normal.length() > 0 && c.normal.length() > 0) {
+                    const float cosine = QVector3D::dotProduct(f.normal.normalized(), c.normal.normalized());
+                    QVERIFY2(cosine > std::cos(qDegreesToRadians(1.0f)) - 1e-6f,
+                             qPrintable(QStringLiteral("%1..%2 of cell %3").arg(c.b).arg(c.e).arg(c.cell)));
+                }
+            }
+            QCOMPARE(covered, c.e - c.b);
+        }
+        int fineLength = 0, coarseLength = 0;
+        for (const Step &f : fine)
+            fineLength += f.e - f.b;
+        for (const Step &c : coarse)
+            coarseLength += c.e - c.b;
+        QCOMPARE(coarseLength, fineLength);
+        for (int i = 1; i < d->lastRib; ++i)
+            QCOMPARE(starts[i], starts[0]);
+        if (profile == QLatin1String("kink"))
+            QVERIFY(starts[0].contains(500));
     }
 
     void sidesAndNoSides()
