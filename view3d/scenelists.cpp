@@ -196,7 +196,7 @@ bool Nose_Coloured(const DesignData *d, int i, int b)
 }
 
 // Sine of the largest angle the drawn facets may turn from the surface they stand for.
-constexpr float MERGE_SINE = 0.0175f;   // one degree
+constexpr float MERGE_SINE = 0.0262f;   // a degree and a half
 // The most steps of two stations drawn as one facet.
 constexpr int MERGE_STEPS = 16;
 

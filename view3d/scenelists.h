@@ -65,7 +65,7 @@ struct LineBatch {
 void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom,
                           const QColor &canopy, FacetList &out, LineBatch *openings = nullptr);
 // The same surface as the view draws it: where steps of two stations lie so
-// nearly in one plane that the picture can hardly tell (within one degree),
+// nearly in one plane that the picture can hardly tell (within a degree and a half),
 // several are drawn as one facet; the same stations in every cell.
 void Build_Drawn_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom,
                                 const QColor &canopy, FacetList &out, LineBatch *openings = nullptr);

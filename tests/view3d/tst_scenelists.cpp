@@ -177,7 +177,7 @@ private slots:
     // The view draws runs of steps that lie nearly in one plane as one facet: on
     // a made-up surface (x = station, y = cell and section, z = the profile) the
     // drawn facets cover the same stations as the full ones, once, begin at the
-    // same stations in every cell, and turn less than a degree from each full
+    // same stations in every cell, and turn less than 1.5 degrees from each full
     // facet they stand for; a kink keeps its station.
     void drawnFacetsStandForTheFull_data()
     {
@@ -244,7 +244,7 @@ private slots:
                 covered += f.e - f.b;
                 if (f.normal.length() > 0 && c.normal.length() > 0) {
                     const float cosine = QVector3D::dotProduct(f.normal.normalized(), c.normal.normalized());
-                    QVERIFY2(cosine > std::cos(qDegreesToRadians(1.0f)) - 1e-6f,
+                    QVERIFY2(cosine > std::cos(qDegreesToRadians(1.5f)) - 1e-6f,
                              qPrintable(QStringLiteral("%1..%2 of cell %3").arg(c.b).arg(c.e).arg(c.cell)));
                 }
             }
