@@ -114,13 +114,22 @@ template <class Body> void Parallel_Rows(int count, int threads, int chunk, cons
 // part of the wing's largest circulation is reported.
 constexpr double kAgainstLoad = 0.01;
 
-// The closure of an open end whose pressure reaches this many times the
-// largest on the input's own panels is not resolved: a section too thin for
-// its panels at a tip (a 2 % section at 40 panels round it gave Cp down to
-// -760 on the closure and the lift of an arched wing a sixth of its strips').
-// On sections of 4 % and more the closure's extreme stays below twice the
-// surface's.
-constexpr double kUnresolvedClosure = 3.0;
+// The closures of open ends whose pressure, averaged over their area (as a
+// size, whatever its sign), reaches this part of the largest on the input's
+// own panels are not resolved: a section too thin for its panels at a tip (a
+// 2 % section at 40 panels round it gave Cp down to -2800 on the closure and
+// an arched wing's lift a sixth of its strips'; on 3 % sections the mean came
+// to 0.7 to 1.8 times the surface's largest). On sections of 4 % and more it
+// stays below a third.
+constexpr double kUnresolvedClosure = 0.5;
+// Unresolved closures are reported where their lift reaches this part of the
+// lift of the input's own panels. Resolved, the suction on an arched wing's
+// flat tip faces takes 1.5 to 3.5 % of it (5.2 % on 18 % sections arched by
+// 80 degrees at 4 degrees of incidence); the template's small tips (6.5 %
+// thick) are not resolved at 40 points round the section, nor are thick tips
+// on few strips at high incidence, but their lift stays within 0.8 and 2.4 %
+// of the surface's.
+constexpr double kClosureLift = 0.05;
 
 // The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
 // s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
@@ -1509,27 +1518,30 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
         return false;
     }
     // The condition estimate reads the factors while the cases are solved with
-    // them: on a thread of its own.
+    // them and their loads computed (a fifth of a second on the inflated
+    // canopy's matrix): on a thread of its own, its verdict taken before any
+    // result is.
     double rcond = 0;
     lapack_int conditionInfo = 0;
-    std::thread condition([&] {
+    struct Joined
+    {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } condition{std::thread([&] {
         std::vector<double> work(4 * static_cast<std::size_t>(n));
         std::vector<lapack_int> iwork(n);
         conditionInfo =
             LAPACKE_dgecon_work(LAPACK_COL_MAJOR, '1', n, matrix.get(), n, norm, &rcond, work.data(), iwork.data());
-    });
+    })};
     info = LAPACKE_dgetrs_work(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.get(), n, pivots.data(), rhs.data(), n);
-    condition.join();
-    if (conditionInfo != 0 || !(rcond > 1e-14)) {
-        error = "the influence matrix is singular to working precision: check the mesh for "
-                "coincident or overlapping panels";
-        return false;
-    }
     if (info != 0) {
         error = "LAPACK dgetrs failed";
         return false;
     }
-    matrix.reset();
 
     // ---- Surface velocities, pressures and loads.
     sol.normals.resize(panelCount);
@@ -1547,8 +1559,8 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
     const Vec3 origin{in.origin[0], in.origin[1], in.origin[2]};
     // the cases one to a thread: per case, whether its pressures are finite,
     // the strips whose load runs against their circulation and the closures'
-    // pressure extreme and lift where they are not resolved (share 0 when
-    // there is too little lift to compare with)
+    // pressure extreme and share of the lift where they are not resolved and
+    // their lift counts
     std::vector<char> finite(caseCount, 1);
     std::vector<std::vector<int>> againstIn(caseCount);
     std::vector<char> unresolvedIn(caseCount, 0);
@@ -1557,7 +1569,7 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
         const double *mu = rhs.data() + static_cast<std::size_t>(c) * n;
         const Vec3 v = freeStream[c];
         Vec3 force, moment, closureForce;
-        double ownExtreme = 0, closureExtreme = 0, closureCp = 0;
+        double ownExtreme = 0, closureExtreme = 0, closureCp = 0, closureArea = 0, closureSize = 0;
         std::vector<Vec3> stripForce(wakeList.size());
         for (int u = 0; u < n; ++u) {
             const PanelShape &s = shapes[u];
@@ -1581,6 +1593,8 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
                 ownExtreme = std::max(ownExtreme, std::fabs(cp));
             } else {
                 closureForce = closureForce + f;
+                closureArea += s.area;
+                closureSize += std::fabs(cp) * s.area;
                 if (std::fabs(cp) > closureExtreme) {
                     closureExtreme = std::fabs(cp);
                     closureCp = cp;
@@ -1598,13 +1612,15 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
         const Vec3 liftAxis{-std::sin(a), 0.0, std::cos(a)};
         k.cdPressure = Dot(force, v) / in.area;
         k.clift = Dot(force, liftAxis) / in.area;
-        if (closureExtreme > kUnresolvedClosure * ownExtreme) {
-            unresolvedIn[c] = 1;
-            closureCpIn[c] = closureCp;
-            // against the own panels' lift
+        if (closureArea > 0 && closureSize > kUnresolvedClosure * ownExtreme * closureArea) {
+            // against the own panels' lift, where there is lift to compare with
             const double lift = std::fabs(Dot(force - closureForce, liftAxis));
-            if (lift > 0.01 * in.area)
-                closureShareIn[c] = std::fabs(Dot(closureForce, liftAxis)) / lift;
+            const double share = std::fabs(Dot(closureForce, liftAxis)) / lift;
+            if (lift > 0.01 * in.area && share > kClosureLift) {
+                unresolvedIn[c] = 1;
+                closureCpIn[c] = closureCp;
+                closureShareIn[c] = share;
+            }
         }
         // The wake's doublet strengths converge more slowly with the chordwise
         // panel count than the pressures do (first order against about second:
@@ -1632,6 +1648,13 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
             k.cdrag = k.cdragWake;
         }
     });
+    condition.thread.join();
+    matrix.reset();
+    if (conditionInfo != 0 || !(rcond > 1e-14)) {
+        error = "the influence matrix is singular to working precision: check the mesh for "
+                "coincident or overlapping panels";
+        return false;
+    }
     std::vector<std::vector<int>> against(wakeList.size()); // the cases in which a strip's load runs against it
     std::vector<int> unresolvedClosure; // the cases in which a closure's pressures run far beyond the surface's
     double closureLowest = 0, closureShare = 0;

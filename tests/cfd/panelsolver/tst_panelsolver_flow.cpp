@@ -636,7 +636,7 @@ void TestPanelSolverFlow::thinTipClosure()
     // arc downwards, takes 1.5 to 3.5 % of the lift. On a section too thin
     // for its panels the closures' pressures run far beyond the surface's
     // (down to Cp -2800 on a 2 % section) and the written lift falls short of
-    // the wake's by 9 % or far more: the solution says so.
+    // the wake's by 9 % or far more at 8 degrees: the solution says so.
     QFETCH(double, thickness);
     QFETCH(int, strips);
     QFETCH(bool, warned);
@@ -676,8 +676,9 @@ void TestPanelSolverFlow::thinTipClosure()
     QCOMPARE(warnings.size(), warned ? 1 : 0);
     if (warned) {
         QVERIFY2(warnings[0].startsWith("the closures of the open ends (the wing tips) carry pressures far beyond any "
-                                        "on the surface at the angles of attack 4 and 8 degrees (Cp down to -"),
+                                        "on the surface at the angle"),
                  qPrintable(warnings[0]));
+        QVERIFY(warnings[0].contains(" 8 degrees (Cp down to -"));
         QVERIFY(warnings[0].endsWith("the section there is too thin for its panels, so the tips' load and the lift are "
                                      "wrong"));
     }
