@@ -110,6 +110,12 @@ template <class Body> void Parallel_Rows(int count, int threads, int chunk, cons
         t.join();
 }
 
+// Unknowns per thread below which more threads make a solution no faster: their
+// start and hand-overs cost more than they share (on a busy machine a canopy of
+// 1,680 unknowns took 10 % longer on 8 threads than on 4, its factorisation a
+// third longer).
+constexpr int kUnknownsPerThread = 400;
+
 // A strip's pressure load that runs against its circulation by more than this
 // part of the wing's largest circulation is reported.
 constexpr double kAgainstLoad = 0.01;
@@ -1451,8 +1457,9 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
     // the processors made a run with all threads five times slower than one with
     // OpenBLAS on one, and on a busy machine OpenBLAS's threads, which wait for
     // each other spinning, made its factorisation with 8 threads 2.6 times
-    // slower than with 4.
-    const int threads = Solver_Threads();
+    // slower than with 4. Each thread gets kUnknownsPerThread unknowns at the
+    // least.
+    const int threads = std::max(1, std::min(Solver_Threads(), n / kUnknownsPerThread));
     Parallel_Rows(n, threads, 8, [&](int i) {
         const Vec3 p = shapes[i].centre;
         double *row = matrix.get() + static_cast<std::size_t>(i) * n;

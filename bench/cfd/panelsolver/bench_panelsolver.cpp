@@ -1,8 +1,8 @@
 // Runs the panelsolver program on canopy meshes of korvane's size: a 40-cell
 // wing meshed at its ribs (smooth) and at four sections per cell (inflated),
 // 40 chord points per section, 13 cases, each with 1, 2, 4 and 8 of the solver's
-// threads (OMP_NUM_THREADS). Reports the best wall time of three runs with the
-// processor time it took, the memory peak and the machine's highest load average
+// threads (OMP_NUM_THREADS). Reports the best wall time of three runs (ten of
+// runs under half a second) with the processor time it took, the memory peak and the machine's highest load average
 // before the runs (on a busy machine the wall times say little); checks the
 // targets with 8 threads and that 8 threads are never slower than 4.
 #include "meshgen.h"
@@ -90,7 +90,10 @@ int main(int argc, char **argv)
             environment.insert("OMP_NUM_THREADS", QString::number(threads));
             double fastest = 1e9, load = 0, cpu = 0;
             bool ok = true;
-            for (int repeat = 0; repeat < 3 && ok; ++repeat) {
+            // short runs more often: on a shared machine their times scatter by
+            // tens of milliseconds
+            int repeats = 0;
+            for (; (repeats < 3 || (repeats < 10 && fastest < 0.5)) && ok; ++repeats) {
                 QProcess process;
                 process.setProcessEnvironment(environment);
                 load = std::max(load, Load_Average());
@@ -111,9 +114,9 @@ int main(int argc, char **argv)
             struct rusage usage;
             getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far
             best[threads] = fastest;
-            std::printf("%-8s %5zu panels, 13 cases, %d thread%s: %6.3f s (best of 3, processor time %.2f s; load "
+            std::printf("%-8s %5zu panels, 13 cases, %d thread%s: %6.3f s (best of %d, processor time %.2f s; load "
                         "average %.2f), memory peak %.0f MB%s\n",
-                        run.name, input.panels.size(), threads, threads == 1 ? " " : "s", fastest, cpu, load,
+                        run.name, input.panels.size(), threads, threads == 1 ? " " : "s", fastest, repeats, cpu, load,
                         usage.ru_maxrss / 1024.0, ok ? "" : " FAILED");
             if (!ok)
                 status = 1;
