@@ -179,21 +179,28 @@ QImage Texture_Image(QImage image)
     return image;
 }
 
-QList<QImage> Texture_Mipmaps(const QImage &image)
+bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
 {
-    QList<QImage> levels;
     auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    if (image.format() != QImage::Format_ARGB32 || !power_of_two(image.width()) || !power_of_two(image.height()))
-        return levels;
-    QImage from = image;
-    while (from.width() > 1 || from.height() > 1) {
-        const int w = from.width(), h = from.height();
+    if (image.format() != QImage::Format_ARGB32 || !power_of_two(image.width()) || !power_of_two(image.height())
+        || image.size() == QSize(1, 1)) {
+        levels.clear();
+        return false;
+    }
+    int count = 0;
+    for (int w = image.width(), h = image.height(); w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+        ++count;
+    levels.resize(count);
+    const QImage *from = &image;
+    for (QImage &level : levels) {
+        const int w = from->width(), h = from->height();
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        QImage level(nw, nh, QImage::Format_ARGB32);
+        if (level.size() != QSize(nw, nh) || level.format() != QImage::Format_ARGB32)
+            level = QImage(nw, nh, QImage::Format_ARGB32);
         if (w > 1 && h > 1) {
             for (int y = 0; y < nh; ++y) {
-                const uchar *a = from.constScanLine(2 * y);
-                const uchar *b = from.constScanLine(2 * y + 1);
+                const uchar *a = from->constScanLine(2 * y);
+                const uchar *b = from->constScanLine(2 * y + 1);
                 uchar *d = level.scanLine(y);
                 for (int x = 0; x < nw; ++x, a += 8, b += 8)
                     for (int c = 0; c < 4; ++c)
@@ -201,17 +208,16 @@ QList<QImage> Texture_Mipmaps(const QImage &image)
             }
         } else {   // one row or one column: pairs along it
             for (int k = 0; k < std::max(nw, nh); ++k) {
-                const QRgb p = from.pixel(w > 1 ? 2 * k : 0, h > 1 ? 2 * k : 0);
-                const QRgb q = from.pixel(w > 1 ? 2 * k + 1 : 0, h > 1 ? 2 * k + 1 : 0);
+                const QRgb p = from->pixel(w > 1 ? 2 * k : 0, h > 1 ? 2 * k : 0);
+                const QRgb q = from->pixel(w > 1 ? 2 * k + 1 : 0, h > 1 ? 2 * k + 1 : 0);
                 level.setPixel(w > 1 ? k : 0, h > 1 ? k : 0,
                                qRgba((qRed(p) + qRed(q)) / 2, (qGreen(p) + qGreen(q)) / 2,
                                      (qBlue(p) + qBlue(q)) / 2, (qAlpha(p) + qAlpha(q)) / 2));
             }
         }
-        levels.append(level);
-        from = level;
+        from = &level;
     }
-    return levels;
+    return true;
 }
 
 void Build_Textured_View_Lines(BridleData &copy, int activeGroups, LineBatch &groups, LineBatch &risers)

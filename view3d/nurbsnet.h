@@ -77,9 +77,10 @@ QImage Texture_Image(QImage image);
 // The smaller levels of a texture image (Format_ARGB32) whose sides are powers
 // of two: each level halves the one before, every channel the rounded mean of
 // the four pixels it covers (of two, once a side is down to one pixel), as the
-// GL utility library halves them; down to one pixel. Empty when a side is no
-// power of two or the image has another format.
-QList<QImage> Texture_Mipmaps(const QImage &image);
+// GL utility library halves them; down to one pixel. Images already in
+// `levels` are written over where they have the right size. False (and no
+// levels) when a side is no power of two or the image has another format.
+bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels);
 
 // The lines of the textured view from a bridle copy (whose working lists are
 // rebuilt from the fixed arrays here): line-group slots 1..4 in (0.2 k,

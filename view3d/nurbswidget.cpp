@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -103,57 +104,74 @@ void NurbsWidget::Release_Texture()
     if (texture_id)
         glDeleteTextures(1, &texture_id);
     texture_id = 0;
+    texture_size = QSize();
 }
 
 bool NurbsWidget::Upload_Texture()
 {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    Release_Texture();
     canopy_list_valid = false;
-    glGenTextures(1, &texture_id);
-    glBindTexture(GL_TEXTURE_2D, texture_id);
-    QImage image;
-    if (App_State()->outputFolder.isEmpty()
-        || !image.load(App_State()->outputFolder + QStringLiteral("/texture_image.png")) || image.isNull())
+    // The file is read into the image of the last show when it has the same size and
+    // format: that memory is in use already, where new memory costs its first touch.
+    QImageReader reader(App_State()->outputFolder + QStringLiteral("/texture_image.png"));
+    if (App_State()->outputFolder.isEmpty() || !reader.read(&textureImage) || textureImage.isNull()) {
+        textureImage = QImage();
+        Release_Texture();
+        glGenTextures(1, &texture_id);
+        glBindTexture(GL_TEXTURE_2D, texture_id);
         return false;
+    }
     // Uncoloured (transparent) areas show white, coloured ones their own colour.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const QImage texture = Texture_Image(std::move(image));
+    textureImage = Texture_Image(std::move(textureImage));
+    const QSize size = textureImage.size();
     // Sides that are powers of two (the design image's): the levels are halved here
     // as the GL utility library halves them, and handed over in the driver's own
     // pixel order, which it copies without converting.
-    const QList<QImage> levels = Texture_Mipmaps(texture);
-    GLint built = 0;
-    if (levels.isEmpty()) {
+    if (!Texture_Mipmaps(textureImage, textureLevels)) {
+        Release_Texture();
+        glGenTextures(1, &texture_id);
+        glBindTexture(GL_TEXTURE_2D, texture_id);
         // Other sizes: the library scales and halves them (rows back in the file's order first).
-        const QByteArray bytes = Texture_Bytes(texture.mirrored(false, true));
-        built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, texture.width(), texture.height(), GL_RGB, GL_UNSIGNED_BYTE,
-                                  bytes.constData());
-    } else {
-        for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
-        }   // errors of earlier calls are not this upload's
-        // The whole chain is laid out at once where the driver can: given level by
-        // level, it would lay the texture out again as the levels come in.
-        QOpenGLContext *gl = QOpenGLContext::currentContext();
-        const bool storage = gl && !gl->isOpenGLES()
-                             && (gl->format().version() >= qMakePair(4, 2)
-                                 || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
-        if (storage)
-            gl->extraFunctions()->glTexStorage2D(GL_TEXTURE_2D, GLsizei(levels.size() + 1), GL_RGBA8,
-                                                 texture.width(), texture.height());
-        for (int k = 0; k <= levels.size(); ++k) {
-            const QImage &level = k ? levels[k - 1] : texture;
-            if (storage)
-                glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                                level.constBits());
-            else
-                glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width(), level.height(), 0, GL_BGRA,
-                             GL_UNSIGNED_BYTE, level.constBits());
-        }
-        built = glGetError() == GL_NO_ERROR ? 0 : 1;
+        const QByteArray bytes = Texture_Bytes(textureImage.mirrored(false, true));
+        const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size.width(), size.height(), GL_RGB,
+                                              GL_UNSIGNED_BYTE, bytes.constData());
+        Set_Texture_Parameters();
+        return built == 0;
     }
+    for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
+    }   // errors of earlier calls are not this upload's
+    // The whole chain is laid out at once where the driver can (given level by level,
+    // it would lay the texture out again as the levels come in), and kept for the
+    // next show of a texture of the same size.
+    QOpenGLContext *gl = QOpenGLContext::currentContext();
+    const bool storage = gl && !gl->isOpenGLES()
+                         && (gl->format().version() >= qMakePair(4, 2)
+                             || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
+    if (!(storage && texture_id && texture_size == size)) {
+        Release_Texture();
+        glGenTextures(1, &texture_id);
+        glBindTexture(GL_TEXTURE_2D, texture_id);
+        if (storage) {
+            gl->extraFunctions()->glTexStorage2D(GL_TEXTURE_2D, GLsizei(textureLevels.size() + 1), GL_RGBA8,
+                                                 size.width(), size.height());
+            texture_size = size;
+        }
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture_id);
+    }
+    for (int k = 0; k <= textureLevels.size(); ++k) {
+        const QImage &level = k ? textureLevels[k - 1] : textureImage;
+        if (storage)
+            glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                            level.constBits());
+        else
+            glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width(), level.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         level.constBits());
+    }
+    const bool built = glGetError() == GL_NO_ERROR;
     Set_Texture_Parameters();
-    return built == 0;
+    return built;
 }
 
 void NurbsWidget::Set_Texture_Parameters()
@@ -172,6 +190,7 @@ void NurbsWidget::initializeGL()
 {
     // A new context holds no texture and no list of the old one.
     texture_id = 0;
+    texture_size = QSize();
     canopy_list_valid = false;
     texture_ok = false;
     Load_Colors();

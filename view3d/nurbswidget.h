@@ -8,6 +8,8 @@
 #include "view3d/orbitview.h"
 
 #include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QVector>
 #include <QOpenGLWidget>
 
@@ -83,6 +85,10 @@ private:
     DesignData *design = nullptr;
     double bridle_scale = MODEL_SCALE;
     unsigned int texture_id = 0;
+    QSize texture_size;   // of the texture's storage, laid out for all its levels at once
+    // The texture as last read and its smaller levels: read into again at the next show.
+    QImage textureImage;
+    QList<QImage> textureLevels;
     bool texture_ok = false;
     bool shown_once = false;
     QColor background;

@@ -200,37 +200,49 @@ constexpr float MERGE_SINE = 0.0262f;   // a degree and a half
 // The most steps of two stations drawn as one facet.
 constexpr int MERGE_STEPS = 16;
 
+// Steps_Merge for cell i (sine2: the square of the sine allowed).
+bool Cell_Steps_Merge(const QVector3D (*S)[MAX_RIBS][STATIONS], int i, int a, int c, float sine2)
+{
+    for (int k = 0; k < SECTIONS; ++k) {
+        const QVector3D *row = S[k][i];
+        const QVector3D chord = row[c] - row[a];
+        const float chord2 = chord.lengthSquared();
+        for (int m = c - 2; m > a; m -= 2)
+            if (QVector3D::crossProduct(row[m] - row[a], chord).lengthSquared() > sine2 * chord2 * chord2)
+                return false;
+    }
+    for (int k = 0; k < SECTIONS - 1; ++k) {
+        const QVector3D *p = S[k][i];
+        const QVector3D *q = S[k + 1][i];
+        const QVector3D large = QVector3D::crossProduct(p[a] - q[c], p[c] - q[a]);
+        const float large2 = large.lengthSquared();
+        if (!(large2 > 0))
+            return false;
+        for (int m = c - 2; m >= a; m -= 2) {
+            const QVector3D small = QVector3D::crossProduct(p[m] - q[m + 2], p[m + 2] - q[m]);
+            const float small2 = small.lengthSquared();
+            if (small2 > 0
+                && (QVector3D::dotProduct(small, large) <= 0
+                    || QVector3D::crossProduct(small, large).lengthSquared() > sine2 * small2 * large2))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Whether the steps a..c of every cell and section can be drawn as one facet: the
 // points left out lie on the chord from a to c within a small share of its length,
 // and every small facet's normal turns from the large one's by less than the limit.
-// The step just added (the last) is looked at first: it is the one likely to fail.
-bool Steps_Merge(const QVector3D (*S)[MAX_RIBS][STATIONS], int cells, int a, int c)
+// The step just added (the last) is looked at first, and the cell that failed
+// last time (`hint`) before the others: they are the ones likely to fail.
+bool Steps_Merge(const QVector3D (*S)[MAX_RIBS][STATIONS], int cells, int a, int c, int &hint)
 {
     const float sine2 = MERGE_SINE * MERGE_SINE;
-    for (int i = 0; i < cells; ++i) {
-        for (int k = 0; k < SECTIONS; ++k) {
-            const QVector3D *row = S[k][i];
-            const QVector3D chord = row[c] - row[a];
-            const float chord2 = chord.lengthSquared();
-            for (int m = c - 2; m > a; m -= 2)
-                if (QVector3D::crossProduct(row[m] - row[a], chord).lengthSquared() > sine2 * chord2 * chord2)
-                    return false;
-        }
-        for (int k = 0; k < SECTIONS - 1; ++k) {
-            const QVector3D *p = S[k][i];
-            const QVector3D *q = S[k + 1][i];
-            const QVector3D large = QVector3D::crossProduct(p[a] - q[c], p[c] - q[a]);
-            const float large2 = large.lengthSquared();
-            if (!(large2 > 0))
-                return false;
-            for (int m = c - 2; m >= a; m -= 2) {
-                const QVector3D small = QVector3D::crossProduct(p[m] - q[m + 2], p[m + 2] - q[m]);
-                const float small2 = small.lengthSquared();
-                if (small2 > 0
-                    && (QVector3D::dotProduct(small, large) <= 0
-                        || QVector3D::crossProduct(small, large).lengthSquared() > sine2 * small2 * large2))
-                    return false;
-            }
+    for (int n = 0; n < cells; ++n) {
+        const int i = (hint + n) % cells;
+        if (!Cell_Steps_Merge(S, i, a, c, sine2)) {
+            hint = i;
+            return false;
         }
     }
     return true;
@@ -262,14 +274,14 @@ QVector<int> Drawn_Stations(const DesignData *d, bool inflated, bool top, bool b
             fixed[j] = true;
     }
     const QVector3D(*S)[MAX_RIBS][STATIONS] = inflated ? d->inflatedShape : d->smoothShape;
-    int a = 0;
+    int a = 0, hint = 0;
     stations.append(0);
     while (a < 998) {
         int c = a + 2;
         if (plain[a]) {
             // The longest run of plain steps from a that draws as one facet.
             while (c < a + 2 * MERGE_STEPS && plain[c] && !fixed[c] && c + 2 <= 996
-                   && Steps_Merge(S, cells, a, c + 2))
+                   && Steps_Merge(S, cells, a, c + 2, hint))
                 c += 2;
         }
         stations.append(c);

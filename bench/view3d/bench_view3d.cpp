@@ -189,6 +189,17 @@ int main(int argc, char **argv)
         std::snprintf(note, sizeof note, "(%d columns)", nurbs.Net().spanCount);
         Report_Frames("textured canopy, 1280 x 1024", fps, 60, note);
         bench::At_Most("  show with texture and first frame", first, 150, "ms");
+        // Shown again (the design dialog's canopy tab chosen again): the file is read anew.
+        double again = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            nurbs.hide();
+            QCoreApplication::processEvents();
+            timer.restart();
+            nurbs.show();
+            nurbs.Frame();
+            again = std::min(again, timer.nsecsElapsed() / 1e6);
+        }
+        bench::At_Most("  shown again, best of 3", again, 150, "ms");
         QFile::remove(texture);
     }
     Print_Load();

@@ -201,7 +201,12 @@ private slots:
                 QCOMPARE(qAlpha(p), 255);
                 QCOMPARE(QColor(qRed(p), qGreen(p), qBlue(p)), QColor(quint8(b[0]), quint8(b[1]), quint8(b[2])));
             }
-        const QList<QImage> levels = Texture_Mipmaps(texture);
+        // Levels of another image of the same size are written over.
+        QList<QImage> levels;
+        QImage other(width, height, QImage::Format_ARGB32);
+        other.fill(qRgba(10, 200, 30, 255));
+        QVERIFY(Texture_Mipmaps(other, levels));
+        QVERIFY(Texture_Mipmaps(texture, levels));
         int count = 0;
         for (int w = width, h = height; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
             ++count;
@@ -229,7 +234,8 @@ private slots:
         glDeleteTextures(1, &id);
         view->doneCurrent();
         // No power of two: no levels (the library scales such images itself).
-        QVERIFY(Texture_Mipmaps(Texture_Image(QImage(6, 4, QImage::Format_ARGB32))).isEmpty());
+        QVERIFY(!Texture_Mipmaps(Texture_Image(QImage(6, 4, QImage::Format_ARGB32)), levels));
+        QVERIFY(levels.isEmpty());
     }
 
     // Without a texture file only the bridle shows.
