@@ -191,6 +191,11 @@ void NurbsWidget::initializeGL()
     // A new context holds no texture and no list of the old one.
     texture_id = 0;
     texture_size = QSize();
+    Set_Up_GL();
+}
+
+void NurbsWidget::Set_Up_GL()
+{
     canopy_list_valid = false;
     texture_ok = false;
     Load_Colors();
@@ -234,9 +239,9 @@ void NurbsWidget::initializeGL()
 void NurbsWidget::reinitialize()
 {
     if (isValid()) {
+        // The texture is read again; its storage is kept when the size stays.
         makeCurrent();
-        Release_Texture();
-        initializeGL();
+        Set_Up_GL();
         doneCurrent();
     }
     update();

@@ -73,6 +73,8 @@ protected:
 
 private:
     void Build_View();
+    // Colours, lights, the bridle copy and (once shown) the texture, in the current context.
+    void Set_Up_GL();
     bool Upload_Texture();
     void Set_Texture_Parameters();
     void Release_Texture();

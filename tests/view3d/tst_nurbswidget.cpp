@@ -256,6 +256,51 @@ private slots:
         QVERIFY2(other < img.width() * img.height() / 20, qPrintable(QString::number(other)));   // no canopy
     }
 
+    // A new texture file of the same size shows in place of the last, whether the
+    // view is shown again or set up again as the design dialog does (the view
+    // keeps the texture's storage then and writes the new pixels into it).
+    void newTextureOfTheSameSizeShows_data()
+    {
+        QTest::addColumn<bool>("setUpAgain");
+        QTest::newRow("shown again") << false;
+        QTest::newRow("set up again") << true;
+    }
+
+    void newTextureOfTheSameSizeShows()
+    {
+        QFETCH(bool, setUpAgain);
+        Write_Red_Half_Texture();
+        Reshow();
+        QVERIFY(view->Texture_Ok());
+        // Now the outer half red, the inner half unpainted.
+        QImage painting(2048, 2048, QImage::Format_ARGB32);
+        painting.fill(Qt::transparent);
+        {
+            QPainter p(&painting);
+            p.fillRect(QRect(0, 1024, 2048, 1024), QColor(255, 0, 0));
+        }
+        QVERIFY(painting.mirrored(false, true).save(texturePath));
+        if (setUpAgain)
+            view->reinitialize();
+        else
+            Reshow();
+        QVERIFY(view->Texture_Ok());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_T);
+        const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        int right = 0, seen = 0;
+        for (double u : {0.15, 0.25, 0.75, 0.85})
+            for (double v : {0.1, 0.2, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9}) {
+                const QPoint q = Pixel_Of(u, v);
+                if (!img.rect().contains(q))
+                    continue;
+                ++seen;
+                right += v < 0.5 ? Is_Whitish(img.pixel(q)) : Is_Red(img.pixel(q));
+            }
+        QVERIFY(seen >= 16);
+        QVERIFY2(right >= seen - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(seen)));
+    }
+
     // A region painted red shows red where it lies on the canopy; where nothing
     // is painted the canopy shows white (lit). The file itself is not touched.
     void paintedRegionShowsTrueColour()
