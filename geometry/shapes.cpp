@@ -5,6 +5,8 @@
 #include "record/designdata.h"
 
 #include <QPolygonF>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -169,23 +171,89 @@ double Pattern_Cloth(Vec p, Vec q, Vec leftAlong, Vec rightAlong, double leftClo
     return std::sqrt(Dot(span, span));
 }
 
+// sqrt(x^2 + y^2) to within the last bit as std::hypot gives it, without its
+// call: the square root of the sum of squares corrected by the rounding error of
+// that sum (Borges' hypot). Values outside the plain range (zero, tiny, huge, not
+// finite, or one side lost beside the other) go to std::hypot.
+inline double Hypot(double x, double y)
+{
+    const double ax = std::max(std::fabs(x), std::fabs(y)), ay = std::min(std::fabs(x), std::fabs(y));
+    if (!(ay > 0x1p-511 && ax < 0x1p511 && ay > ax * 0x1p-54))
+        return std::hypot(x, y);
+    const double h = std::sqrt(ax * ax + ay * ay);
+    double t1, t2;
+    if (h <= 2.0 * ay) {
+        const double delta = h - ay;
+        t1 = ax * (2.0 * delta - ax);
+        t2 = (delta - 2.0 * (ax - ay)) * delta;
+    } else {
+        const double delta = h - ax;
+        t1 = 2.0 * delta * (ax - 2.0 * ay);
+        t2 = (4.0 * delta - ay) * ay + delta * delta;
+    }
+    return h - (t1 + t2) / (2.0 * h);
+}
+
 // The heights above the chord, at the m - 1 even steps along it, of the arc of
 // the circle through the chord's ends whose half angle is t (at most a half
 // circle), for a chord of length 1; the length of the polyline through them.
+//
+// Where m is a power of two the steps x = k / m - 1/2 are exact and the line is
+// symmetric about the middle to the last bit (x and -x square alike): the first
+// half's heights and steps are computed once and the steps summed in the order
+// of the whole line, which gives the same sum.
 double Arc_Heights(double t, int m, double *heights)
 {
     const double r = 0.5 / std::sin(t), below = r * std::cos(t);
+    if (m >= 2 && m <= 2 * SECTIONS && (m & (m - 1)) == 0) {
+        const int half = m / 2;
+        double step[SECTIONS];
+        double x0 = -0.5, y0 = 0;
+        for (int k = 1; k <= half; ++k) {
+            const double x = double(k) / m - 0.5;
+            const double y = std::sqrt(std::max(0.0, r * r - x * x)) - below;
+            heights[k - 1] = y;
+            heights[m - k - 1] = y;
+            step[k - 1] = Hypot(x - x0, y - y0);
+            x0 = x;
+            y0 = y;
+        }
+        double length = 0;
+        for (int k = 0; k < half; ++k)
+            length += step[k];
+        for (int k = half - 1; k >= 0; --k)
+            length += step[k];
+        return length;
+    }
     double length = 0, x0 = -0.5, y0 = 0;
     for (int k = 1; k <= m; ++k) {
         const double x = double(k) / m - 0.5;
         const double y = k == m ? 0.0 : std::sqrt(std::max(0.0, r * r - x * x)) - below;
         if (k < m)
             heights[k - 1] = y;
-        length += std::hypot(x - x0, y - y0);
+        length += Hypot(x - x0, y - y0);
         x0 = x;
         y0 = y;
     }
     return length;
+}
+
+// The half circle over a chord of length 1 split into m steps: the same for every
+// section, so worked out once.
+struct HalfCircle {
+    double length = 0;
+    double heights[SECTIONS] = {};
+};
+
+const HalfCircle &Half_Circle(int m)
+{
+    static const std::array<HalfCircle, SECTIONS> table = [] {
+        std::array<HalfCircle, SECTIONS> t{};
+        for (int k = 1; k < SECTIONS; ++k)
+            t[k].length = Arc_Heights(0.5 * 3.14159265358979323846, k, t[k].heights);
+        return t;
+    }();
+    return table[m];
 }
 
 // The points 1 .. m - 1 between p and q of the circular arc from p to q that
@@ -210,7 +278,14 @@ void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, QVector3D *points)
         // the half angle whose polyline holds the cloth: regula falsi (Illinois)
         // between the straight chord and the half circle
         const double ratio = cloth / w;
-        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi = Arc_Heights(hi, m, heights) - ratio;
+        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi;
+        if (m >= 1 && m < SECTIONS) {
+            const HalfCircle &c = Half_Circle(m);
+            std::copy(c.heights, c.heights + m - 1, heights);
+            fhi = c.length - ratio;
+        } else {
+            fhi = Arc_Heights(hi, m, heights) - ratio;
+        }
         if (fhi > 0) {
             int side = 0;
             for (int k = 0; k < 100; ++k) {
