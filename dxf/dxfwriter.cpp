@@ -252,6 +252,13 @@ void Dxf_Start_Entities()
     Lines_Changed();
 }
 
+void Dxf_Reserve(qsizetype bytes)
+{
+    std::string &b = Entity_Bytes();
+    if (bytes > 0)
+        b.reserve(b.size() + size_t(bytes));
+}
+
 QStringList Dxf_End_Section()
 {
     return {QStringLiteral("0"), QStringLiteral("ENDSEC")};
