@@ -37,7 +37,7 @@ std::vector<QPointF> Mapped(const QPolygonF &p, const Frame &f)
 // span it in its own bucket.
 class EdgeBuckets {
 public:
-    EdgeBuckets(const std::vector<QPointF> &edges, double lo, double hi) : edges(edges), lo(lo)
+    EdgeBuckets(const std::vector<QPointF> &edges, double lo, double hi) : lo(lo)
     {
         const int n = int(edges.size());
         if (n < 2)
@@ -50,20 +50,21 @@ public:
         auto each = [&](auto &&visit) {
             for (int i = 0; i < n; ++i) {
                 const QPointF &a = edges[i];
-                const QPointF &b = edges[(i + 1) % n];
+                const QPointF &b = edges[i + 1 < n ? i + 1 : 0];
                 const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
                 if (x1 < lo || x0 > hi || x0 == x1)
                     continue;
+                const Edge e{x0, x1, a.x(), a.y(), b.x() - a.x(), b.y() - a.y()};
                 for (int k = Index(x0), last = Index(x1); k <= last; ++k)
-                    visit(k, i);
+                    visit(k, e);
             }
         };
-        each([&](int k, int) { ++count[k + 1]; });
+        each([&](int k, const Edge &) { ++count[k + 1]; });
         for (int k = 0; k < buckets; ++k)
             count[k + 1] += count[k];
         start = count;
         listed.resize(count[buckets]);
-        each([&](int k, int i) { listed[count[k]++] = i; });
+        each([&](int k, const Edge &e) { listed[count[k]++] = e; });
     }
 
     // The largest (along the edge's height minus the point's) over every point of
@@ -71,8 +72,7 @@ public:
     // flips which of the two moves.
     double Last(const std::vector<QPointF> &points, double lo, double hi, bool pointsMove) const
     {
-        const int n = int(edges.size());
-        if (n < 2 || points.empty() || start.empty())
+        if (points.empty() || start.empty())
             return NONE;
         double best = NONE;
         for (const QPointF &p : points) {
@@ -80,13 +80,10 @@ public:
                 continue;
             const int k = Index(p.x());
             for (int j = start[k]; j < start[k + 1]; ++j) {
-                const int i = listed[j];
-                const QPointF &a = edges[i];
-                const QPointF &b = edges[(i + 1) % n];
-                const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
-                if (p.x() < x0 || p.x() > x1)
+                const Edge &e = listed[j];
+                if (p.x() < e.x0 || p.x() > e.x1)
                     continue;
-                const double y = a.y() + (b.y() - a.y()) * (p.x() - a.x()) / (b.x() - a.x());
+                const double y = e.ay + e.dy * (p.x() - e.ax) / e.dx;
                 best = std::max(best, pointsMove ? y - p.y() : p.y() - y);
             }
         }
@@ -94,6 +91,11 @@ public:
     }
 
 private:
+    // An edge from a to b: its span across u, a, and b less a.
+    struct Edge {
+        double x0, x1, ax, ay, dx, dy;
+    };
+
     int Index(double x) const
     {
         const double k = (x - lo) * perBucket;
@@ -102,12 +104,11 @@ private:
         return k >= buckets ? buckets - 1 : int(k);
     }
 
-    const std::vector<QPointF> &edges;
     double lo;
     double perBucket = 0;
     int buckets = 1;
     std::vector<int> start;
-    std::vector<int> listed;
+    std::vector<Edge> listed;
 };
 
 double Last_Meeting(const std::vector<QPointF> &points, const std::vector<QPointF> &edges, double lo, double hi,
@@ -170,6 +171,10 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
         if (piece.size() < 2)
             continue;
         const QRectF box = piece.boundingRect();
+        // The eight copies of the piece in the frame of u, made at the first outline that needs them.
+        std::vector<std::vector<QPointF>> copies;
+        std::vector<QRectF> copyBounds;
+        std::vector<EdgeBuckets> copyEdges;
         for (int k = 0; k < placed.size(); ++k) {
             const QRectF &other = boxes[k];
             // Only outlines beside the piece across u, and not wholly behind it, can meet it.
@@ -185,22 +190,28 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
             // The piece widened by the gap all round: eight copies moved out by a
             // little more than the gap keep it from every edge of the other, so a
             // piece beside another keeps it as well as one ahead.
-            // (Clearing_Shift of each copy, the other's edges sorted once.)
+            // (Clearing_Shift of each copy, each outline's edges sorted once.)
             const Frame f{u};
+            if (copies.empty()) {
+                for (int j = 0; j < 8; ++j) {
+                    const double a = j * 0.7853981633974483;
+                    copies.push_back(Mapped(piece.translated(r * std::cos(a), r * std::sin(a)), f));
+                    const QRectF ba = Bounds(copies.back());
+                    copyBounds.push_back(ba);
+                    copyEdges.emplace_back(copies.back(), ba.left(), ba.right());
+                }
+            }
             const std::vector<QPointF> B = Mapped(placed[k], f);
             if (B.size() >= 2) {
                 const QRectF bb = Bounds(B);
                 const EdgeBuckets otherEdges(B, bb.left(), bb.right());
                 for (int j = 0; j < 8; ++j) {
-                    const double a = j * 0.7853981633974483;
-                    const QPolygonF copy = piece.translated(r * std::cos(a), r * std::sin(a));
-                    const std::vector<QPointF> A = Mapped(copy, f);
-                    const QRectF ba = Bounds(A);
+                    const QRectF &ba = copyBounds[j];
                     const double lo = std::max(ba.left(), bb.left()), hi = std::min(ba.right(), bb.right());
                     if (lo > hi)
                         continue;
-                    const double t =
-                        std::max(otherEdges.Last(A, lo, hi, true), Last_Meeting(B, A, lo, hi, false));
+                    const double t = std::max(otherEdges.Last(copies[j], lo, hi, true),
+                                              copyEdges[j].Last(B, lo, hi, false));
                     if (t > NONE)
                         shift = std::max(shift, t);
                 }
@@ -405,15 +416,13 @@ public:
                 return false;
         // An edge that meets the rectangle has a point in it, and is listed in
         // that point's cell.
+        // The cells of one column follow each other in the list.
         const int k1 = Column(b), l0 = Row(c), l1 = Row(d);
         for (int k = Column(a); k <= k1; ++k)
-            for (int l = l0; l <= l1; ++l) {
-                const int cell = k * CELLS + l;
-                for (int j = cellStart[cell]; j < cellStart[cell + 1]; ++j) {
-                    const std::pair<QPointF, QPointF> &e = edges[cellEdges[j]];
-                    if (Meets(e.first, e.second, a, b, c, d))
-                        return false;
-                }
+            for (int j = cellStart[k * CELLS + l0], end = cellStart[k * CELLS + l1 + 1]; j < end; ++j) {
+                const std::pair<QPointF, QPointF> &e = edges[cellEdges[j]];
+                if (Meets(e.first, e.second, a, b, c, d))
+                    return false;
             }
         return true;
     }

@@ -168,8 +168,9 @@ QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outli
     // Every vertex outside the outline is brought onto the nearest point of it.
     QPolygonF out = polygon;
     const int n = outline.size();
+    const PolygonInsideTest inside(outline);
     for (QPointF &p : out) {
-        if (outline.containsPoint(p, Qt::OddEvenFill))
+        if (inside.Contains(p))
             continue;
         double best = 1e300;
         QPointF nearest = p;
