@@ -219,7 +219,31 @@ int Dxf_Format_Number(double value, char *out)
             *p++ = digits[--k];
         n = int(p - out);
     } else {
-        n = int(std::to_chars(out, out + Dxf_Number_Chars, value, std::chars_format::fixed, 4).ptr - out);
+        // The exact product value * 10000 is twice + error / 2 (the error of the
+        // rounded product, exact by the fused multiply-add): its nearest whole
+        // number, never a tie here, is the one std::to_chars(fixed, 4) writes.
+        char *p = out;
+        const double a = std::fabs(value);
+        if (std::signbit(value))
+            *p++ = '-';
+        const double v = a * 10000.0;
+        const double error = std::fma(a, 10000.0, -v);
+        double whole = std::floor(v);
+        if ((v - whole) - 0.5 + error > 0)
+            whole += 1;
+        auto units = static_cast<unsigned long long>(whole);
+        char digits[24];
+        int k = 0;
+        for (; units; units /= 10)
+            digits[k++] = char('0' + units % 10);
+        while (k < 5)
+            digits[k++] = '0';
+        while (k > 4)
+            *p++ = digits[--k];
+        *p++ = '.';
+        while (k > 0)
+            *p++ = digits[--k];
+        n = int(p - out);
     }
     // A value that rounds to zero is written without its sign.
     if (n == 7 && std::memcmp(out, "-0.0000", 7) == 0) {
