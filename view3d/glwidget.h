@@ -137,6 +137,7 @@ private:
         unsigned int indices = 0;   // two triangles per facet
         bool valid = false;
         int facets = 0;
+        long long vertexBytes = 0;   // bytes of the corner positions, the normals follow
     };
     void Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list);
     void Release_Lists();
