@@ -119,8 +119,26 @@ bool NurbsWidget::Upload_Texture()
     // Uncoloured (transparent) areas show white, coloured ones their own colour.
     const QByteArray bytes = Texture_Bytes(image);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width(), image.height(), GL_RGB,
-                                          GL_UNSIGNED_BYTE, bytes.constData());
+    // An image whose sides are powers of two (the design image is) takes its
+    // mipmaps as GLU would make them, made here at a fraction of the time; GLU
+    // scales any other first.
+    const QList<QByteArray> levels = Texture_Mipmaps(bytes, image.width(), image.height());
+    GLint built = 0;
+    if (levels.isEmpty()) {
+        built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width(), image.height(), GL_RGB, GL_UNSIGNED_BYTE,
+                                  bytes.constData());
+    } else {
+        for (int k = 0; k < 16 && glGetError() != GL_NO_ERROR; ++k) {
+            // errors of earlier calls are not this upload's
+        }
+        int w = image.width(), h = image.height();
+        for (int level = 0; level < levels.size(); ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, levels[level].constData());
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+        }
+        built = glGetError() == GL_NO_ERROR ? 0 : 1;
+    }
     Set_Texture_Parameters();
     return built == 0;
 }
