@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -132,8 +133,20 @@ bool NurbsWidget::Upload_Texture()
             // errors of earlier calls are not this upload's
         }
         int w = image.width(), h = image.height();
+        // Storage for every level at once where GL has it: levels given one by
+        // one make the renderer set up the texture again at each.
+        using TexStorage = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+        const auto storage = reinterpret_cast<TexStorage>(
+            context()->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage"))
+                ? context()->getProcAddress(QByteArrayLiteral("glTexStorage2D"))
+                : nullptr);
+        if (storage)
+            storage(GL_TEXTURE_2D, GLsizei(levels.size()), GL_RGB8, w, h);
         for (int level = 0; level < levels.size(); ++level) {
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, levels[level].constData());
+            if (storage)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, levels[level].constData());
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, levels[level].constData());
             w = std::max(w / 2, 1);
             h = std::max(h / 2, 1);
         }
