@@ -188,6 +188,7 @@ private:
     LineBatch diagonalOutlines;
     LineBatch diagonalQuads;
     std::unique_ptr<BridleData> bridleCopy;
+    double relaxationCopy[66]{};   // metres per rib, taken with the bridle copy
     LineBatch bridleLines;
     LineBatch riserLines;
 
