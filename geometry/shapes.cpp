@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 QVector3D Mirror(const QVector3D &p)
@@ -202,9 +205,64 @@ inline double Hypot(double x, double y)
 // symmetric about the middle to the last bit (x and -x square alike): the first
 // half's heights and steps are computed once and the steps summed in the order
 // of the whole line, which gives the same sum.
+#if defined(__SSE2__)
+// Hypot of the four steps (1/8, dy) two at a time: each lane the same operations
+// as Hypot, both of its corrections worked out and the right one kept; a lane
+// outside the plain range goes to Hypot itself.
+void Eighth_Steps(const double dy[4], double step[4])
+{
+    const __m128d sign = _mm_set1_pd(-0.0), two = _mm_set1_pd(2.0), four = _mm_set1_pd(4.0);
+    for (int k = 0; k < 4; k += 2) {
+        const __m128d x = _mm_set1_pd(0.125), y = _mm_andnot_pd(sign, _mm_loadu_pd(dy + k));
+        const __m128d ax = _mm_max_pd(x, y), ay = _mm_min_pd(x, y);
+        const __m128d plain = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(ay, _mm_set1_pd(0x1p-511)),
+                                                    _mm_cmplt_pd(ax, _mm_set1_pd(0x1p511))),
+                                         _mm_cmpgt_pd(ay, _mm_mul_pd(ax, _mm_set1_pd(0x1p-54))));
+        const __m128d h = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(ax, ax), _mm_mul_pd(ay, ay)));
+        const __m128d da = _mm_sub_pd(h, ay);
+        const __m128d t1a = _mm_mul_pd(ax, _mm_sub_pd(_mm_mul_pd(two, da), ax));
+        const __m128d t2a = _mm_mul_pd(_mm_sub_pd(da, _mm_mul_pd(two, _mm_sub_pd(ax, ay))), da);
+        const __m128d db = _mm_sub_pd(h, ax);
+        const __m128d t1b = _mm_mul_pd(_mm_mul_pd(two, db), _mm_sub_pd(ax, _mm_mul_pd(two, ay)));
+        const __m128d t2b = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_mul_pd(four, db), ay), ay), _mm_mul_pd(db, db));
+        const __m128d low = _mm_cmple_pd(h, _mm_mul_pd(two, ay));
+        const __m128d t1 = _mm_or_pd(_mm_and_pd(low, t1a), _mm_andnot_pd(low, t1b));
+        const __m128d t2 = _mm_or_pd(_mm_and_pd(low, t2a), _mm_andnot_pd(low, t2b));
+        _mm_storeu_pd(step + k, _mm_sub_pd(h, _mm_div_pd(_mm_add_pd(t1, t2), _mm_mul_pd(two, h))));
+        const int lanes = _mm_movemask_pd(plain);
+        for (int l = 0; l < 2; ++l)
+            if (!(lanes & (1 << l)))
+                step[k + l] = Hypot(0.125, dy[k + l]);
+    }
+}
+#endif
+
 double Arc_Heights(double t, int m, double *heights)
 {
     const double r = 0.5 / std::sin(t), below = r * std::cos(t);
+#if defined(__SSE2__)
+    if (m == 8) {
+        // The same as below for eight steps, the first half two lanes at a time.
+        const __m128d rr = _mm_set1_pd(r * r), zero = _mm_setzero_pd(), under = _mm_set1_pd(below);
+        const __m128d x01 = _mm_set_pd(-0.25, -0.375), x23 = _mm_set_pd(0.0, -0.125);
+        double y[4];
+        _mm_storeu_pd(y, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x01, x01)), zero)), under));
+        _mm_storeu_pd(y + 2, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x23, x23)), zero)), under));
+        const double dy[4] = {y[0] - 0, y[1] - y[0], y[2] - y[1], y[3] - y[2]};
+        double step[4];
+        Eighth_Steps(dy, step);
+        for (int k = 0; k < 4; ++k) {
+            heights[k] = y[k];
+            heights[6 - k] = y[k];
+        }
+        double length = 0;
+        for (int k = 0; k < 4; ++k)
+            length += step[k];
+        for (int k = 3; k >= 0; --k)
+            length += step[k];
+        return length;
+    }
+#endif
     if (m >= 2 && m <= 2 * SECTIONS && (m & (m - 1)) == 0) {
         const int half = m / 2;
         double step[SECTIONS];
