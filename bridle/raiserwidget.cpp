@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -532,7 +533,10 @@ void RaiserWidget::Paint_Riser_Tops(QPainter &p)
     p.drawRect(topsFrame);
     for (int k = 0; k < n; ++k) {
         const QPoint c = tops[k].gridPos;
-        p.drawText(QPointF(c.x() - charWidth / 3.0, c.y() + charHeight), QStringLiteral("L-%1").arg(k + 1));
+        // The name under its knot, clear of the knot's disc and of the frame's edge.
+        const QFontMetricsF metrics(font);
+        const QString name = QStringLiteral("L-%1").arg(k + 1);
+        p.drawText(QPointF(c.x() - metrics.horizontalAdvance(name) / 2, topsFrame.bottom() + 2 + metrics.ascent()), name);
         p.drawEllipse(Square(c, 6, 5));
     }
 }
@@ -580,7 +584,22 @@ void RaiserWidget::Paint_Riser_Lines(QPainter &p)
         p.drawEllipse(Square(M, 3, 2));
         p.setPen(QPen(Qt::white, 1));
         const double metres = To_Metres(design, scale3D * riser->LineProp_List[k].length);
-        Draw_Text_Along(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), QPointF(P), QPointF(C));
+        // The length along the line, centred on its middle and just off it: clear of
+        // the middle's marker and of the knots at the ends.
+        const QString length = QStringLiteral("%1[m]").arg(metres, 0, 'f', 2);
+        // The root's disc is wider than a knot's: the text centres between the discs.
+        const QFontMetricsF metrics(p.font());
+        const double along = std::hypot(C.x() - P.x(), C.y() - P.y());
+        const double fromP = parent == rootNode ? 11 : 6, fromC = child == rootNode ? 11 : 6;
+        const double centre = along > fromP + fromC ? (fromP + along - fromC) / 2 : along / 2;
+        p.save();
+        p.translate(QPointF(P));
+        p.rotate(std::atan2(C.y() - P.y(), C.x() - P.x()) * 180.0 / M_PI);
+        // A line too short for its text between the discs has it further off the line.
+        const double advance = metrics.horizontalAdvance(length);
+        const double side = along - fromP - fromC >= advance ? 4 : qMax(fromP, fromC) + 1;
+        p.drawText(QPointF(centre - advance / 2, -side - metrics.descent()), length);
+        p.restore();
     }
 }
 
