@@ -1,4 +1,5 @@
 #include "bridle/graphixwidget.h"
+#include "ui/labelplace.h"
 
 #include "bridle/groupedit.h"
 #include "geometry/core/numeric.h"
@@ -756,7 +757,9 @@ void GraphixWidget::Paint_Grid(QPainter &p)
     for (int r = 0; r < GRID_LAID_OUT_ROWS; ++r) {
         const int y = grid[last][r][0].gridPos.y();
         p.setPen(Cosmetic(Qt::cyan, Qt::DotLine));
-        p.drawText(int(gridCentre), y + charHeight / 3, Row_Name(r + 2));
+        // Left of the centre rib's column, clear of its points.
+        const QString name = Row_Name(r + 2);
+        p.drawText(int(gridCentre) - 6 - QFontMetrics(gridFont).horizontalAdvance(name), y + charHeight / 3, name);
         if (r < 4)
             p.setPen(QPen(Qt::red, 1, Qt::SolidLine));
         else
@@ -766,10 +769,12 @@ void GraphixWidget::Paint_Grid(QPainter &p)
     p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     p.setPen(Cosmetic(Qt::white, Qt::DashDotLine));
     p.drawLine(int(gridCentre), 0, int(gridCentre), 768);
-    gridFont.setPointSize(6);
+    gridFont.setPointSize(8);
     gridFont.setWeight(QFont::Normal);
     p.setFont(gridFont);
-    const int numberY = int(grid[qMin(1, last)][7][0].gridPos.y() + 1.1 * charHeight);
+    // The rib numbers stand upward from below the brake row's points.
+    const int numberY = int(grid[qMin(1, last)][7][0].gridPos.y() + 6
+                            + QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("00")));
     for (int s = 0; s < 2; ++s)
         for (int r = 0; r < GRID_LAID_OUT_ROWS; ++r)
             for (int j = first; j <= last; ++j) {
@@ -842,6 +847,12 @@ void GraphixWidget::Paint_Fan_Angles(QPainter &p)
     fanLabels.clear();
     const LineGroup &g = *current;
     const int lines = int(qMin(g.LineNode_List.size(), g.LineProp_List.size()));
+    // The knots and the lines' middle handles, which the labels keep clear of.
+    LabelPlaces places{p.transform().inverted().mapRect(QRectF(rect()))};
+    for (const QPoint &k : g.PointList)
+        places.Take(QRectF(k.x() - 6, k.y() - 6, 12, 12));
+    for (const Handle &h : handles)
+        places.Take(QRectF(h.x - 4, h.y - 4, 8, 8));
     QList<int> done;
     for (int k = 0; k < lines; ++k) {
         const int parent = g.LineNode_List[k].x();
@@ -869,9 +880,14 @@ void GraphixWidget::Paint_Fan_Angles(QPainter &p)
             p.setPen(Cosmetic(Qt::yellow, Qt::SolidLine));
             Draw_Text_Rotated(&p, QStringLiteral("  %1").arg(degrees, 0, 'f', 1), QPointF(label.at), -90);
         } else {
+            // Beside its node, moved up or down off the other knots and labels.
             label.at = fan[outerA].parentPos;
             p.setPen(Cosmetic(Qt::green, Qt::SolidLine));
-            p.drawText(label.at, QStringLiteral("   %1").arg(degrees, 0, 'f', 1));
+            const QString text = QStringLiteral("   %1").arg(degrees, 0, 'f', 1);
+            const QFontMetricsF metrics(f);
+            const QRectF box = places.Place(QRectF(label.at.x(), label.at.y() - metrics.ascent() / 2,
+                                                   metrics.horizontalAdvance(text), metrics.height()));
+            p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
         }
         fanLabels.append(label);
     }

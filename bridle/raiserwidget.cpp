@@ -7,6 +7,7 @@
 #include "ui/dialogseam.h"
 #include "record/globals.h"
 #include "ui/inputhelpers.h"
+#include "ui/labelplace.h"
 #include "record/recordhelpers.h"
 
 #include <QDebug>
@@ -584,22 +585,11 @@ void RaiserWidget::Paint_Riser_Lines(QPainter &p)
         p.drawEllipse(Square(M, 3, 2));
         p.setPen(QPen(Qt::white, 1));
         const double metres = To_Metres(design, scale3D * riser->LineProp_List[k].length);
-        // The length along the line, centred on its middle and just off it: clear of
-        // the middle's marker and of the knots at the ends.
+        // The length along the line between the knots' discs (the root's is wider),
+        // clear of them and of the middle's marker.
         const QString length = QStringLiteral("%1[m]").arg(metres, 0, 'f', 2);
-        // The root's disc is wider than a knot's: the text centres between the discs.
-        const QFontMetricsF metrics(p.font());
-        const double along = std::hypot(C.x() - P.x(), C.y() - P.y());
-        const double fromP = parent == rootNode ? 11 : 6, fromC = child == rootNode ? 11 : 6;
-        const double centre = along > fromP + fromC ? (fromP + along - fromC) / 2 : along / 2;
-        p.save();
-        p.translate(QPointF(P));
-        p.rotate(std::atan2(C.y() - P.y(), C.x() - P.x()) * 180.0 / M_PI);
-        // A line too short for its text between the discs has it further off the line.
-        const double advance = metrics.horizontalAdvance(length);
-        const double side = along - fromP - fromC >= advance ? 4 : qMax(fromP, fromC) + 1;
-        p.drawText(QPointF(centre - advance / 2, -side - metrics.descent()), length);
-        p.restore();
+        Draw_Text_Along_Between(&p, length, QPointF(P), QPointF(C), parent == rootNode ? 11 : 6,
+                                child == rootNode ? 11 : 6);
     }
 }
 

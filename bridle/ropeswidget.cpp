@@ -111,7 +111,7 @@ void RopesWidget::Draw_Pass(QPainter &p, int pass)
             p.drawEllipse(c, 4.0, 4.0);
             p.setPen(QPen(Qt::black, 0));
             const double metres = To_Metres(design, Point_Distance_3D(P, C));
-            Draw_Text_Along(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), a, c);
+            Draw_Text_Along_Between(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), a, c, 5, 5);
             const QPointF mirrorMid((-a.x() - c.x()) / 2, (a.y() + c.y()) / 2);
             const QString diameter = QStringLiteral("<%1>").arg(line.diameter * 1000, 0, 'f', 1);
             const QPointF at = toDevice.map(mirrorMid);

@@ -3,8 +3,12 @@
 // markers they belong beside: a label wanted at a box moves up and down, by its
 // own height, to the nearest place that is free and inside the page.
 
+#include <QFontMetricsF>
 #include <QList>
+#include <QPainter>
 #include <QRectF>
+
+#include <cmath>
 
 class LabelPlaces {
 public:
@@ -54,3 +58,24 @@ private:
     QRectF page_;
     QList<QRectF> taken_;
 };
+
+// A text along the line from a to b (in the painter's frame, reading from a toward
+// b), centred between the discs of radius ra and rb at its ends and just off the
+// line; a line too short for the text between the discs has it further off, clear
+// of both discs.
+inline void Draw_Text_Along_Between(QPainter *painter, const QString &text, const QPointF &a, const QPointF &b,
+                                    double ra, double rb)
+{
+    const double along = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (!std::isfinite(along))
+        return;
+    const QFontMetricsF metrics(painter->font());
+    const double advance = metrics.horizontalAdvance(text);
+    const double centre = along > ra + rb ? (ra + along - rb) / 2 : along / 2;
+    const double side = along - ra - rb >= advance + 2 ? 3 : std::max(ra, rb) + 1;
+    painter->save();
+    painter->translate(a);
+    painter->rotate(std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / M_PI);
+    painter->drawText(QPointF(centre - advance / 2, -side - metrics.descent()), text);
+    painter->restore();
+}

@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QScreen>
 #include <QFile>
 #include <QTabWidget>
@@ -164,6 +165,9 @@ private slots:
         QTest::newRow("bridle model") << Opener([](MainWindow *m) {
             m->actionBridle_2->trigger();
             m->bridleDialog->findChild<QTabWidget *>()->setCurrentIndex(1);
+            for (QRadioButton *r : m->bridleDialog->findChildren<QRadioButton *>())
+                if (r->text() == QStringLiteral(" L1"))
+                    r->click();
             return Opened{m->bridleDialog, m->bridleDialog->findChild<GraphixWidget *>()};
         });
         QTest::newRow("riser") << Opener([](MainWindow *m) {
@@ -172,9 +176,12 @@ private slots:
             return Opened{m->bridleDialog, m->bridleDialog->findChild<RaiserWidget *>()};
         });
         QTest::newRow("ropes") << Opener([](MainWindow *m) {
-            Current_Design()->currentGroup = 2;
             m->actionBridle_2->trigger();
             m->bridleDialog->findChild<QTabWidget *>()->setCurrentIndex(1);
+            // The first line group chosen, as a designer does before asking for the 2D view.
+            for (QRadioButton *r : m->bridleDialog->findChildren<QRadioButton *>())
+                if (r->text() == QStringLiteral(" L1"))
+                    r->click();
             QCheckBox *box = m->bridleDialog->findChild<QCheckBox *>(QStringLiteral("ropeswindow_checkBox"));
             if (!box->isChecked())
                 box->click();
@@ -214,7 +221,8 @@ private slots:
         const QStringList faults = Faults(device.engine, QRectF(QPointF(0, 0), QSizeF(o.view->size())));
         if (o.window != w.get())
             o.window->hide();
-        QVERIFY2(!device.engine.texts.isEmpty() || !device.engine.polylines.isEmpty(), "nothing drawn");
+        QVERIFY2(device.engine.texts.size() > 2 || !device.engine.polylines.isEmpty() || !device.engine.lines.isEmpty(),
+                 "nothing drawn");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
