@@ -11,6 +11,7 @@
 #include "airfoils/skintedit.h"
 #include "airfoils/skintdialog.h"
 #include "app/mainwindow.h"
+#include "view3d/glwidget.h"
 #include "bridle/bridledialog.h"
 #include "bridle/graphixwidget.h"
 #include "bridle/raiserwidget.h"
@@ -191,13 +192,37 @@ private slots:
             return Opened{ropes, ropes};
         });
     }
-    // The main window as it opens: kept as a picture only (its view is drawn by GL).
-    void mainViewPicture()
+    // The main view on a new design from the template: the whole wing inside it.
+    void mainViewShowsTheWholeWing()
     {
-        QTest::qWait(200);
+        // A new design from the template, as a designer starts.
+        const QString name = qEnvironmentVariable("KORVANE_WORK_DIR") + QStringLiteral("/drawings.ini");
+        Set_File_Dialog_Hook([name](const FileDialogRequest &) { return name; });
+        w->actionNew->trigger();
+        Set_File_Dialog_Hook([](const FileDialogRequest &) { return QString(); });
+        QTest::qWait(300);
         const QString keep = qEnvironmentVariable("KORVANE_SHOT_DIR");
-        if (!keep.isEmpty())
-            w->grab().save(keep + QStringLiteral("/main_view.png"));
+        glWidget *view = w->findChild<glWidget *>();
+        QVERIFY(view);
+        const QImage picture = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        if (!keep.isEmpty()) {
+            w->grab().save(keep + QStringLiteral("/main_window.png"));
+            picture.save(keep + QStringLiteral("/main_view.png"));
+        }
+        // The canopy, its lines and the risers all inside: the view's edges show only
+        // the background, the middle shows the wing.
+        QVERIFY(!picture.isNull());
+        const QRgb ground = picture.pixel(0, picture.height() / 2);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool edge = y >= picture.height() - 4 || x < 4 || x >= picture.width() - 4;
+                if (picture.pixel(x, y) != ground) {
+                    QVERIFY2(!edge, qPrintable(QStringLiteral("drawn at the edge: %1, %2").arg(x).arg(y)));
+                    ++drawn;
+                }
+            }
+        QVERIFY(drawn > 1000);
     }
 
     void viewsFitTheirWidgets()
