@@ -434,6 +434,7 @@ void BridleDialog::showEvent(QShowEvent *event)
     cellCountChangedAtShow = appState->cellCountChanged;
     filling = true;
     Recalculate_Design(design);
+    Take_Stored_Riser();
     design->currentGroup = 0;
     design->riserChanged = true;
     paste_Button->setEnabled(false);
@@ -496,6 +497,7 @@ void BridleDialog::Reload_Design()
     // is now, on the group chosen here; the backup of the show stays what Cancel
     // puts back. Every edit made here is in the record already.
     filling = true;
+    Take_Stored_Riser();
     if (appState->cellCountChanged) {
         // The groups of the new layout are the record's; this window has taken them.
         Erase_Line_Groups(design);
@@ -515,6 +517,16 @@ void BridleDialog::Reload_Design()
     emit to_select_raiser();
     Show_Ropes_Totals();
     filling = false;
+}
+
+void BridleDialog::Take_Stored_Riser()
+{
+    // Every group's cascade hangs the group from the riser line that carries it,
+    // read from the riser's working lists in the record. A design read from its
+    // file holds the riser in the stored arrays only, and the lists stay empty
+    // until the riser editor stores it again: the groups would hang from the
+    // origin with no load. The stored arrays are the riser as it is.
+    Rebuild_Line_Group(design->bridle.riserGroup);
 }
 
 void BridleDialog::Clear_Groups_For_Cell_Count()

@@ -137,6 +137,7 @@ private:
     QWidget *Build_Model_Tab();
     void Show_Ropes_Totals();
     void Clear_Groups_For_Cell_Count();
+    void Take_Stored_Riser();
     void Update_Relaxation();
     void Select_Group(int group);
 

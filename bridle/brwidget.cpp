@@ -1,6 +1,7 @@
 #include "bridle/brwidget.h"
 
 #include "bridle/bridledata.h"
+#include "geometry/billow.h"
 #include "patterns/diagonals.h"
 #include "record/globals.h"
 #include "record/recordhelpers.h"
@@ -47,6 +48,7 @@ void BrWidget::Reload_Data()
     Load_Colors();
     View_Colors();
     *bridleCopy = design->bridle;
+    Compute_Brake_Relaxation(design);   // the brake lines are drawn with it
 }
 
 void BrWidget::reinitialize()
@@ -57,12 +59,17 @@ void BrWidget::reinitialize()
 
 int BrWidget::Drawn_Line_Count() const
 {
+    return int(Drawn_Lines().size());
+}
+
+QVector<BridleSegment> BrWidget::Drawn_Lines() const
+{
     const int slot = Group_Slot(design->currentGroup);
     if (slot < 0)
-        return 0;
+        return {};
     LineGroup &g = bridleCopy->lineGroups[slot];
     Reload_Group_Lists(g);
-    return int(g.LineProp_List.size());
+    return Group_Line_Segments(design, g, slot);
 }
 
 // ---- GL ----------------------------------------------------------------------
@@ -128,19 +135,14 @@ void BrWidget::Paint_Group_Lines()
 {
     glDisable(GL_LIGHTING);
     glLineWidth(0.1f);
-    const int slot = Group_Slot(design->currentGroup);
-    if (slot >= 0) {
-        LineGroup &g = bridleCopy->lineGroups[slot];
-        Reload_Group_Lists(g);
-        const float s = float(modelScale());
-        glBegin(GL_LINES);
-        for (const LineProp &l : g.LineProp_List) {
-            glColor3f(1.0f, 0.7f, 0.4f);
-            glVertex3f(s * l.parent3D.x(), s * l.parent3D.y(), s * l.parent3D.z());
-            glVertex3f(s * l.child3D.x(), s * l.child3D.y(), s * l.child3D.z());
-        }
-        glEnd();
+    const float s = float(modelScale());
+    glBegin(GL_LINES);
+    glColor3f(1.0f, 0.7f, 0.4f);
+    for (const BridleSegment &l : Drawn_Lines()) {
+        glVertex3f(s * l.parent.x(), s * l.parent.y(), s * l.parent.z());
+        glVertex3f(s * l.child.x(), s * l.child.y(), s * l.child.z());
     }
+    glEnd();
     glEnable(GL_LIGHTING);
 }
 

@@ -4,6 +4,7 @@
 // the mouse and the keys. It keeps its own copy of the design's bridle, taken
 // again at every show, left click and refresh.
 
+#include "bridle/bridlelines.h"
 #include "record/designdata.h"
 #include "view3d/orbitview.h"
 
@@ -24,6 +25,7 @@ public:
     const BridleData &Bridle_Copy() const { return *bridleCopy; }
     // Lines of the current group in the copy, as drawn (model units).
     int Drawn_Line_Count() const;
+    QVector<BridleSegment> Drawn_Lines() const;
 
 signals:
     void xRotationChanged(int angle);

@@ -304,6 +304,11 @@ void GraphixWidget::assign_ParentNode()
 
 // ---- Cascade ---------------------------------------------------------------
 
+QVector<BridleSegment> GraphixWidget::Lines_3D() const
+{
+    return Group_Line_Segments(design, *current, currentSlot);
+}
+
 void GraphixWidget::AttachToRiser_2D3D()
 {
     if (current->id_PointList.size() < 2 || current->PointList.isEmpty())

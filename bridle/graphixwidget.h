@@ -7,6 +7,7 @@
 #include "bridle/attachgrid.h"
 #include "bridle/bridlecascade.h"
 #include "bridle/bridledata.h"
+#include "bridle/bridlelines.h"
 
 #include <QFont>
 #include <QList>
@@ -45,6 +46,8 @@ public:
     };
     const QList<FanLabel> &Fan_Labels() const { return fanLabels; }
     int Current_Slot() const { return currentSlot; }
+    // The group's lines taken to 3D, line for line, as the 3D views draw them.
+    QVector<BridleSegment> Lines_3D() const;
     int Root_Node() const { return rootNode; }
     int Leaf_Count() const { return attachNodeCount; }
     bool Line_Pending() const { return pending; }

@@ -132,6 +132,19 @@ void Default_Diagonal_Model(DesignData *d)
     d->diagonalPortFlags[1] = true;   // the shape was set
 }
 
+const char *const NO_MODEL_TEXT = "no cross-port model in this design: \"default shape \" starts one";
+const char *const NO_DIAGONAL_TEXT =
+    "no diagonal ribs in this design: a connected rib at H 0 % or 100 % pairs with a later rib at the other height";
+
+bool Diagonal_Model_Shaped(const DesignData *d)
+{
+    const QPointF *P = d->diagonalPortPoints;
+    for (int k = 1; k < 12; ++k)
+        if (P[k] != P[0])
+            return true;
+    return false;
+}
+
 int Diagonal_Model_Handle_At(const DesignData *d, const QPointF &p)
 {
     for (int k : {6, 7})

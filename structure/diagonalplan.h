@@ -54,6 +54,12 @@ constexpr double MODEL_FRAME_HEIGHT = 691.2;
 // The default twelve model points in the frame, the row-D tab switch and the
 // shape-set flag on.
 void Default_Diagonal_Model(DesignData *d);
+// Whether the design holds a model to draw: its twelve points are not all one
+// point (a design whose model was never shaped keeps them all at the origin).
+bool Diagonal_Model_Shaped(const DesignData *d);
+// What the model page and the flat diagonal say when they have nothing to draw.
+extern const char *const NO_MODEL_TEXT;
+extern const char *const NO_DIAGONAL_TEXT;
 // 6 or 7, the first of the two moving model points within 10 frame units of p; else -1.
 int Diagonal_Model_Handle_At(const DesignData *d, const QPointF &p);
 // Moves both model points 6 and 7 up or down by dy; false (nothing moved) for any other handle.

@@ -236,6 +236,12 @@ void DModelView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Paint_Styled_Background(this, &p);
+    if (!Diagonal_Model_Shaped(design)) {
+        // Twelve points on one spot would show as a speck in the corner.
+        p.setPen(Qt::black);
+        p.drawText(QPointF(20, 30), QString::fromUtf8(NO_MODEL_TEXT));
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(panX, panY);
     p.scale(zoom, zoom);
@@ -548,8 +554,11 @@ void DiaCrossPort::paintEvent(QPaintEvent *)
     Set_Painter_Font(10, false, QFont::StyleNormal, &p);
     Paint_Gradient(this, &p, QColor(100, 0, 0, 200));
     p.drawText(QPointF(200, 25), Diagonal_Header(diagonal));
-    if (!hasDiagonal)
+    if (!hasDiagonal) {
+        if (design->diagonals.isEmpty())
+            p.drawText(QPointF(200, 50), QString::fromUtf8(NO_DIAGONAL_TEXT));
         return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(panX, panY);
     p.scale(zoom, zoom);

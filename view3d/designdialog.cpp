@@ -189,6 +189,20 @@ void DesignDialog::showEvent(QShowEvent *event)
                 Qt::UniqueConnection);
         texture_connected = true;
     }
+    if (tabWidget->currentIndex() == 3)
+        Show_Current_Canopy();   // opened again on the canopy: the design may have changed since
+}
+
+void DesignDialog::Show_Current_Canopy()
+{
+    // The canopy's texture is a file the view reads; a design just opened, saved
+    // under a new name or changed elsewhere has none that fits. It is painted
+    // now from the design's regions and colours as they stand: while the painter
+    // is in use its regions are current, otherwise they are built again.
+    if (!coloring_checkBox->isChecked())
+        patt_widget->Set_Design(design);
+    nurbswidget->Create_DesignImage();
+    nurbswidget->reinitialize();
 }
 
 void DesignDialog::closeEvent(QCloseEvent *)
@@ -248,6 +262,8 @@ void DesignDialog::on_tabWidget_currentChanged(int index)
         design_widget_down->Activate_Side('D');
     } else if (index == 2) {
         patt_widget->update();
+    } else if (index == 3) {
+        Show_Current_Canopy();
     }
 }
 

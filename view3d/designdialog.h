@@ -45,6 +45,7 @@ protected:
 private:
     void Setup_Form();
     void Set_Color_Button(bool on);
+    void Show_Current_Canopy();
 
     // The form.
     QTabWidget *tabWidget = nullptr;

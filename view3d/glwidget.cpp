@@ -20,6 +20,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <iterator>
+
 static void Init_View_Resources()
 {
     Q_INIT_RESOURCE(view3d);
@@ -156,7 +159,11 @@ void glWidget::Copy_Display_Colors()
 
 void glWidget::Copy_Bridle()
 {
+    // The brake relaxation goes with the bridle: the lines stay as the record
+    // held them until the next rebuild, whatever a window edits meanwhile.
     *bridleCopy = design->bridle;
+    Compute_Brake_Relaxation(design);
+    std::copy(std::begin(design->brakeRelaxation), std::end(design->brakeRelaxation), std::begin(relaxationCopy));
 }
 
 void glWidget::ReInit_GL()
@@ -522,7 +529,7 @@ void glWidget::Paint_Bridle()
     bool checked[6];
     for (int r = 0; r < 6; ++r)
         checked[r] = Bridle_Group_Checked(r);
-    Build_Bridle_Lines(*bridleCopy, design, checked, bridleLines);
+    Build_Bridle_Lines(*bridleCopy, design, checked, bridleLines, relaxationCopy);
     glDisable(GL_LIGHTING);
     glLineWidth(0.5f);
     Draw_Line_Batch(bridleLines);

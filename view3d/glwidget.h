@@ -187,6 +187,7 @@ private:
     LineBatch diagonalOutlines;
     LineBatch diagonalQuads;
     std::unique_ptr<BridleData> bridleCopy;
+    double relaxationCopy[66]{};   // metres per rib, taken with the bridle copy
     LineBatch bridleLines;
     LineBatch riserLines;
 

@@ -1,6 +1,7 @@
 #include "view3d/scenelists.h"
 
 #include "bridle/bridledata.h"
+#include "bridle/bridlelines.h"
 #include "geometry/geom2d.h"
 #include "patterns/crossports.h"
 #include "patterns/diagonals.h"
@@ -452,7 +453,8 @@ void Reload_Group_Lists(LineGroup &g)
     Rebuild_Line_Group(g);
 }
 
-void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checked[6], LineBatch &out)
+void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checked[6], LineBatch &out,
+                        const double *relaxation)
 {
     out.clear();
     const float s = float(MODEL_SCALE);
@@ -461,27 +463,10 @@ void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checke
         Reload_Group_Lists(g);
         if (g.LineProp_List.isEmpty() || !checked[r])
             continue;
-        if (r < 5) {
-            const float t = 2.0f * r / 10.0f;
-            const QColor c = QColor::fromRgbF(t, 1 - t, 1);
-            for (const LineProp &line : g.LineProp_List)
-                out.Add(line.parent3D * s, line.child3D * s, c);
-            continue;
-        }
-        // Brakes: each line longer at its child end by its rib's brake relaxation.
-        const QColor red = QColor::fromRgbF(1, 0, 0);
-        const int n = int(std::min(g.LineProp_List.size(), g.graphixList.size()));
-        for (int k = 0; k < n; ++k) {
-            const LineProp &line = g.LineProp_List[k];
-            const QVector3D p = line.parent3D;
-            QVector3D c = line.child3D;
-            const int rib = g.graphixList[k].rib;
-            const QVector3D dir = c - p;
-            const float length = dir.length();
-            if (rib >= 0 && rib < 66 && length > 0)
-                c += dir / length * float(From_Metres(d, d->brakeRelaxation[rib]));
-            out.Add(p * s, c * s, red);
-        }
+        const float t = 2.0f * r / 10.0f;
+        const QColor c = r < 5 ? QColor::fromRgbF(t, 1 - t, 1) : QColor::fromRgbF(1, 0, 0);
+        for (const BridleSegment &line : Group_Line_Segments(d, g, r, relaxation))
+            out.Add(line.parent * s, line.child * s, c);
     }
 }
 

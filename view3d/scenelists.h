@@ -134,7 +134,9 @@ void Build_Diagonal_Lines(const DesignData *d, float alpha, LineBatch &outlines,
 // arrays; a count outside 0..1170 reads as 0 (that list stays empty).
 void Reload_Group_Lists(LineGroup &g);
 // Lines of slots 1..5 (L1..L4, brakes) whose box is checked (checked[1..5]);
-// brake lines are drawn longer by their rib's brake relaxation.
-void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checked[6], LineBatch &out);
+// brake lines are drawn longer by their rib's brake relaxation (`relaxation`,
+// 66 entries in metres, when given; else the design's).
+void Build_Bridle_Lines(BridleData &copy, const DesignData *d, const bool checked[6], LineBatch &out,
+                        const double *relaxation = nullptr);
 // Riser lines, except those whose child node is below the active line-group count.
 void Build_Riser_Lines(BridleData &copy, const DesignData *d, LineBatch &out);

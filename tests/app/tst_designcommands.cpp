@@ -7,12 +7,18 @@
 #include "ui/dialogseam.h"
 #include "record/globals.h"
 #include "app/mainwindow.h"
+#include "view3d/designdialog.h"
+#include "view3d/displaycolors.h"
+#include "view3d/nurbswidget.h"
+#include "view3d/scenelists.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -57,6 +63,34 @@ DesignCurve Curve(int side)
     c.side = side;
     c.userPoints[0] = QPointF(100, 200);
     return c;
+}
+
+// The graphic design dialog opened from the menu on its canopy tab (clicked):
+// the share of the canopy view's pixels that are not its background, and the
+// picture saved as `shot` in the work folder.
+double Canopy_Cover(MainWindow *w, const QString &shot)
+{
+    w->on_actionGraphics_triggered();
+    auto *dialog = w->findChild<DesignDialog *>();
+    if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+        return -1;
+    auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    auto *view = dialog->findChild<NurbsWidget *>(QStringLiteral("nurbswidget"));
+    if (!tabs || !view)
+        return -1;
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());   // already current when opened again
+    if (tabs->currentIndex() != 3 || !QTest::qWaitForWindowExposed(view))
+        return -1;
+    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    image.save(qEnvironmentVariable("KORVANE_WORK_DIR") + QLatin1Char('/') + shot);
+    const QRgb background = Drawable_Background_Color(Display_Colors()->background).rgb() & 0xffffff;
+    qint64 other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            other += (image.pixel(x, y) & 0xffffff) != background;
+    dialog->close();
+    return double(other) / (double(image.width()) * image.height());
 }
 
 } // namespace
@@ -175,6 +209,39 @@ private slots:
         QCOMPARE(dialogs[0].caption, QStringLiteral("Save File [as .. select a name]"));
         QVERIFY(!QFile::exists(w->Program_Folder() + QStringLiteral("/template")));
         QCOMPARE(w->Current_File(), QStringLiteral("template"));
+    }
+
+    // The canopy tab of the graphic design dialog shows the canopy of the design
+    // just opened, not only its lines, and again after Save as and opening the
+    // new name (whose export folder holds no texture yet).
+    void canopyTabShowsTheOpenedDesign()
+    {
+        auto w = With_New_Design(QStringLiteral("wing"));
+        w.reset();
+        auto v = Started();
+        Open(v.get(), Design(QStringLiteral("wing.prg")));
+        // The folder as a design's first opening finds it: the texture written at
+        // start-up went to the folder in use then (here the same one: removed).
+        QFile::remove(App_State()->outputFolder + QStringLiteral("/texture_image.png"));
+        const double opened = Canopy_Cover(v.get(), QStringLiteral("canopytab_opened.png"));
+        QVERIFY2(opened > 0.05, qPrintable(QString::number(opened)));
+        QVERIFY(v->findChild<NurbsWidget *>()->Texture_Ok());
+
+        answers = {Design(QStringLiteral("wing2"))};
+        v->SaveToFile();
+        QCOMPARE(v->Current_File(), Design(QStringLiteral("wing2.prg")));
+        // The dialog opens again on its canopy tab, over the new export folder.
+        QVERIFY(QFileInfo(App_State()->outputFolder).fileName() == QStringLiteral("Dxfwing2"));
+        QFile::remove(App_State()->outputFolder + QStringLiteral("/texture_image.png"));
+        const double savedAs = Canopy_Cover(v.get(), QStringLiteral("canopytab_saved_as_same_window.png"));
+        QVERIFY2(savedAs > 0.05, qPrintable(QString::number(savedAs)));
+        v.reset();
+        auto u = Started();
+        Open(u.get(), Design(QStringLiteral("wing2.prg")));
+        QVERIFY(App_State()->outputFolder.endsWith(QStringLiteral("/Dxfwing2")));
+        QFile::remove(App_State()->outputFolder + QStringLiteral("/texture_image.png"));
+        const double reopened = Canopy_Cover(u.get(), QStringLiteral("canopytab_saved_as.png"));
+        QVERIFY2(reopened > 0.05, qPrintable(QString::number(reopened)));
     }
 
     void saveAsWritesTheNewPairOnly()

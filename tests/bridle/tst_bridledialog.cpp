@@ -19,6 +19,7 @@
 #include "recompute/recompute.h"
 #include "record/recordhelpers.h"
 #include "geometry/core/numeric.h"
+#include "view3d/glwidget.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -181,6 +182,8 @@ private slots:
     void window3D();
     void tablesTabOpensByClick();
     void groupBuiltThenTabled();
+    void viewsDrawTheSameLines_data();
+    void viewsDrawTheSameLines();
 
 private:
     void Click_Tab(int index);
@@ -597,6 +600,78 @@ int Blue_Pixels(const QImage &image, int y, int x0, int x1)
     return n;
 }
 
+// The brake relaxation of a rib, metres, worked out here from the three
+// settings: the smooth quintic step 10 f^3 - 15 f^4 + 6 f^5 falls from the
+// middle value at rib 0 to 0 at the centre rib and rises to the edge value at
+// the last rib.
+double Hand_Relaxation(const DesignData *d, int rib)
+{
+    const int n = d->lastRib;
+    int c = d->brakeCentreRib;
+    if (c < 1 || c > n - 1)
+        c = n / 2;
+    auto S = [](double f) { return f * f * f * (10 - 15 * f + 6 * f * f); };
+    if (rib <= c)
+        return std::min(d->middleRelaxation, 0.5) * (1 - S(double(rib) / c));
+    return std::min(d->edgeRelaxation, 0.5) * S(double(rib - c) / (n - c));
+}
+
+// Where line k of the group ends when drawn: at its attachment point on the
+// canopy (its child node's grid point), and for a brake line further along the
+// line by its rib's relaxation; between free nodes at its stored points.
+BridleSegment Hand_Segment(const DesignData *d, const GraphixWidget *w, int k)
+{
+    const LineGroup &g = w->Current_Group();
+    const LineProp &l = g.LineProp_List[k];
+    BridleSegment s{l.parent3D, l.child3D};
+    const int child = g.LineNode_List[k].y();
+    if (child >= w->Leaf_Count())
+        return s;
+    int rib = -1;
+    for (int j = d->firstRib; j <= d->lastRib; ++j)
+        for (int row = 0; row < ROWS; ++row)
+            for (int side = 0; side < 2; ++side)
+                if (w->Grid()[j][row][side].gridPos == g.PointList[child]) {
+                    s.child = w->Grid()[j][row][side].pos3D;
+                    rib = j;
+                }
+    if (w->Current_Slot() == 5 && rib >= 0) {
+        const QVector3D dir = (s.child - s.parent).normalized();
+        s.child += dir * float(Hand_Relaxation(d, rib) * 1000.0 / (0.5 * d->span));
+    }
+    return s;
+}
+
+// "" when the two lists hold the same lines (within `tolerance` model units).
+QString Segments_Differ(const QVector<BridleSegment> &a, const QVector<BridleSegment> &b, float tolerance)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("%1 lines against %2").arg(a.size()).arg(b.size());
+    for (int k = 0; k < a.size(); ++k)
+        if ((a[k].parent - b[k].parent).length() > tolerance || (a[k].child - b[k].child).length() > tolerance)
+            return QStringLiteral("line %1: (%2 %3 %4)-(%5 %6 %7) against (%8 %9 %10)-(%11 %12 %13)")
+                .arg(k)
+                .arg(a[k].parent.x()).arg(a[k].parent.y()).arg(a[k].parent.z())
+                .arg(a[k].child.x()).arg(a[k].child.y()).arg(a[k].child.z())
+                .arg(b[k].parent.x()).arg(b[k].parent.y()).arg(b[k].parent.z())
+                .arg(b[k].child.x()).arg(b[k].child.y()).arg(b[k].child.z());
+    return QString();
+}
+
+// The main view's drawn bridle lines back in model units.
+QVector<BridleSegment> Main_View_Lines(glWidget &view)
+{
+    view.grabFramebuffer();   // one paint
+    const LineBatch &b = view.Bridle_Lines();
+    QVector<BridleSegment> out;
+    const float s = float(MODEL_SCALE);
+    for (int k = 0; k < b.count(); ++k) {
+        const float *v = b.vertices.constData() + 6 * k;
+        out.append({QVector3D(v[0], v[1], v[2]) / s, QVector3D(v[3], v[4], v[5]) / s});
+    }
+    return out;
+}
+
 } // namespace
 
 void TstBridleDialog::tablesTabOpensByClick()
@@ -720,6 +795,144 @@ void TstBridleDialog::groupBuiltThenTabled()
     QVERIFY(!image.isNull());
     const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
     QVERIFY(image.save(dir + QStringLiteral("/bridledialog_tables_built.png")));
+}
+
+void TstBridleDialog::viewsDrawTheSameLines_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::newRow("L2") << 2;
+    QTest::newRow("brakes") << 5;
+}
+
+// One group drawn in the editor: its lines taken to 3D, the 3D window's lines
+// and, after Ok, the main view's lines are the same, each ending where the
+// grid puts its attachment point (brakes: further by the relaxation). Before
+// Ok and after a Cancel the main view keeps the record's lines.
+void TstBridleDialog::viewsDrawTheSameLines()
+{
+    QFETCH(int, slot);
+    d->middleRelaxation = 0.2;
+    d->edgeRelaxation = 0.3;
+    glWidget main;
+    main.resize(800, 600);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QString boxText = slot <= 4 ? QStringLiteral("L%1  ").arg(slot) : QStringLiteral("Br  ");
+    for (QCheckBox *box : main.findChildren<QCheckBox *>())
+        box->setChecked(box->text() == boxText);
+    main.ReInit_GL();
+    const QVector<BridleSegment> recordLines = Main_View_Lines(main);
+
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    Click_Tab(1);
+    dlg->brwindow_checkBox->click();
+    BrWidget *v = dlg->Bridle_3D_Window();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+    if (slot <= 4)
+        dlg->radioL[slot - 1]->click();
+    else
+        dlg->radioKmd->click();
+    QCOMPARE(d->currentGroup, slot <= 4 ? slot + 1 : 7);
+    dlg->clearbridleButton->click();
+    GraphixWidget *w = dlg->Graphix();
+    QCOMPARE(w->Current_Slot(), slot);
+    const int drawn = Draw_Cascade(w, slot <= 4 ? slot - 1 : 7, slot <= 4 ? ROW_PLAN : BRAKE_PLAN);
+    QVERIFY(drawn > 0);
+    dlg->mrlSpinBox->setValue(0.25);   // a relaxation edited in the window reaches its drawings
+    QCOMPARE(d->middleRelaxation, 0.25);
+
+    QVector<BridleSegment> hand;
+    for (int k = 0; k < drawn; ++k)
+        hand << Hand_Segment(d, w, k);
+    const QVector<BridleSegment> mapped = w->Lines_3D();
+    // The group hangs from the stored riser line that ends at its top (the
+    // brakes from the carabiner), and carries load.
+    QVector3D rootAt = Carabiner_Point(d);
+    if (slot <= 4) {
+        const LineGroup &r = d->bridle.riserGroup;
+        int found = 0;
+        for (int k = 0; k < r.headC; ++k)
+            if (r.editorPointsB[k].y() == slot - 1) {
+                rootAt = r.lines[k].parent3D;
+                ++found;
+            }
+        QCOMPARE(found, 1);
+    }
+    double load = 0;
+    int atRoot = 0;
+    for (int k = 0; k < drawn; ++k) {
+        load += w->Current_Group().LineProp_List[k].load;
+        if (w->Current_Group().LineNode_List[k].x() == w->Root_Node()) {
+            ++atRoot;
+            QVERIFY2((mapped[k].parent - rootAt).length() < 0.01f, qPrintable(Segments_Differ({mapped[k]}, {{rootAt, rootAt}}, 0)));
+        }
+    }
+    QVERIFY(atRoot >= 2);
+    if (slot <= 4)
+        QVERIFY2(load > 1, qPrintable(QString::number(load)));
+    QVERIFY2(Segments_Differ(mapped, hand, 0.01f).isEmpty(), qPrintable(Segments_Differ(mapped, hand, 0.01f)));
+    QVERIFY2(Segments_Differ(v->Drawn_Lines(), mapped, 1e-4f).isEmpty(),
+             qPrintable(Segments_Differ(v->Drawn_Lines(), mapped, 1e-4f)));
+    if (slot == 5) {
+        // The relaxation shows: the lines to the canopy away from the centre rib
+        // are drawn longer than between their nodes.
+        int longer = 0;
+        for (int k = 0; k < drawn; ++k)
+            longer += (mapped[k].child - mapped[k].parent).length()
+                      > (w->Current_Group().LineProp_List[k].child3D - mapped[k].parent).length() + 1;
+        QVERIFY2(longer >= 12, qPrintable(QString::number(longer)));
+    }
+    const QString dir = qEnvironmentVariable("KORVANE_WORK_DIR");
+    QVERIFY(v->grabFramebuffer().save(dir + QStringLiteral("/bridle3d_slot%1.png").arg(slot)));
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/bridledialog_model_slot%1.png").arg(slot)));
+    // Not yet in the record's view.
+    QVERIFY(Segments_Differ(Main_View_Lines(main), recordLines, 0).isEmpty());
+
+    dlg->okButton->click();
+    QVERIFY(!dlg->isVisible());
+    // Ok stores the group after the riser has followed it, so the lines may
+    // move; the main view and the 3D window draw them as stored.
+    const QVector<BridleSegment> afterOk = Main_View_Lines(main);
+    QCOMPARE(int(afterOk.size()), drawn);
+    QVERIFY(main.grabFramebuffer().save(dir + QStringLiteral("/mainview_slot%1.png").arg(slot)));
+    d->currentGroup = slot <= 4 ? slot + 1 : 7;
+    v->reinitialize();
+    QVERIFY2(Segments_Differ(v->Drawn_Lines(), afterOk, 1e-3f).isEmpty(),
+             qPrintable(Segments_Differ(v->Drawn_Lines(), afterOk, 1e-3f)));
+
+    // Open again: the editor's lines are the stored ones, still ending at the
+    // grid; then cleared and relaxed differently and cancelled: the main view
+    // and the 3D window keep the lines of the Ok.
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg));
+    Click_Tab(0);
+    Click_Tab(1);
+    if (slot <= 4)
+        dlg->radioL[slot - 1]->click();
+    else
+        dlg->radioKmd->click();
+    QCOMPARE(d->currentGroup, slot <= 4 ? slot + 1 : 7);
+    hand.clear();
+    for (int k = 0; k < drawn; ++k)
+        hand << Hand_Segment(d, w, k);
+    QVERIFY2(Segments_Differ(w->Lines_3D(), afterOk, 1e-3f).isEmpty(),
+             qPrintable(Segments_Differ(w->Lines_3D(), afterOk, 1e-3f)));
+    QVERIFY2(Segments_Differ(hand, afterOk, 0.01f).isEmpty(), qPrintable(Segments_Differ(hand, afterOk, 0.01f)));
+    QVERIFY2(Segments_Differ(v->Drawn_Lines(), afterOk, 1e-3f).isEmpty(),
+             qPrintable(Segments_Differ(v->Drawn_Lines(), afterOk, 1e-3f)));
+    dlg->mrlSpinBox->setValue(0.4);
+    dlg->clearbridleButton->click();
+    QVERIFY(w->Lines_3D().isEmpty());
+    QVERIFY(v->Drawn_Lines().isEmpty());
+    QVERIFY(Segments_Differ(Main_View_Lines(main), afterOk, 0).isEmpty());
+    dlg->cancelButton->click();
+    main.ReInit_GL();
+    QVERIFY(Segments_Differ(Main_View_Lines(main), afterOk, 0).isEmpty());
+    d->currentGroup = slot <= 4 ? slot + 1 : 7;
+    v->reinitialize();
+    QVERIFY(Segments_Differ(v->Drawn_Lines(), afterOk, 1e-3f).isEmpty());
+    dlg->brwindow_checkBox->click();
 }
 
 KORVANE_TEST_MAIN(TstBridleDialog)

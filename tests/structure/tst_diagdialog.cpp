@@ -16,6 +16,27 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// Pixels of a widget's picture for which `pick` holds.
+template <class Pick>
+int Count_Pixels(QWidget *w, const QRect &area, Pick pick)
+{
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            n += pick(image.pixelColor(x, y));
+    return n;
+}
+
+bool Dark(const QColor &c)
+{
+    return c.red() < 80 && c.green() < 80 && c.blue() < 80;
+}
+
+} // namespace
+
 class TestDiagDialog : public QObject {
     Q_OBJECT
 
@@ -485,6 +506,86 @@ private slots:
         dialog->dia_spinBox->setValue(2);
         QVERIFY(p->hasDiagonal);
         QCOMPARE(p->diagonal.first.rib, 8);
+    }
+
+    // A diagonal set in the plan, Ok, the dialog opened again: the cross-port
+    // model page and the flat diagonal under the zones draw the design as it
+    // is; what has nothing to draw says so.
+    void pagesDrawCurrentState_data()
+    {
+        QTest::addColumn<QString>("h2");
+        QTest::addColumn<QString>("h3");
+        QTest::addColumn<bool>("shape");
+        QTest::newRow("H 0 on rib 2 to H 100 on rib 3, model shaped") << "0" << "100" << true;
+        QTest::newRow("H 0 to H 100, no model") << "0" << "100" << false;
+        QTest::newRow("H 50 on rib 2: no diagonal") << "50" << "" << false;
+    }
+    void pagesDrawCurrentState()
+    {
+        QFETCH(QString, h2);
+        QFETCH(QString, h3);
+        QFETCH(bool, shape);
+        DesignData *d = Current_Design();
+        QVERIFY(!Diagonal_Model_Shaped(d));   // the template has none
+        Show();
+        Set_Cell(dialog->diagTableWidget, 1, 2, h2);
+        Set_Check(dialog->diagTableWidget, 2, true);
+        if (!h3.isEmpty())
+            Set_Cell(dialog->diagTableWidget, 1, 3, h3);
+        if (shape) {
+            dialog->tabWidget->setCurrentIndex(1);
+            QTest::mouseClick(dialog->default_Button, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        const bool diagonal = !h3.isEmpty();
+        QCOMPARE(d->diagonals.size(), diagonal ? 1 : 0);
+
+        dialog->tabWidget->setCurrentIndex(0);
+        Show();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(12).replace(QLatin1Char(' '), QLatin1Char('_'));
+        dialog->tabWidget->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        Save_Shot(QStringLiteral("diag_reopen_model_%1.png").arg(tag));
+        DModelView *m = dialog->model_widget;
+        QCOMPARE(Diagonal_Model_Shaped(d), shape);
+        // The model's outline and points in black, or the line that says there is none.
+        const int dark = Count_Pixels(m, m->rect(), Dark);
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+        if (shape) {
+            QVERIFY(m->triangleFound);
+            QVERIFY(!d->diagonalPortModel.isEmpty());
+            const int red = Count_Pixels(m, m->rect(), [](const QColor &c) {
+                return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            });
+            QVERIFY2(red > 100, qPrintable(QString::number(red)));   // the holes
+        } else {
+            // Text only: nothing beyond the first lines of the page.
+            QCOMPARE(Count_Pixels(m, QRect(0, 60, m->width(), m->height() - 60), Dark), 0);
+        }
+
+        dialog->tabWidget->setCurrentIndex(2);
+        dialog->dia_spinBox->setValue(2);   // held to the last diagonal there is
+        QCoreApplication::processEvents();
+        Save_Shot(QStringLiteral("diag_reopen_plane_%1.png").arg(tag));
+        DiaCrossPort *p = dialog->dia_crossport_widget;
+        QCOMPARE(p->hasDiagonal, diagonal);
+        const QRect below(0, 60, p->width(), p->height() - 60);
+        const int green = Count_Pixels(p, below, [](const QColor &c) {
+            return c.green() > 200 && c.red() < 100 && c.blue() < 100;
+        });
+        if (diagonal) {
+            QCOMPARE(p->diagonal.first.rib, 2);
+            QCOMPARE(p->diagonal.second.rib, 3);
+            QVERIFY(p->diagonal.cutOutline.size() > 20);
+            QVERIFY2(green > 200, qPrintable(QString::number(green)));   // the cut outline
+            QCOMPARE(p->diagonal.holes.size(), shape ? 4 : 0);
+        } else {
+            QCOMPARE(green, 0);
+            const int text = Count_Pixels(p, QRect(190, 35, p->width() - 190, 22), Dark);
+            QVERIFY2(text > 50, qPrintable(QString::number(text)));
+        }
+        QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
     }
 
     // Bottom widths out of the box's range are brought into it; a fraction stays.
