@@ -374,11 +374,13 @@ void LineMorph::Paint_Rows(QPainter *painter)
         if (line.isEmpty())
             continue;
         painter->setPen(QPen(Qt::white, 0));
-        // The row's name left of its first point, ending short of it, in the font's own
-        // size: the view's margin holds it whatever the zoom.
+        // The row's name left of its first point, clear of the point's circle (the
+        // picked one has radius 7), in the font's own size: the view's margin holds it
+        // whatever the zoom.
         const QFontMetricsF metrics(painter->font());
         Draw_Text_Unscaled(painter, line.first(),
-                           QPointF(-metrics.horizontalAdvance(Row_Name(r)) - 8, (metrics.ascent() - metrics.descent()) / 2),
+                           QPointF(-metrics.horizontalAdvance(Row_Name(r)) - 7 * zoom - 4,
+                                   (metrics.ascent() - metrics.descent()) / 2),
                            Row_Name(r));
         painter->setPen(QPen(r == active_row ? Qt::red : Qt::white, 1));
         painter->drawPolyline(line);
