@@ -1,7 +1,9 @@
 #pragma once
 // The smooth and the inflated shape: nine spanwise sections in every cell, the
-// first straight between the ribs, the second bulged by the billow model and held
-// flat where a front or rear mini rib holds the cloth.
+// first straight between the ribs, the second bulged into circular arcs that hold
+// the cloth the panel pattern cuts (the straight width and the billow compensation
+// of both edges), its middle held towards the chord where a front or rear mini rib
+// holds the cloth.
 
 #include <QVector3D>
 

@@ -1,7 +1,9 @@
 #include "cfd/panelsolver/panelsolver.h"
+#include "cfd/panelsolver/panellu.h"
 
 #include <lapacke.h>
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -16,10 +18,6 @@
 #include <set>
 #include <thread>
 #include <utility>
-
-// OpenBLAS's own threads (the library behind LAPACK here).
-extern "C" void openblas_set_num_threads(int);
-extern "C" int openblas_get_num_threads(void);
 
 namespace panelsolver {
 
@@ -54,10 +52,6 @@ constexpr double kLinearReach = 2.0;
 // edge's normal that sets the slope of its linear part (60 degrees of sweep).
 constexpr double kLinearAcross = 0.5;
 
-// Unknowns per thread of OpenBLAS below which more threads make the dense
-// factorisation no faster (their hand-overs cost more than they share).
-constexpr int kUnknownsPerBlasThread = 800;
-
 // The threads the solver may use: the processors it may run on, no more than
 // OMP_NUM_THREADS where that is set.
 int Solver_Threads()
@@ -75,6 +69,23 @@ int Solver_Threads()
     }
     return std::max(1, count);
 }
+
+// Memory for count doubles, on huge pages where the system gives them; null
+// where there is not enough. Freed with std::free.
+double *Matrix_Memory(std::size_t count)
+{
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    const std::size_t bytes = (count * sizeof(double) + huge - 1) / huge * huge;
+    void *memory = std::aligned_alloc(huge, bytes);
+    if (memory)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<double *>(memory);
+}
+
+struct Free_Deleter
+{
+    void operator()(double *p) const { std::free(p); }
+};
 
 // Runs body(i) for every i from 0 to count - 1 on the given number of threads,
 // each taking the next chunk of rows as it comes free; returns when all rows are
@@ -99,17 +110,32 @@ template <class Body> void Parallel_Rows(int count, int threads, int chunk, cons
         t.join();
 }
 
-// OpenBLAS's threads as the library started them (OPENBLAS_NUM_THREADS where
-// set, else all processors): the most the factorisation asks for.
-int Blas_Threads()
-{
-    static const int threads = std::max(1, openblas_get_num_threads());
-    return threads;
-}
+// Unknowns per thread below which more threads make a solution no faster: their
+// start and hand-overs cost more than they share (on a busy machine a canopy of
+// 1,680 unknowns took 10 % longer on 8 threads than on 4, its factorisation a
+// third longer).
+constexpr int kUnknownsPerThread = 400;
 
 // A strip's pressure load that runs against its circulation by more than this
 // part of the wing's largest circulation is reported.
 constexpr double kAgainstLoad = 0.01;
+
+// The closures of open ends whose pressure, averaged over their area (as a
+// size, whatever its sign), reaches this part of the largest on the input's
+// own panels are not resolved: a section too thin for its panels at a tip (a
+// 2 % section at 40 panels round it gave Cp down to -2800 on the closure and
+// an arched wing's lift a sixth of its strips'; on 3 % sections the mean came
+// to 0.7 to 1.8 times the surface's largest). On sections of 4 % and more it
+// stays below a third.
+constexpr double kUnresolvedClosure = 0.5;
+// Unresolved closures are reported where their lift reaches this part of the
+// lift of the input's own panels. Resolved, the suction on an arched wing's
+// flat tip faces takes 1.5 to 3.5 % of it (5.2 % on 18 % sections arched by
+// 80 degrees at 4 degrees of incidence); the template's small tips (6.5 %
+// thick) are not resolved at 40 points round the section, nor are thick tips
+// on few strips at high incidence, but their lift stays within 0.8 and 2.4 %
+// of the surface's.
+constexpr double kClosureLift = 0.05;
 
 // The parameter t of a parabola z = zeta^2, zeta = c (1 + i t), at arc length
 // s c^2 from its vertex: s = t sqrt(1 + t^2) + asinh t, odd in s.
@@ -134,7 +160,9 @@ std::string Panel_Name(const InputPanel &p, int index)
     return "panel " + std::to_string(index + 1) + " (line " + std::to_string(p.line) + ")";
 }
 
-bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error);
+// ownPanels: the input's own panels come first, the closures of its open ends
+// (Close_Open_Ends) after them.
+bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::string &error);
 
 std::pair<int, int> Edge_Key(int a, int b)
 {
@@ -516,6 +544,30 @@ void Warn_Against_Loads(const PanelInput &in, const std::vector<std::vector<int>
                        "is wrong");
 }
 
+// The warning for closures of open ends (wing tips) whose pressures the panels
+// do not resolve, with the angles of attack where it happens, the lowest
+// pressure there and the closures' largest lift against the lift of the
+// input's own panels.
+void Warn_Closures(const PanelInput &in, const std::vector<int> &cases, double lowest, double share,
+                   std::vector<std::string> &warnings)
+{
+    if (cases.empty())
+        return;
+    std::string angles;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        char a[32];
+        std::snprintf(a, sizeof a, "%g", in.alpha[cases[k]]);
+        angles += (k == 0 ? "" : k + 1 == cases.size() ? " and " : ", ") + std::string(a);
+    }
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "Cp down to %.3g; their lift up to %.3g %% of the surface's own", lowest, 100.0 * share);
+    warnings.push_back(std::string("the closures of the open ends (the wing tips) carry pressures far beyond any on the "
+                                   "surface at ") +
+                       (cases.size() == 1 ? "the angle of attack " : "the angles of attack ") + angles +
+                       " degrees (" + figures +
+                       "); the section there is too thin for its panels, so the tips' load and the lift are wrong");
+}
+
 // Closes each open end of the surface (a loop of edges that only one surface
 // panel uses, such as a wing tip) with a fan of triangles about the loop's
 // mean point, appended to a copy of the input after its own panels. An open
@@ -605,7 +657,7 @@ PanelInput Close_Open_Ends(const PanelInput &in)
 bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &error)
 {
     const PanelInput closed = Close_Open_Ends(input);
-    if (!Solve_Mesh(closed, sol, error))
+    if (!Solve_Mesh(closed, static_cast<int>(input.panels.size()), sol, error))
         return false;
     // the results of the input's own panels: the fans come last
     std::size_t own = 0;
@@ -622,7 +674,7 @@ bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &erro
 
 namespace {
 
-bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
+bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::string &error)
 {
     sol = PanelSolution();
     const int nodeCount = static_cast<int>(in.nodes.size());
@@ -1389,21 +1441,25 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     // ---- Influence matrix. Row i holds the potentials at the collocation
     // point of panel i; stored row by row, which LAPACK sees as the transpose.
     const double farField = in.farField;
-    // Every entry is written by the fill (by the thread that fills its row, so
-    // that the pages come in on all processors): no zeroing first.
-    std::unique_ptr<double[]> matrix(new (std::nothrow) double[static_cast<std::size_t>(n) * n]);
+    // Every entry is written by the fill: no zeroing first. The matrix lies on
+    // huge pages where the system gives them: with pages of 4 kB the first
+    // writes of the fill spent most of its time in the kernel's page faults.
+    std::unique_ptr<double, Free_Deleter> matrix(Matrix_Memory(static_cast<std::size_t>(n) * n));
     if (!matrix) {
         error = "not enough memory for the influence matrix of " + std::to_string(n) + " panels";
         return false;
     }
     std::vector<Vec3> sourceSum(n); // sum over j of source potential * normal j
     const int wakeCount = static_cast<int>(wakeList.size());
-    // One level of threads at a time: the solver's own fill the matrix while
-    // OpenBLAS's rest (no BLAS call runs meanwhile), and OpenBLAS's factorise it
-    // after the solver's have ended; both at once fighting over the processors
-    // made a run with all threads five times slower than one with OpenBLAS on one.
-    const int threads = Solver_Threads();
-    const int blasThreads = std::max(1, std::min({threads, Blas_Threads(), n / kUnknownsPerBlasThread}));
+    // One level of threads at a time, the solver's own: they fill the matrix
+    // and then factorise it, OpenBLAS working on one thread inside each of them.
+    // OpenBLAS's own threads in the factorisation and the solver's fighting over
+    // the processors made a run with all threads five times slower than one with
+    // OpenBLAS on one, and on a busy machine OpenBLAS's threads, which wait for
+    // each other spinning, made its factorisation with 8 threads 2.6 times
+    // slower than with 4. Each thread gets kUnknownsPerThread unknowns at the
+    // least.
+    const int threads = std::max(1, std::min(Solver_Threads(), n / kUnknownsPerThread));
     Parallel_Rows(n, threads, 8, [&](int i) {
         const Vec3 p = shapes[i].centre;
         double *row = matrix.get() + static_cast<std::size_t>(i) * n;
@@ -1417,7 +1473,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         for (std::size_t l = 0; l < linearPanels.size(); ++l) {
             const int j = linearPanels[l];
             const PanelShape &s = shapes[j];
-            if (j == i || !(Norm(p - s.centre) < kLinearReach * s.diameter))
+            const Vec3 d = p - s.centre;
+            if (j == i || !(Dot(d, d) < kLinearReach * kLinearReach * s.diameter * s.diameter))
                 continue;
             // only from across the wedge: on the panel's own side the linear
             // part's near field is that of the flat stand-in panel, which a
@@ -1453,10 +1510,12 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         for (int i = 0; i < n; ++i)
             rhs[static_cast<std::size_t>(c) * n + i] = Dot(freeStream[c], sourceSum[i]);
 
-    openblas_set_num_threads(blasThreads);
     std::vector<lapack_int> pivots(n);
-    const double norm = LAPACKE_dlange(LAPACK_COL_MAJOR, '1', n, n, matrix.get(), n);
-    lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, matrix.get(), n, pivots.data());
+    // LAPACKE's _work calls: the plain ones first scan the whole matrix for
+    // NaNs on one thread (a tenth of a second on the inflated canopy's matrix,
+    // three times over); a NaN in the matrix shows in the solution instead.
+    const double norm = LAPACKE_dlange_work(LAPACK_COL_MAJOR, '1', n, n, matrix.get(), n, nullptr);
+    lapack_int info = Factorise_LU(n, matrix.get(), pivots.data(), threads);
     if (info > 0) {
         error = "the influence matrix is singular: check the mesh for coincident or overlapping panels";
         return false;
@@ -1465,20 +1524,31 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         error = "LAPACK dgetrf failed";
         return false;
     }
+    // The condition estimate reads the factors while the cases are solved with
+    // them and their loads computed (a fifth of a second on the inflated
+    // canopy's matrix): on a thread of its own, its verdict taken before any
+    // result is.
     double rcond = 0;
-    info = LAPACKE_dgecon(LAPACK_COL_MAJOR, '1', n, matrix.get(), n, norm, &rcond);
-    if (info != 0 || !(rcond > 1e-14)) {
-        error = "the influence matrix is singular to working precision: check the mesh for "
-                "coincident or overlapping panels";
-        return false;
-    }
-    info = LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.get(), n, pivots.data(),
-                          rhs.data(), n);
+    lapack_int conditionInfo = 0;
+    struct Joined
+    {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } condition{std::thread([&] {
+        std::vector<double> work(4 * static_cast<std::size_t>(n));
+        std::vector<lapack_int> iwork(n);
+        conditionInfo =
+            LAPACKE_dgecon_work(LAPACK_COL_MAJOR, '1', n, matrix.get(), n, norm, &rcond, work.data(), iwork.data());
+    })};
+    info = LAPACKE_dgetrs_work(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.get(), n, pivots.data(), rhs.data(), n);
     if (info != 0) {
         error = "LAPACK dgetrs failed";
         return false;
     }
-    matrix.reset();
 
     // ---- Surface velocities, pressures and loads.
     sol.normals.resize(panelCount);
@@ -1494,11 +1564,19 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
     sol.cases.resize(caseCount);
     const std::vector<WakeChain> chains = Wake_Chains(wakeList);
     const Vec3 origin{in.origin[0], in.origin[1], in.origin[2]};
-    std::vector<std::vector<int>> against(wakeList.size()); // the cases in which a strip's load runs against it
-    for (int c = 0; c < caseCount; ++c) {
+    // the cases one to a thread: per case, whether its pressures are finite,
+    // the strips whose load runs against their circulation and the closures'
+    // pressure extreme and share of the lift where they are not resolved and
+    // their lift counts
+    std::vector<char> finite(caseCount, 1);
+    std::vector<std::vector<int>> againstIn(caseCount);
+    std::vector<char> unresolvedIn(caseCount, 0);
+    std::vector<double> closureCpIn(caseCount, 0.0), closureShareIn(caseCount, 0.0);
+    Parallel_Rows(caseCount, threads, 1, [&](int c) {
         const double *mu = rhs.data() + static_cast<std::size_t>(c) * n;
         const Vec3 v = freeStream[c];
-        Vec3 force, moment;
+        Vec3 force, moment, closureForce;
+        double ownExtreme = 0, closureExtreme = 0, closureCp = 0, closureArea = 0, closureSize = 0;
         std::vector<Vec3> stripForce(wakeList.size());
         for (int u = 0; u < n; ++u) {
             const PanelShape &s = shapes[u];
@@ -1508,8 +1586,8 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             const Vec3 vt = v - Dot(v, s.normal) * s.normal + grad;
             const double cp = 1.0 - Dot(vt, vt);
             if (!std::isfinite(cp)) {
-                error = "the solution is not finite (case " + std::to_string(c + 1) + ")";
-                return false;
+                finite[c] = 0;
+                return;
             }
             sol.cp[u][c] = cp;
             sol.mu[u][c] = mu[u];
@@ -1518,6 +1596,17 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
             moment = moment + Cross(s.centre - origin, f);
             if (stripOf[u] >= 0)
                 stripForce[stripOf[u]] = stripForce[stripOf[u]] + f;
+            if (sol.surface[u] < ownPanels) {
+                ownExtreme = std::max(ownExtreme, std::fabs(cp));
+            } else {
+                closureForce = closureForce + f;
+                closureArea += s.area;
+                closureSize += std::fabs(cp) * s.area;
+                if (std::fabs(cp) > closureExtreme) {
+                    closureExtreme = std::fabs(cp);
+                    closureCp = cp;
+                }
+            }
         }
         CaseCoefficients &k = sol.cases[c];
         k.cx = force.x / in.area;
@@ -1530,6 +1619,16 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
         const Vec3 liftAxis{-std::sin(a), 0.0, std::cos(a)};
         k.cdPressure = Dot(force, v) / in.area;
         k.clift = Dot(force, liftAxis) / in.area;
+        if (closureArea > 0 && closureSize > kUnresolvedClosure * ownExtreme * closureArea) {
+            // against the own panels' lift, where there is lift to compare with
+            const double lift = std::fabs(Dot(force - closureForce, liftAxis));
+            const double share = std::fabs(Dot(closureForce, liftAxis)) / lift;
+            if (lift > 0.01 * in.area && share > kClosureLift) {
+                unresolvedIn[c] = 1;
+                closureCpIn[c] = closureCp;
+                closureShareIn[c] = share;
+            }
+        }
         // The wake's doublet strengths converge more slowly with the chordwise
         // panel count than the pressures do (first order against about second:
         // a few per cent low at 40 panels round a section), so the written drag
@@ -1549,14 +1648,39 @@ bool Solve_Mesh(const PanelInput &in, PanelSolution &sol, std::string &error)
                 largest = std::max(largest, std::fabs(g));
             for (std::size_t w = 0; w < jumps.size(); ++w)
                 if (loads[w] * jumps[w] < 0 && std::fabs(loads[w]) > kAgainstLoad * largest)
-                    against[w].push_back(c);
+                    againstIn[c].push_back(static_cast<int>(w));
             double liftOfLoads = 0;
             Trefftz_Plane(wakeList, chains, jumps, v, liftAxis, in.area, k.cdrag, liftOfLoads);
         } else {
             k.cdrag = k.cdragWake;
         }
+    });
+    condition.thread.join();
+    matrix.reset();
+    if (conditionInfo != 0 || !(rcond > 1e-14)) {
+        error = "the influence matrix is singular to working precision: check the mesh for "
+                "coincident or overlapping panels";
+        return false;
+    }
+    std::vector<std::vector<int>> against(wakeList.size()); // the cases in which a strip's load runs against it
+    std::vector<int> unresolvedClosure; // the cases in which a closure's pressures run far beyond the surface's
+    double closureLowest = 0, closureShare = 0;
+    for (int c = 0; c < caseCount; ++c) {
+        if (!finite[c]) {
+            error = "the solution is not finite (case " + std::to_string(c + 1) + ")";
+            return false;
+        }
+        for (int w : againstIn[c])
+            against[w].push_back(c);
+        if (unresolvedIn[c]) {
+            unresolvedClosure.push_back(c);
+            if (std::fabs(closureCpIn[c]) > std::fabs(closureLowest))
+                closureLowest = closureCpIn[c];
+            closureShare = std::max(closureShare, closureShareIn[c]);
+        }
     }
     Warn_Against_Loads(in, against, sol.warnings);
+    Warn_Closures(in, unresolvedClosure, closureLowest, closureShare, sol.warnings);
     return true;
 }
 

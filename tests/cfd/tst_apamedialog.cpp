@@ -97,7 +97,7 @@ private slots:
         QTest::mousePress(dlg.apameButton, Qt::LeftButton);
         QTest::mouseRelease(dlg.apameButton, Qt::LeftButton);
         QVERIFY2(dlg.Run_Failure().isEmpty(), qPrintable(dlg.Run_Failure()));
-        QVERIFY(messages.isEmpty());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QCOMPARE(Apame_Model()->case_num, 13);
         QCOMPARE(dlg.modelEdit->text(), QStringLiteral("Smooth"));
         QCOMPARE(d->cfdModelKind, quint8(1));

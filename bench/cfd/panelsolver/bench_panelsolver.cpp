@@ -1,9 +1,10 @@
 // Runs the panelsolver program on canopy meshes of korvane's size: a 40-cell
 // wing meshed at its ribs (smooth) and at four sections per cell (inflated),
-// 40 chord points per section, 13 cases, each with 1, 2, 4 and 8 threads
-// (OMP_NUM_THREADS; OpenBLAS as installed). Reports the best wall time of three
-// runs, the memory peak and the machine's load average before each run; checks
-// the targets with all 8 threads and that 8 threads are never slower than 4.
+// 40 chord points per section, 13 cases, each with 1, 2, 4 and 8 of the solver's
+// threads (OMP_NUM_THREADS). Reports the best wall time of three runs (ten of
+// runs under half a second) with the processor time it took, the memory peak and the machine's highest load average
+// before the runs (on a busy machine the wall times say little); checks the
+// targets with 8 threads and that 8 threads are never slower than 4.
 #include "meshgen.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gsl/gsl_errno.h>
 #include <sys/resource.h>
@@ -40,6 +42,14 @@ double Load_Average()
     return file.readAll().split(' ').value(0).toDouble();
 }
 
+// User and system time of the ended children so far, in seconds.
+double Children_Cpu()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,8 +62,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_panelsolver: no temporary folder\n");
         return 1;
     }
-    std::printf("OPENBLAS_NUM_THREADS=%s; the solver's threads set by OMP_NUM_THREADS below\n",
-                qPrintable(qEnvironmentVariable("OPENBLAS_NUM_THREADS", "(all)")));
+    std::printf("the solver's threads set by OMP_NUM_THREADS below; %d processors\n", QThread::idealThreadCount());
     int status = 0;
     for (const Run &run : {Run{"smooth", 41, false, 0.2}, Run{"inflated", 161, true, 1.5}}) {
         meshgen::WingSpec spec;
@@ -79,17 +88,25 @@ int main(int argc, char **argv)
         for (int threads : {1, 2, 4, 8}) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("OMP_NUM_THREADS", QString::number(threads));
-            double fastest = 1e9, load = 0;
+            double fastest = 1e9, load = 0, cpu = 0;
             bool ok = true;
-            for (int repeat = 0; repeat < 3 && ok; ++repeat) {
+            // short runs more often: on a shared machine their times scatter by
+            // tens of milliseconds
+            int repeats = 0;
+            for (; (repeats < 3 || (repeats < 10 && fastest < 0.5)) && ok; ++repeats) {
                 QProcess process;
                 process.setProcessEnvironment(environment);
                 load = std::max(load, Load_Average());
+                const double cpuBefore = Children_Cpu();
                 QElapsedTimer timer;
                 timer.start();
                 process.start(program, {base});
                 process.waitForFinished(-1);
-                fastest = std::min(fastest, timer.elapsed() / 1000.0);
+                const double wall = timer.elapsed() / 1000.0;
+                if (wall < fastest) {
+                    fastest = wall;
+                    cpu = Children_Cpu() - cpuBefore;
+                }
                 ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
                 if (!ok)
                     std::printf("%s", process.readAllStandardError().constData());
@@ -97,9 +114,9 @@ int main(int argc, char **argv)
             struct rusage usage;
             getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far
             best[threads] = fastest;
-            std::printf("%-8s %5zu panels, 13 cases, %d thread%s: %6.3f s (best of 3; load average %.2f), memory peak "
-                        "%.0f MB%s\n",
-                        run.name, input.panels.size(), threads, threads == 1 ? " " : "s", fastest, load,
+            std::printf("%-8s %5zu panels, 13 cases, %d thread%s: %6.3f s (best of %d, processor time %.2f s; load "
+                        "average %.2f), memory peak %.0f MB%s\n",
+                        run.name, input.panels.size(), threads, threads == 1 ? " " : "s", fastest, repeats, cpu, load,
                         usage.ru_maxrss / 1024.0, ok ? "" : " FAILED");
             if (!ok)
                 status = 1;

@@ -80,6 +80,8 @@ private slots:
     void tipStrips();
     void loadAgainstCirculation_data();
     void loadAgainstCirculation();
+    void thinTipClosure_data();
+    void thinTipClosure();
     void dragWithoutStrips();
     void spheroidCrossFlow();
 };
@@ -607,6 +609,78 @@ void TestPanelSolverFlow::loadAgainstCirculation()
         QVERIFY2(text.startsWith(QString(against.size() > 1 ? "strips %1 of 40 " : "strip %1 of 40 ").arg(names)),
                  qPrintable(text));
         QVERIFY(text.contains("angle of attack 4 degrees"));
+    }
+}
+
+void TestPanelSolverFlow::thinTipClosure_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<int>("strips");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("12 % section, 40 strips") << 0.12 << 40 << false;
+    QTest::newRow("12 % section, 80 strips") << 0.12 << 80 << false;
+    QTest::newRow("4 % section, 40 strips") << 0.04 << 40 << false;
+    QTest::newRow("3 % section, 20 strips") << 0.03 << 20 << true;
+    QTest::newRow("2 % section, 40 strips") << 0.02 << 40 << true;
+    QTest::newRow("2 % section, 80 strips") << 0.02 << 80 << true;
+}
+
+void TestPanelSolverFlow::thinTipClosure()
+{
+    // A wing arched down by 60 degrees at its tips (strips of even width), its
+    // open tips closed by the solver. The lift of the wake's circulation does
+    // not see the closures' pressures; the pressure lift of the surface's own
+    // panels (summed here from the written pressures) stays within 5 % of it,
+    // and so does the written lift, which adds the closures', where they are
+    // resolved: the suction on the flat tip face, pulled outwards and at this
+    // arc downwards, takes 1.5 to 3.5 % of the lift. On a section too thin
+    // for its panels the closures' pressures run far beyond the surface's
+    // (down to Cp -2800 on a 2 % section) and the written lift falls short of
+    // the wake's by 9 % or far more at 8 degrees: the solution says so.
+    QFETCH(double, thickness);
+    QFETCH(int, strips);
+    QFETCH(bool, warned);
+    meshgen::WingSpec spec;
+    spec.arcDegrees = 60.0;
+    spec.thickness = thickness;
+    spec.sectionCount = strips + 1;
+    spec.cosineSpan = false;
+    spec.alpha = {4.0, 8.0};
+    const PanelInput in = meshgen::Wing(spec);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
+    QStringList warnings;
+    for (const std::string &w : sol.warnings)
+        warnings << QString::fromStdString(w);
+    double worst = 1;
+    for (int c = 0; c < 2; ++c) {
+        const double a = in.alpha[c] * kPi / 180;
+        const Vec3 lift{-std::sin(a), 0, std::cos(a)};
+        double own = 0;
+        for (std::size_t u = 0; u < sol.surface.size(); ++u) {
+            const int i = sol.surface[u];
+            own -= sol.cp[u][c] * sol.areas[i] * Dot(sol.normals[i], lift);
+        }
+        own /= in.area;
+        const CaseCoefficients &k = sol.cases[c];
+        qInfo("alpha %g: lift %.4f, of the own panels %.4f, of the wake %.4f", in.alpha[c], k.clift, own, k.cliftWake);
+        QVERIFY2(std::fabs(own / k.cliftWake - 1) < 0.05, qPrintable(QString::number(own / k.cliftWake)));
+        worst = std::min(worst, k.clift / k.cliftWake);
+        if (!warned)
+            QVERIFY2(std::fabs(k.clift / k.cliftWake - 1) < 0.05, qPrintable(QString::number(k.clift / k.cliftWake)));
+    }
+    if (warned)
+        QVERIFY2(worst < 0.92, qPrintable(QString::number(worst)));
+    qInfo("%s", qPrintable(warnings.join(' ')));
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+    if (warned) {
+        QVERIFY2(warnings[0].startsWith("the closures of the open ends (the wing tips) carry pressures far beyond any "
+                                        "on the surface at the angle"),
+                 qPrintable(warnings[0]));
+        QVERIFY(warnings[0].contains(" 8 degrees (Cp down to -"));
+        QVERIFY(warnings[0].endsWith("the section there is too thin for its panels, so the tips' load and the lift are "
+                                     "wrong"));
     }
 }
 

@@ -266,7 +266,7 @@ void TestPanelSolverProgram::resultFileReadBack()
         QVERIFY(same(r.cn[c], sol.cases[c].cn));
     }
     // a canopy its panels resolve: no warnings
-    QVERIFY(sol.warnings.empty());
+    QVERIFY2(sol.warnings.empty(), sol.warnings.empty() ? "" : sol.warnings.front().c_str());
     QVERIFY(r.warnings.isEmpty());
     // a cambered canopy lifts more as the angle grows, and is pushed back
     QVERIFY(r.clift[0] > 0.05);
