@@ -399,6 +399,13 @@ void glWidget::paintGL()
     emit to_main_draw();
     glPopMatrix();
     glFlush();
+    // The view opens with the canopy, its lines and the risers inside the widget:
+    // framed once the first picture has built them, unless the user moved it first.
+    if (framePending && (smoothFacets.size() > 0 || inflatedFacets.size() > 0)) {
+        framePending = false;
+        Frame_Canopy();
+        update();
+    }
 }
 
 void glWidget::main_draw()
@@ -688,6 +695,7 @@ void glWidget::showEvent(QShowEvent *event)
 
 void glWidget::mousePressEvent(QMouseEvent *event)
 {
+    framePending = false;
     if (Orbit_Press(event))
         Restore_View();
 }
@@ -706,15 +714,18 @@ void glWidget::Frame_Canopy()
         c.xTrans = tx;
         c.yTrans = ty;
         double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
-        const QVector<float> &v = facets.vertices;
-        for (int i = 0; i + 2 < v.size(); i += 3)
-            for (float mirror : {1.0f, -1.0f}) {
-                const QPointF p = Scene_Project_Turned(c, w, h, turn.map(QVector3D(v[i], mirror * v[i + 1], v[i + 2])));
-                left = std::min(left, p.x());
-                right = std::max(right, p.x());
-                top = std::min(top, p.y());
-                bottom = std::max(bottom, p.y());
-            }
+        // The canopy, and the lines and risers below it as they were last drawn.
+        const QVector<float> *sets[] = {&facets.vertices, &bridleLines.vertices, &riserLines.vertices};
+        for (const QVector<float> *v : sets)
+            for (int i = 0; i + 2 < v->size(); i += 3)
+                for (float mirror : {1.0f, -1.0f}) {
+                    const QPointF p = Scene_Project_Turned(
+                        c, w, h, turn.map(QVector3D((*v)[i], mirror * (*v)[i + 1], (*v)[i + 2])));
+                    left = std::min(left, p.x());
+                    right = std::max(right, p.x());
+                    top = std::min(top, p.y());
+                    bottom = std::max(bottom, p.y());
+                }
         return QRectF(QPointF(left, top), QPointF(right, bottom));
     };
     const double margin = 8;
@@ -757,11 +768,13 @@ void glWidget::mouseReleaseEvent(QMouseEvent *)
 
 void glWidget::wheelEvent(QWheelEvent *event)
 {
+    framePending = false;
     Orbit_Wheel(event);
 }
 
 void glWidget::keyPressEvent(QKeyEvent *event)
 {
+    framePending = false;
     switch (event->key()) {
     case Qt::Key_W:
         design->wireFrame = !design->wireFrame;

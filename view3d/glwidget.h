@@ -198,5 +198,6 @@ private:
     bool listsStale = true;
     float listsAlpha = 1.0f;
     bool haveContext = false;
+    bool framePending = true;   // the opening view is framed at the first paint with a canopy
     int rebuildCount = 0;
 };
