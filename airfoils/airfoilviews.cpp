@@ -6,6 +6,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -151,11 +152,28 @@ void Wcompozer::paintEvent(QPaintEvent *)
     if (W <= 0 || d->lastRib < 1 || d->lastRib >= MAX_RIBS || P < 0 || P + 1 > d->lastRib)
         return;
 
-    const double sx = 0.65 * d->ribPosition[P] / W;
-    const double b = 0.85 * H;
+    // The half wing across the strip with room for the numbers and marks above and
+    // below: the chords upward from the base line, in a scale that keeps the
+    // longest inside the strip.
+    const QFontMetricsF metrics(font());
+    const double below = 20 + metrics.descent() + 2;
+    const double above = 20 + metrics.ascent() + 2;
+    double sx = 0.65 * d->ribPosition[P] / W;
+    const double span = d->ribPosition[P + 1];
+    const double room = W - 8 - metrics.horizontalAdvance(QStringLiteral("Tr:0"));
+    if (span > 0 && sx * span > room)
+        sx = room / span;
+    const double b = qMin(0.85 * H, H - below);
+    double longest = 0;
+    for (int i = 0; i <= P + 1; ++i)
+        if (std::isfinite(d->ribChord[i]))
+            longest = qMax(longest, d->ribChord[i]);
+    double sy = 0.35;
+    if (longest > 0 && sy * longest > b - above)
+        sy = qMax(0.0, b - above) / longest;
     for (int i = 0; i <= P + 1; ++i) {
-        ribBottom[i] = QPointF(sx * d->ribPosition[i], b);
-        ribTop[i] = QPointF(sx * d->ribPosition[i], b - 0.35 * d->ribChord[i]);
+        ribBottom[i] = QPointF(4 + sx * d->ribPosition[i], b);
+        ribTop[i] = QPointF(4 + sx * d->ribPosition[i], b - sy * d->ribChord[i]);
         const QString number = QString::number(i);
         if (i % 2 == 1)
             painter.drawText(QPointF(ribTop[i].x(), ribTop[i].y() - 20), number);

@@ -365,6 +365,21 @@ void SkintEdit::drawStationLabel(QPainter &p, double x, int marker)
     p.drawText(QPointF(lx, top), text);
 }
 
+QRectF SkintEdit::profileRoom() const
+{
+    // Below the controls laid over the view, above the station labels of the zone
+    // markers (the highest of them, the cut's, stands 20 above the others).
+    double top = 8;
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            top = qMax(top, child->geometry().bottom() + 12.0);
+    const QFontMetricsF metrics(View_Font(font()));
+    const double bottom = stationLineTop(3) - metrics.height() - 8;
+    const double left = 12;
+    return QRectF(QPointF(left, top), QPointF(qMax(left + 1, qMin(double(profileWidth), width() - 12.0)),
+                                             qMax(top + 1, bottom)));
+}
+
 void SkintEdit::drawProfile(QPainter &p)
 {
     const DesignData *d = design;
@@ -376,11 +391,29 @@ void SkintEdit::drawProfile(QPainter &p)
     const double chord = a[0].x() - a[le].x();
     if (chord == 0)
         return;
-    const double k = profileWidth / chord;
+    // The rib with its billowed outline between the control panel and the zone
+    // markers, clear of the left edge: at most profileWidth wide, smaller when the
+    // room is less. The outline's bulge is in model units, whatever the rib's size.
+    const QRectF room = profileRoom();
+    double k = profileWidth / chord;
     QPolygonF profile(STATIONS);
-    for (int i = 0; i < STATIONS; ++i)
-        profile[i] = QPointF(k * a[i].x(), 270 - k * a[i].y());
-    const QPolygonF outline = exaggeratedOffsetCurve(d, 1, 'D', 1, profile);
+    QPolygonF outline;
+    QRectF box;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i < STATIONS; ++i)
+            profile[i] = QPointF(k * a[i].x(), -k * a[i].y());
+        outline = exaggeratedOffsetCurve(d, 1, 'D', 1, profile);
+        box = profile.boundingRect() | outline.boundingRect();
+        if (!(box.width() > 0) || !(box.height() > 0) || !std::isfinite(box.width()) || !std::isfinite(box.height()))
+            return;
+        const double fit = qMin(room.width() / box.width(), room.height() / box.height());
+        if (fit >= 1)
+            break;
+        k *= 0.99 * fit;
+    }
+    const QPointF shift(room.left() - box.left(), room.top() + qMax(0.0, (room.height() - box.height()) / 2) - box.top());
+    profile.translate(shift);
+    outline.translate(shift);
     p.setPen(QPen(Qt::blue, 0));
     p.setBrush(noseIsClean(outline, le) ? Qt::cyan : Qt::red);
     p.drawPolygon(outline);

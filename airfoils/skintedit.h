@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -77,4 +78,6 @@ private:
     void drawBillowCurves(QPainter &p);
     void drawMarkers(QPainter &p);
     void drawProfile(QPainter &p);
+    // Where the rib is drawn: clear of the controls over the view and of the markers.
+    QRectF profileRoom() const;
 };

@@ -1,4 +1,5 @@
 #include "bridle/graphixwidget.h"
+#include "ui/labelplace.h"
 
 #include "bridle/groupedit.h"
 #include "geometry/core/numeric.h"
@@ -715,11 +716,21 @@ void GraphixWidget::paintEvent(QPaintEvent *)
     p.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     p.drawRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)));
     p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-    p.drawText(700, 30, QStringLiteral("scale[%1]").arg(scale, 0, 'f', 3));
-    if (currentSlot < 1)
-        p.drawText(300, 30, QStringLiteral("Current grup line is not selected yet ***"));
-    else
-        p.drawText(300, 30, QStringLiteral("Current grup line: %1").arg(currentSlot));
+    // The group's title, then the scale beside it, or under it where the view is
+    // too narrow for both on one line.
+    const QString title = currentSlot < 1 ? QStringLiteral("Current grup line is not selected yet ***")
+                                          : QStringLiteral("Current grup line: %1").arg(currentSlot);
+    const QString scaleText = QStringLiteral("scale[%1]").arg(scale, 0, 'f', 3);
+    const QFontMetrics header(headerFont);
+    const int titleX = qMax(10, qMin(300, width() - header.horizontalAdvance(title) - 10));
+    p.drawText(titleX, 30, title);
+    int scaleX = qMax(700, titleX + header.horizontalAdvance(title) + 20);
+    int scaleY = 30;
+    if (scaleX + header.horizontalAdvance(scaleText) > width() - 10) {
+        scaleX = titleX;
+        scaleY = 30 + header.lineSpacing();
+    }
+    p.drawText(scaleX, scaleY, scaleText);
     p.translate(offsetX, offsetY);
     p.scale(scale, scale);
     p.save();
@@ -751,7 +762,9 @@ void GraphixWidget::Paint_Grid(QPainter &p)
     for (int r = 0; r < GRID_LAID_OUT_ROWS; ++r) {
         const int y = grid[last][r][0].gridPos.y();
         p.setPen(Cosmetic(Qt::cyan, Qt::DotLine));
-        p.drawText(int(gridCentre), y + charHeight / 3, Row_Name(r + 2));
+        // Left of the centre rib's column, clear of its points.
+        const QString name = Row_Name(r + 2);
+        p.drawText(int(gridCentre) - 6 - QFontMetrics(gridFont).horizontalAdvance(name), y + charHeight / 3, name);
         if (r < 4)
             p.setPen(QPen(Qt::red, 1, Qt::SolidLine));
         else
@@ -761,10 +774,12 @@ void GraphixWidget::Paint_Grid(QPainter &p)
     p.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     p.setPen(Cosmetic(Qt::white, Qt::DashDotLine));
     p.drawLine(int(gridCentre), 0, int(gridCentre), 768);
-    gridFont.setPointSize(6);
+    gridFont.setPointSize(8);
     gridFont.setWeight(QFont::Normal);
     p.setFont(gridFont);
-    const int numberY = int(grid[qMin(1, last)][7][0].gridPos.y() + 1.1 * charHeight);
+    // The rib numbers stand upward from below the brake row's points.
+    const int numberY = int(grid[qMin(1, last)][7][0].gridPos.y() + 6
+                            + QFontMetrics(gridFont).horizontalAdvance(QStringLiteral("00")));
     for (int s = 0; s < 2; ++s)
         for (int r = 0; r < GRID_LAID_OUT_ROWS; ++r)
             for (int j = first; j <= last; ++j) {
@@ -837,6 +852,12 @@ void GraphixWidget::Paint_Fan_Angles(QPainter &p)
     fanLabels.clear();
     const LineGroup &g = *current;
     const int lines = int(qMin(g.LineNode_List.size(), g.LineProp_List.size()));
+    // The knots and the lines' middle handles, which the labels keep clear of.
+    LabelPlaces places{p.transform().inverted().mapRect(QRectF(rect()))};
+    for (const QPoint &k : g.PointList)
+        places.Take(QRectF(k.x() - 6, k.y() - 6, 12, 12));
+    for (const Handle &h : handles)
+        places.Take(QRectF(h.x - 4, h.y - 4, 8, 8));
     QList<int> done;
     for (int k = 0; k < lines; ++k) {
         const int parent = g.LineNode_List[k].x();
@@ -864,9 +885,14 @@ void GraphixWidget::Paint_Fan_Angles(QPainter &p)
             p.setPen(Cosmetic(Qt::yellow, Qt::SolidLine));
             Draw_Text_Rotated(&p, QStringLiteral("  %1").arg(degrees, 0, 'f', 1), QPointF(label.at), -90);
         } else {
+            // Beside its node, moved up or down off the other knots and labels.
             label.at = fan[outerA].parentPos;
             p.setPen(Cosmetic(Qt::green, Qt::SolidLine));
-            p.drawText(label.at, QStringLiteral("   %1").arg(degrees, 0, 'f', 1));
+            const QString text = QStringLiteral("   %1").arg(degrees, 0, 'f', 1);
+            const QFontMetricsF metrics(f);
+            const QRectF box = places.Place(QRectF(label.at.x(), label.at.y() - metrics.ascent() / 2,
+                                                   metrics.horizontalAdvance(text), metrics.height()));
+            p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
         }
         fanLabels.append(label);
     }

@@ -7,6 +7,7 @@
 #include "ui/dialogseam.h"
 #include "record/globals.h"
 #include "ui/inputhelpers.h"
+#include "ui/labelplace.h"
 #include "record/recordhelpers.h"
 
 #include <QDebug>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -532,7 +534,10 @@ void RaiserWidget::Paint_Riser_Tops(QPainter &p)
     p.drawRect(topsFrame);
     for (int k = 0; k < n; ++k) {
         const QPoint c = tops[k].gridPos;
-        p.drawText(QPointF(c.x() - charWidth / 3.0, c.y() + charHeight), QStringLiteral("L-%1").arg(k + 1));
+        // The name under its knot, clear of the knot's disc and of the frame's edge.
+        const QFontMetricsF metrics(font);
+        const QString name = QStringLiteral("L-%1").arg(k + 1);
+        p.drawText(QPointF(c.x() - metrics.horizontalAdvance(name) / 2, topsFrame.bottom() + 2 + metrics.ascent()), name);
         p.drawEllipse(Square(c, 6, 5));
     }
 }
@@ -580,7 +585,11 @@ void RaiserWidget::Paint_Riser_Lines(QPainter &p)
         p.drawEllipse(Square(M, 3, 2));
         p.setPen(QPen(Qt::white, 1));
         const double metres = To_Metres(design, scale3D * riser->LineProp_List[k].length);
-        Draw_Text_Along(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), QPointF(P), QPointF(C));
+        // The length along the line between the knots' discs (the root's is wider),
+        // clear of them and of the middle's marker.
+        const QString length = QStringLiteral("%1[m]").arg(metres, 0, 'f', 2);
+        Draw_Text_Along_Between(&p, length, QPointF(P), QPointF(C), parent == rootNode ? 11 : 6,
+                                child == rootNode ? 11 : 6);
     }
 }
 

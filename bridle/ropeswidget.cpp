@@ -4,7 +4,9 @@
 #include "geometry/core/numeric.h"
 #include "record/globals.h"
 #include "record/recordhelpers.h"
+#include "ui/labelplace.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -76,6 +78,25 @@ void RopesWidget::transformPainter(QPainter &p, double xscale)
 
 void RopesWidget::Draw_Pass(QPainter &p, int pass)
 {
+    // The diameters stand on the mirrored half, each beside its line's middle; where
+    // lines meet they would cover each other and the knots: they keep clear of both.
+    LabelPlaces places{QRectF(pageRect)};
+    const QTransform toDevice = p.transform();
+    QTransform mirrored = toDevice;
+    mirrored.scale(-1, 1);
+    if (pass > 0) {
+        for (const LineProp &line : lines) {
+            const QVector3D &P = line.parent3D, &C = line.child3D;
+            for (const QVector3D &V : {P, C}) {
+                const QPointF v(zoom * V.y(), zoom * V.z());
+                if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
+                    continue;
+                places.Take(QRectF(toDevice.map(v) - QPointF(5, 5), QSizeF(10, 10)));
+                places.Take(QRectF(mirrored.map(v) - QPointF(5, 5), QSizeF(10, 10)));
+            }
+        }
+    }
+    const QFontMetricsF metrics(p.font());
     for (const LineProp &line : lines) {
         const QVector3D &P = line.parent3D, &C = line.child3D;
         const QPointF a(zoom * P.y(), zoom * P.z()), c(zoom * C.y(), zoom * C.z());
@@ -90,9 +111,16 @@ void RopesWidget::Draw_Pass(QPainter &p, int pass)
             p.drawEllipse(c, 4.0, 4.0);
             p.setPen(QPen(Qt::black, 0));
             const double metres = To_Metres(design, Point_Distance_3D(P, C));
-            Draw_Text_Along(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), a, c);
+            Draw_Text_Along_Between(&p, QStringLiteral("%1[m]").arg(metres, 0, 'f', 2), a, c, 5, 5);
             const QPointF mirrorMid((-a.x() - c.x()) / 2, (a.y() + c.y()) / 2);
-            p.drawText(mirrorMid, QStringLiteral("<%1>").arg(line.diameter * 1000, 0, 'f', 1));
+            const QString diameter = QStringLiteral("<%1>").arg(line.diameter * 1000, 0, 'f', 1);
+            const QPointF at = toDevice.map(mirrorMid);
+            const QRectF box = places.Place(QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(diameter),
+                                                   metrics.height()));
+            p.save();
+            p.resetTransform();
+            p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), diameter);
+            p.restore();
         } else {
             p.setPen(QPen(Qt::black, 0, Qt::DotLine));
             p.setBrush(Qt::NoBrush);

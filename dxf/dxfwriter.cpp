@@ -195,32 +195,27 @@ int Dxf_Format_Number(double value, char *out)
         std::memcpy(out, q.constData(), size_t(n));
         return n;
     }
-    int n;
-    // A value exactly half way between two results of four decimals rounds away
-    // from zero, as the toolkit's formatter does (the standard one rounds to even).
-    const double twice = value * 20000.0;
-    if (std::fma(value, 20000.0, -twice) == 0 && twice == std::trunc(twice) && std::fmod(twice, 2.0) != 0) {
-        long long units = static_cast<long long>((twice + (twice > 0 ? 1 : -1)) / 2);
-        char *p = out;
-        if (units < 0) {
-            *p++ = '-';
-            units = -units;
-        }
-        char digits[24];
-        int k = 0;
-        for (; units; units /= 10)
-            digits[k++] = char('0' + units % 10);
-        while (k < 5)
-            digits[k++] = '0';
-        while (k > 4)
-            *p++ = digits[--k];
-        *p++ = '.';
-        while (k > 0)
-            *p++ = digits[--k];
-        n = int(p - out);
-    } else {
-        n = int(std::to_chars(out, out + Dxf_Number_Chars, value, std::chars_format::fixed, 4).ptr - out);
-    }
+    // The exact product |value| * 10000 is v + error (the rounded product and its
+    // rounding error, exact by the fused multiply-add; below 2^52 a half is held
+    // exactly). Its nearest whole number gives the digits; a value exactly half way
+    // between two results of four decimals rounds away from zero, as the toolkit's
+    // formatter does (the standard one rounds to even).
+    char *p = out;
+    const double a = std::fabs(value);
+    if (std::signbit(value))
+        *p++ = '-';
+    const double v = a * 10000.0;
+    const double error = std::fma(a, 10000.0, -v);
+    auto units = static_cast<unsigned long long>(v);   // v < 1e15: its floor
+    if ((v - double(units)) - 0.5 + error >= 0)
+        ++units;
+    p = std::to_chars(p, out + Dxf_Number_Chars, units / 10000).ptr;
+    unsigned fraction = unsigned(units % 10000);
+    p[0] = '.';
+    for (int k = 4; k >= 1; --k, fraction /= 10)
+        p[k] = char('0' + fraction % 10);
+    p += 5;
+    int n = int(p - out);
     // A value that rounds to zero is written without its sign.
     if (n == 7 && std::memcmp(out, "-0.0000", 7) == 0) {
         std::memmove(out, out + 1, 6);
@@ -250,6 +245,13 @@ void Dxf_Start_Entities()
     b.clear();
     b.append("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
     Lines_Changed();
+}
+
+void Dxf_Reserve(qsizetype bytes)
+{
+    std::string &b = Entity_Bytes();
+    if (bytes > 0)
+        b.reserve(b.size() + size_t(bytes));
 }
 
 QStringList Dxf_End_Section()

@@ -26,6 +26,11 @@ struct AppState;
 void Dxf_Begin();
 // Empties the entity buffer and opens the ENTITIES section in it.
 void Dxf_Start_Entities();
+// Makes room in the entity buffer for about that many more bytes, so that a large
+// drawing whose size is known ahead is not copied as the buffer grows.
+void Dxf_Reserve(qsizetype bytes);
+// About the bytes a LINE entity of the 3D model takes, its layer name aside.
+constexpr qsizetype DXF_LINE_3D_BYTES = 32 + 6 * 32;
 
 // DXF mode: one TEXT entity at the drawing point (model units); line breaks in the
 // text become blanks. Preview mode: the glyph outlines of the text at the preview

@@ -59,6 +59,9 @@ bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData 
     // makes the other half.
     const QString equilines = QStringLiteral("Equilines");
     const int lastCell = std::min(d->lastRib, MAX_RIBS) - 1;
+    // Eight lines for each of the 99 quads of each of the 8 sections of each cell.
+    const qsizetype meshLines = qsizetype(std::max(lastCell + 2 - std::max(d->firstRib, 0), 0)) * 8 * 99 * 8;
+    Dxf_Reserve(meshLines * (DXF_LINE_3D_BYTES + equilines.size()));
     if (d->centreCell && d->firstRib > 0 && lastCell >= 0)
         Write_Cell_Mesh(d, 0, 4, equilines);
     for (int j = std::max(d->firstRib, 0); j <= lastCell; ++j)

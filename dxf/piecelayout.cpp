@@ -1,4 +1,5 @@
 #include "dxf/piecelayout.h"
+#include "geometry/geom2d.h"
 
 #include <QLineF>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,44 +31,92 @@ std::vector<QPointF> Mapped(const QPolygonF &p, const Frame &f)
     return out;
 }
 
-// The largest (along the edge's height minus the point's) over every vertex of
-// `points` and every edge of `edges` spanning its across-coordinate; sign flips
-// which of the two moves.
+// The edges of a closed polygon (in frame coordinates) that meet the band
+// [lo, hi] across u, sorted into buckets along the across-coordinate; an edge is
+// listed in every bucket its span reaches, so a point meets all the edges that
+// span it in its own bucket.
+class EdgeBuckets {
+public:
+    EdgeBuckets(const std::vector<QPointF> &edges, double lo, double hi) : lo(lo)
+    {
+        const int n = int(edges.size());
+        if (n < 2)
+            return;
+        buckets = std::clamp(n, 16, 4096);
+        perBucket = hi > lo ? buckets / (hi - lo) : 0;
+        if (!std::isfinite(perBucket))
+            perBucket = 0;
+        std::vector<int> count(buckets + 1, 0);
+        auto each = [&](auto &&visit) {
+            for (int i = 0; i < n; ++i) {
+                const QPointF &a = edges[i];
+                const QPointF &b = edges[i + 1 < n ? i + 1 : 0];
+                const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+                if (x1 < lo || x0 > hi || x0 == x1)
+                    continue;
+                const Edge e{x0, x1, a.x(), a.y(), b.x() - a.x(), b.y() - a.y()};
+                for (int k = Index(x0), last = Index(x1); k <= last; ++k)
+                    visit(k, e);
+            }
+        };
+        each([&](int k, const Edge &) { ++count[k + 1]; });
+        for (int k = 0; k < buckets; ++k)
+            count[k + 1] += count[k];
+        start = count;
+        listed.resize(count[buckets]);
+        each([&](int k, const Edge &e) { listed[count[k]++] = e; });
+    }
+
+    // The largest (along the edge's height minus the point's) over every point of
+    // `points` within [lo, hi] and every edge spanning its across-coordinate; sign
+    // flips which of the two moves.
+    double Last(const std::vector<QPointF> &points, double lo, double hi, bool pointsMove) const
+    {
+        if (points.empty() || start.empty())
+            return NONE;
+        double best = NONE;
+        for (const QPointF &p : points) {
+            if (p.x() < lo || p.x() > hi)
+                continue;
+            const int k = Index(p.x());
+            for (int j = start[k]; j < start[k + 1]; ++j) {
+                const Edge &e = listed[j];
+                if (p.x() < e.x0 || p.x() > e.x1)
+                    continue;
+                const double y = e.ay + e.dy * (p.x() - e.ax) / e.dx;
+                best = std::max(best, pointsMove ? y - p.y() : p.y() - y);
+            }
+        }
+        return best;
+    }
+
+private:
+    // An edge from a to b: its span across u, a, and b less a.
+    struct Edge {
+        double x0, x1, ax, ay, dx, dy;
+    };
+
+    int Index(double x) const
+    {
+        const double k = (x - lo) * perBucket;
+        if (!(k > 0))
+            return 0;
+        return k >= buckets ? buckets - 1 : int(k);
+    }
+
+    double lo;
+    double perBucket = 0;
+    int buckets = 1;
+    std::vector<int> start;
+    std::vector<Edge> listed;
+};
+
 double Last_Meeting(const std::vector<QPointF> &points, const std::vector<QPointF> &edges, double lo, double hi,
                     bool pointsMove)
 {
-    const int n = int(edges.size());
-    if (n < 2 || points.empty())
+    if (edges.size() < 2 || points.empty())
         return NONE;
-    // Edges sorted into buckets along the across-coordinate.
-    const int buckets = 128;
-    const double width = (hi - lo) / buckets;
-    std::vector<std::vector<int>> bucket(buckets);
-    auto index = [&](double x) { return std::clamp(int(width > 0 ? (x - lo) / width : 0), 0, buckets - 1); };
-    for (int i = 0; i < n; ++i) {
-        const QPointF &a = edges[i];
-        const QPointF &b = edges[(i + 1) % n];
-        const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
-        if (x1 < lo || x0 > hi || x0 == x1)
-            continue;
-        for (int k = index(x0); k <= index(x1); ++k)
-            bucket[k].push_back(i);
-    }
-    double best = NONE;
-    for (const QPointF &p : points) {
-        if (p.x() < lo || p.x() > hi)
-            continue;
-        for (int i : bucket[index(p.x())]) {
-            const QPointF &a = edges[i];
-            const QPointF &b = edges[(i + 1) % n];
-            const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
-            if (p.x() < x0 || p.x() > x1)
-                continue;
-            const double y = a.y() + (b.y() - a.y()) * (p.x() - a.x()) / (b.x() - a.x());
-            best = std::max(best, pointsMove ? y - p.y() : p.y() - y);
-        }
-    }
-    return best;
+    return EdgeBuckets(edges, lo, hi).Last(points, lo, hi, pointsMove);
 }
 
 QRectF Bounds(const std::vector<QPointF> &p)
@@ -121,6 +171,10 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
         if (piece.size() < 2)
             continue;
         const QRectF box = piece.boundingRect();
+        // The eight copies of the piece in the frame of u, made at the first outline that needs them.
+        std::vector<std::vector<QPointF>> copies;
+        std::vector<QRectF> copyBounds;
+        std::vector<EdgeBuckets> copyEdges;
         for (int k = 0; k < placed.size(); ++k) {
             const QRectF &other = boxes[k];
             // Only outlines beside the piece across u, and not wholly behind it, can meet it.
@@ -136,16 +190,35 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
             // The piece widened by the gap all round: eight copies moved out by a
             // little more than the gap keep it from every edge of the other, so a
             // piece beside another keeps it as well as one ahead.
-            for (int j = 0; j < 8; ++j) {
-                const double a = j * 0.7853981633974483;
-                const double t = Clearing_Shift(piece.translated(r * std::cos(a), r * std::sin(a)), placed[k], u);
-                if (t > NONE)
-                    shift = std::max(shift, t);
+            // (Clearing_Shift of each copy, each outline's edges sorted once.)
+            const Frame f{u};
+            if (copies.empty()) {
+                for (int j = 0; j < 8; ++j) {
+                    const double a = j * 0.7853981633974483;
+                    copies.push_back(Mapped(piece.translated(r * std::cos(a), r * std::sin(a)), f));
+                    const QRectF ba = Bounds(copies.back());
+                    copyBounds.push_back(ba);
+                    copyEdges.emplace_back(copies.back(), ba.left(), ba.right());
+                }
+            }
+            const std::vector<QPointF> B = Mapped(placed[k], f);
+            if (B.size() >= 2) {
+                const QRectF bb = Bounds(B);
+                const EdgeBuckets otherEdges(B, bb.left(), bb.right());
+                for (int j = 0; j < 8; ++j) {
+                    const QRectF &ba = copyBounds[j];
+                    const double lo = std::max(ba.left(), bb.left()), hi = std::min(ba.right(), bb.right());
+                    if (lo > hi)
+                        continue;
+                    const double t = std::max(otherEdges.Last(copies[j], lo, hi, true),
+                                              copyEdges[j].Last(B, lo, hi, false));
+                    if (t > NONE)
+                        shift = std::max(shift, t);
+                }
             }
             // Round the corners, where the copies leave notches: every vertex
             // clear of every vertex of the other by the gap.
-            const Frame f{u};
-            shift = std::max(shift, Vertex_Disk_Shift(Mapped(piece, f), Mapped(placed[k], f), gap));
+            shift = std::max(shift, Vertex_Disk_Shift(Mapped(piece, f), B, gap));
         }
     }
     return shift;
@@ -175,10 +248,20 @@ LabelBox Label_Box(const QPointF &insert, int rotation, int characters, double h
     box.corner[1] = insert + u * w - v * below;
     box.corner[2] = insert + u * w + v * height;
     box.corner[3] = insert + v * height;
-    QPolygonF p;
-    for (const QPointF &c : box.corner)
-        p << c;
-    box.bounds = p.boundingRect();
+    // The bounds as QPolygonF::boundingRect gives them, without building a polygon.
+    double x0 = box.corner[0].x(), x1 = x0, y0 = box.corner[0].y(), y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        const QPointF &c = box.corner[k];
+        if (c.x() < x0)
+            x0 = c.x();
+        else if (c.x() > x1)
+            x1 = c.x();
+        if (c.y() < y0)
+            y0 = c.y();
+        else if (c.y() > y1)
+            y1 = c.y();
+    }
+    box.bounds = QRectF(x0, y0, x1 - x0, y1 - y0);
     return box;
 }
 
@@ -214,12 +297,71 @@ LabelBox LabelLayout::Box_At(const QPointF &drawPoint, int rotation, int charact
     return Label_Box(insert, rotation, characters, height);
 }
 
+namespace {
+// The side of a grid square in drawing units (millimetres): about a label's length.
+constexpr double GRID = 64.0;
+// A label reaching over more squares than this along either side is kept apart.
+constexpr double MOST_SQUARES = 32;
+
+// The grid squares [i0, i1] x [j0, j1] a box's bounds reach into; false when they
+// are not finite or too many.
+bool Grid_Span(const QRectF &b, qint64 *i0, qint64 *i1, qint64 *j0, qint64 *j1)
+{
+    const double x0 = std::floor(b.left() / GRID), x1 = std::floor(b.right() / GRID);
+    const double y0 = std::floor(b.top() / GRID), y1 = std::floor(b.bottom() / GRID);
+    if (!(x1 - x0 <= MOST_SQUARES && y1 - y0 <= MOST_SQUARES && std::fabs(x0) < 1e9 && std::fabs(x1) < 1e9
+          && std::fabs(y0) < 1e9 && std::fabs(y1) < 1e9))
+        return false;
+    *i0 = qint64(x0);
+    *i1 = qint64(x1);
+    *j0 = qint64(y0);
+    *j1 = qint64(y1);
+    return true;
+}
+
+quint64 Grid_Key(qint64 i, qint64 j)
+{
+    return (quint64(quint32(qint32(i))) << 32) | quint32(qint32(j));
+}
+}  // namespace
+
 bool LabelLayout::Free(const LabelBox &box) const
 {
-    for (const LabelBox &other : placed)
-        if (Label_Boxes_Overlap(box, other))
+    qint64 i0, i1, j0, j1;
+    if (!Grid_Span(box.bounds, &i0, &i1, &j0, &j1)) {
+        for (const LabelBox &other : placed)
+            if (Label_Boxes_Overlap(box, other))
+                return false;
+        return true;
+    }
+    for (int k : everywhere)
+        if (Label_Boxes_Overlap(box, placed[k]))
             return false;
+    // Two boxes whose bounds meet share a square.
+    for (qint64 i = i0; i <= i1; ++i)
+        for (qint64 j = j0; j <= j1; ++j) {
+            const auto it = grid.find(Grid_Key(i, j));
+            if (it == grid.end())
+                continue;
+            for (int k : it->second)
+                if (Label_Boxes_Overlap(box, placed[k]))
+                    return false;
+        }
     return true;
+}
+
+void LabelLayout::Remember(const LabelBox &box)
+{
+    const int k = int(placed.size());
+    placed << box;
+    qint64 i0, i1, j0, j1;
+    if (!Grid_Span(box.bounds, &i0, &i1, &j0, &j1)) {
+        everywhere.push_back(k);
+        return;
+    }
+    for (qint64 i = i0; i <= i1; ++i)
+        for (qint64 j = j0; j <= j1; ++j)
+            grid[Grid_Key(i, j)].push_back(k);
 }
 
 namespace {
@@ -246,10 +388,16 @@ public:
         u1 = box.right();
         v0 = box.top();
         v1 = box.bottom();
-        width = (u1 - u0) / COLUMNS;
+        width = (u1 - u0) / CELLS;
+        height = (v1 - v0) / CELLS;
         Add_Edges(outline);
         for (const QPolygonF &h : holeList)
             Add_Edges(h);
+        Sort_Edges();
+        outlineInside.emplace(outline);
+        holeInside.reserve(holeList.size());
+        for (const QPolygonF &h : holeList)
+            holeInside.emplace_back(h);
     }
 
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
@@ -260,27 +408,37 @@ public:
     {
         if (a < u0 || b > u1 || c < v0 || d > v1)
             return false;
-        for (int k = Column(a); k <= Column(b); ++k)
-            for (int i : column[k]) {
-                const QPointF &p = edges[i].first, &q = edges[i].second;
-                if (Meets(p, q, a, b, c, d))
+        const QPointF m((a + b) / 2, (c + d) / 2);
+        if (!outlineInside->Contains(m))
+            return false;
+        for (const PolygonInsideTest &h : holeInside)
+            if (h.Contains(m))
+                return false;
+        // An edge that meets the rectangle has a point in it, and is listed in
+        // that point's cell.
+        // The cells of one column follow each other in the list.
+        const int k1 = Column(b), l0 = Row(c), l1 = Row(d);
+        for (int k = Column(a); k <= k1; ++k)
+            for (int j = cellStart[k * CELLS + l0], end = cellStart[k * CELLS + l1 + 1]; j < end; ++j) {
+                const std::pair<QPointF, QPointF> &e = edges[cellEdges[j]];
+                if (Meets(e.first, e.second, a, b, c, d))
                     return false;
             }
-        const QPointF m((a + b) / 2, (c + d) / 2);
-        if (!outline.containsPoint(m, Qt::OddEvenFill))
-            return false;
-        for (const QPolygonF &h : holeList)
-            if (h.containsPoint(m, Qt::OddEvenFill))
-                return false;
         return true;
     }
 
 private:
-    static constexpr int COLUMNS = 64;
+    // Cells along u and across v of the grid the edges are sorted into.
+    static constexpr int CELLS = 64;
 
     int Column(double x) const
     {
-        return std::clamp(width > 0 ? int((x - u0) / width) : 0, 0, COLUMNS - 1);
+        return std::clamp(width > 0 ? int((x - u0) / width) : 0, 0, CELLS - 1);
+    }
+
+    int Row(double y) const
+    {
+        return std::clamp(height > 0 ? int((y - v0) / height) : 0, 0, CELLS - 1);
     }
 
     void Add_Edges(const QPolygonF &p)
@@ -290,10 +448,29 @@ private:
             if (a == b)
                 continue;
             edges.push_back({a, b});
-            const int index = int(edges.size()) - 1;
-            for (int k = Column(std::min(a.x(), b.x())); k <= Column(std::max(a.x(), b.x())); ++k)
-                column[k].push_back(index);
         }
+    }
+
+    // Each edge listed in every cell its bounds reach.
+    void Sort_Edges()
+    {
+        std::vector<int> count(CELLS * CELLS + 1, 0);
+        auto each = [&](auto &&visit) {
+            for (int i = 0; i < int(edges.size()); ++i) {
+                const QPointF &a = edges[i].first, &b = edges[i].second;
+                const int k1 = Column(std::max(a.x(), b.x())), l0 = Row(std::min(a.y(), b.y())),
+                          l1 = Row(std::max(a.y(), b.y()));
+                for (int k = Column(std::min(a.x(), b.x())); k <= k1; ++k)
+                    for (int l = l0; l <= l1; ++l)
+                        visit(k * CELLS + l, i);
+            }
+        };
+        each([&](int cell, int) { ++count[cell + 1]; });
+        for (int k = 0; k < CELLS * CELLS; ++k)
+            count[k + 1] += count[k];
+        cellStart = count;
+        cellEdges.resize(count[CELLS * CELLS]);
+        each([&](int cell, int i) { cellEdges[count[cell]++] = i; });
     }
 
     // Whether the segment pq meets the rectangle (Liang-Barsky clipping).
@@ -325,8 +502,12 @@ private:
     QPolygonF outline;
     QList<QPolygonF> holeList;
     std::vector<std::pair<QPointF, QPointF>> edges;
-    std::vector<int> column[COLUMNS];
-    double width = 0;
+    std::vector<int> cellStart;   // edges of cell c: cellEdges[cellStart[c] .. cellStart[c + 1])
+    std::vector<int> cellEdges;
+    double width = 0, height = 0;
+    // The odd-even inside tests of the outline and of the holes.
+    std::optional<PolygonInsideTest> outlineInside;
+    std::vector<PolygonInsideTest> holeInside;
 };
 
 // A rotation that reads from left to right, in [-90, 90]: one turned more than a
@@ -372,7 +553,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         box = Box_At(label.drawPoint, label.rotation, n, label.height);
     }
     if (piece.size() < 3) {
-        placed << box;
+        Remember(box);
         return label;
     }
 
@@ -415,24 +596,46 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         const double cu = QPointF::dotProduct(centre, f.u), cv = QPointF::dotProduct(centre, f.v);
         const double a0 = s.u0 + w / 2, a1 = s.u1 - w / 2, b0 = s.v0 + t / 2, b1 = s.v1 - t / 2;
         const double su = std::max((a1 - a0) / 48, h / 4.0), sv = std::max((b1 - b0) / 24, h / 16.0);
-        std::vector<QPointF> candidates;
-        candidates.emplace_back(std::clamp(cu, a0, a1), std::clamp(cv, b0, b1));
+        // The candidates by their distance from where the label stands, the first
+        // made first among equals.
+        struct Candidate {
+            double distance;
+            int order;
+            QPointF c;
+        };
+        std::vector<Candidate> candidates;
+        auto add = [&](double x, double y) {
+            candidates.push_back({std::hypot(x - cu, y - cv), int(candidates.size()), QPointF(x, y)});
+        };
+        add(std::clamp(cu, a0, a1), std::clamp(cv, b0, b1));
         for (double x = a0; x <= a1 + 1e-9; x += su)
             for (double y = b0; y <= b1 + 1e-9; y += sv)
-                candidates.emplace_back(x, y);
-        std::stable_sort(candidates.begin(), candidates.end(), [&](const QPointF &p, const QPointF &q) {
-            return std::hypot(p.x() - cu, p.y() - cv) < std::hypot(q.x() - cu, q.y() - cv);
-        });
-        for (const QPointF &c : candidates) {
+                add(x, y);
+        auto fits = [&](const QPointF &c) {
             if (!s.Holds(c.x() - w / 2, c.x() + w / 2, c.y() - t / 2, c.y() + t / 2))
-                continue;
+                return false;
             const QPointF m = f.u * c.x() + f.v * c.y();
             const LabelBox b = Box_At(centred(m, f.rotation, h), f.rotation, n, h);
             if (!Free(b))
-                continue;
+                return false;
             *found = m;
             return true;
-        }
+        };
+        // Most labels fit where they stand: the nearest place is tried before
+        // the others are put in order.
+        const auto nearest = std::min_element(candidates.begin(), candidates.end(),
+                                              [](const Candidate &p, const Candidate &q) {
+                                                  return p.distance < q.distance;
+                                              });
+        if (fits(nearest->c))
+            return true;
+        const int tried = nearest->order;
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate &p, const Candidate &q) {
+            return p.distance < q.distance || (p.distance == q.distance && p.order < q.order);
+        });
+        for (const Candidate &c : candidates)
+            if (c.order != tried && fits(c.c))
+                return true;
         return false;
     };
 
@@ -454,7 +657,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
                 label.rotation = f.rotation;
                 label.height = h;
                 label.drawPoint = centred(m, f.rotation, h);
-                placed << Box_At(label.drawPoint, label.rotation, n, h);
+                Remember(Box_At(label.drawPoint, label.rotation, n, h));
                 if (h < least) {
                     label.fits = false;
                     unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
@@ -502,7 +705,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
     }
     label.fits = false;
     unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
-    placed << Box_At(label.drawPoint, label.rotation, n, label.height);
+    Remember(Box_At(label.drawPoint, label.rotation, n, label.height));
     return label;
 }
 

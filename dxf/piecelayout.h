@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
+#include <vector>
+
 // How far polygon a must move along the unit direction u until it and b are
 // clear of each other, for that shift and every larger one: the largest shift at
 // which a vertex of one meets an edge of the other. Below zero when a is already
@@ -79,8 +82,14 @@ public:
 private:
     LabelBox Box_At(const QPointF &drawPoint, int rotation, int characters, double height) const;
     bool Free(const LabelBox &box) const;
+    void Remember(const LabelBox &box);
     double scale;
     QList<LabelBox> placed;
+    // The placed labels by the squares of a grid their bounds reach into, so that a
+    // label is tried only against its neighbours; labels too large or not finite
+    // are tried against every label.
+    std::unordered_map<quint64, std::vector<int>> grid;
+    std::vector<int> everywhere;
     QStringList unfit;
 };
 

@@ -203,9 +203,10 @@ QString Piece_Prefix(int k, int s, bool flag, int c, int dd)
 void Piece_Label_Placement(const DesignData *d, int cell, const QPolygonF &polygon, int &angle, QPointF &point)
 {
     QPointF candidate = Vertex_Mean(polygon);
-    if (cell >= 0 && cell < 66) {
+    if (cell >= 0 && cell < 66 && !d->cellPanelOutlines[cell].isEmpty()) {
+        const PolygonInsideTest inside(polygon);
         for (const QPointF &p : d->cellPanelOutlines[cell]) {
-            if (polygon.containsPoint(p, Qt::OddEvenFill)) {
+            if (inside.Contains(p)) {
                 candidate = p;
                 break;
             }

@@ -5,7 +5,12 @@
 #include "record/designdata.h"
 
 #include <QPolygonF>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 QVector3D Mirror(const QVector3D &p)
@@ -169,23 +174,144 @@ double Pattern_Cloth(Vec p, Vec q, Vec leftAlong, Vec rightAlong, double leftClo
     return std::sqrt(Dot(span, span));
 }
 
+// sqrt(x^2 + y^2) to within the last bit as std::hypot gives it, without its
+// call: the square root of the sum of squares corrected by the rounding error of
+// that sum (Borges' hypot). Values outside the plain range (zero, tiny, huge, not
+// finite, or one side lost beside the other) go to std::hypot.
+inline double Hypot(double x, double y)
+{
+    const double ax = std::max(std::fabs(x), std::fabs(y)), ay = std::min(std::fabs(x), std::fabs(y));
+    if (!(ay > 0x1p-511 && ax < 0x1p511 && ay > ax * 0x1p-54))
+        return std::hypot(x, y);
+    const double h = std::sqrt(ax * ax + ay * ay);
+    double t1, t2;
+    if (h <= 2.0 * ay) {
+        const double delta = h - ay;
+        t1 = ax * (2.0 * delta - ax);
+        t2 = (delta - 2.0 * (ax - ay)) * delta;
+    } else {
+        const double delta = h - ax;
+        t1 = 2.0 * delta * (ax - 2.0 * ay);
+        t2 = (4.0 * delta - ay) * ay + delta * delta;
+    }
+    return h - (t1 + t2) / (2.0 * h);
+}
+
 // The heights above the chord, at the m - 1 even steps along it, of the arc of
 // the circle through the chord's ends whose half angle is t (at most a half
 // circle), for a chord of length 1; the length of the polyline through them.
+//
+// Where m is a power of two the steps x = k / m - 1/2 are exact and the line is
+// symmetric about the middle to the last bit (x and -x square alike): the first
+// half's heights and steps are computed once and the steps summed in the order
+// of the whole line, which gives the same sum.
+#if defined(__SSE2__)
+// Hypot of the four steps (1/8, dy) two at a time: each lane the same operations
+// as Hypot, both of its corrections worked out and the right one kept; a lane
+// outside the plain range goes to Hypot itself.
+void Eighth_Steps(const double dy[4], double step[4])
+{
+    const __m128d sign = _mm_set1_pd(-0.0), two = _mm_set1_pd(2.0), four = _mm_set1_pd(4.0);
+    for (int k = 0; k < 4; k += 2) {
+        const __m128d x = _mm_set1_pd(0.125), y = _mm_andnot_pd(sign, _mm_loadu_pd(dy + k));
+        const __m128d ax = _mm_max_pd(x, y), ay = _mm_min_pd(x, y);
+        const __m128d plain = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(ay, _mm_set1_pd(0x1p-511)),
+                                                    _mm_cmplt_pd(ax, _mm_set1_pd(0x1p511))),
+                                         _mm_cmpgt_pd(ay, _mm_mul_pd(ax, _mm_set1_pd(0x1p-54))));
+        const __m128d h = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(ax, ax), _mm_mul_pd(ay, ay)));
+        const __m128d da = _mm_sub_pd(h, ay);
+        const __m128d t1a = _mm_mul_pd(ax, _mm_sub_pd(_mm_mul_pd(two, da), ax));
+        const __m128d t2a = _mm_mul_pd(_mm_sub_pd(da, _mm_mul_pd(two, _mm_sub_pd(ax, ay))), da);
+        const __m128d db = _mm_sub_pd(h, ax);
+        const __m128d t1b = _mm_mul_pd(_mm_mul_pd(two, db), _mm_sub_pd(ax, _mm_mul_pd(two, ay)));
+        const __m128d t2b = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_mul_pd(four, db), ay), ay), _mm_mul_pd(db, db));
+        const __m128d low = _mm_cmple_pd(h, _mm_mul_pd(two, ay));
+        const __m128d t1 = _mm_or_pd(_mm_and_pd(low, t1a), _mm_andnot_pd(low, t1b));
+        const __m128d t2 = _mm_or_pd(_mm_and_pd(low, t2a), _mm_andnot_pd(low, t2b));
+        _mm_storeu_pd(step + k, _mm_sub_pd(h, _mm_div_pd(_mm_add_pd(t1, t2), _mm_mul_pd(two, h))));
+        const int lanes = _mm_movemask_pd(plain);
+        for (int l = 0; l < 2; ++l)
+            if (!(lanes & (1 << l)))
+                step[k + l] = Hypot(0.125, dy[k + l]);
+    }
+}
+#endif
+
 double Arc_Heights(double t, int m, double *heights)
 {
     const double r = 0.5 / std::sin(t), below = r * std::cos(t);
+#if defined(__SSE2__)
+    if (m == 8) {
+        // The same as below for eight steps, the first half two lanes at a time.
+        const __m128d rr = _mm_set1_pd(r * r), zero = _mm_setzero_pd(), under = _mm_set1_pd(below);
+        const __m128d x01 = _mm_set_pd(-0.25, -0.375), x23 = _mm_set_pd(0.0, -0.125);
+        double y[4];
+        _mm_storeu_pd(y, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x01, x01)), zero)), under));
+        _mm_storeu_pd(y + 2, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x23, x23)), zero)), under));
+        const double dy[4] = {y[0] - 0, y[1] - y[0], y[2] - y[1], y[3] - y[2]};
+        double step[4];
+        Eighth_Steps(dy, step);
+        for (int k = 0; k < 4; ++k) {
+            heights[k] = y[k];
+            heights[6 - k] = y[k];
+        }
+        double length = 0;
+        for (int k = 0; k < 4; ++k)
+            length += step[k];
+        for (int k = 3; k >= 0; --k)
+            length += step[k];
+        return length;
+    }
+#endif
+    if (m >= 2 && m <= 2 * SECTIONS && (m & (m - 1)) == 0) {
+        const int half = m / 2;
+        double step[SECTIONS];
+        double x0 = -0.5, y0 = 0;
+        for (int k = 1; k <= half; ++k) {
+            const double x = double(k) / m - 0.5;
+            const double y = std::sqrt(std::max(0.0, r * r - x * x)) - below;
+            heights[k - 1] = y;
+            heights[m - k - 1] = y;
+            step[k - 1] = Hypot(x - x0, y - y0);
+            x0 = x;
+            y0 = y;
+        }
+        double length = 0;
+        for (int k = 0; k < half; ++k)
+            length += step[k];
+        for (int k = half - 1; k >= 0; --k)
+            length += step[k];
+        return length;
+    }
     double length = 0, x0 = -0.5, y0 = 0;
     for (int k = 1; k <= m; ++k) {
         const double x = double(k) / m - 0.5;
         const double y = k == m ? 0.0 : std::sqrt(std::max(0.0, r * r - x * x)) - below;
         if (k < m)
             heights[k - 1] = y;
-        length += std::hypot(x - x0, y - y0);
+        length += Hypot(x - x0, y - y0);
         x0 = x;
         y0 = y;
     }
     return length;
+}
+
+// The half circle over a chord of length 1 split into m steps: the same for every
+// section, so worked out once.
+struct HalfCircle {
+    double length = 0;
+    double heights[SECTIONS] = {};
+};
+
+const HalfCircle &Half_Circle(int m)
+{
+    static const std::array<HalfCircle, SECTIONS> table = [] {
+        std::array<HalfCircle, SECTIONS> t{};
+        for (int k = 1; k < SECTIONS; ++k)
+            t[k].length = Arc_Heights(0.5 * 3.14159265358979323846, k, t[k].heights);
+        return t;
+    }();
+    return table[m];
 }
 
 // The points 1 .. m - 1 between p and q of the circular arc from p to q that
@@ -210,7 +336,14 @@ void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, QVector3D *points)
         // the half angle whose polyline holds the cloth: regula falsi (Illinois)
         // between the straight chord and the half circle
         const double ratio = cloth / w;
-        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi = Arc_Heights(hi, m, heights) - ratio;
+        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi;
+        if (m >= 1 && m < SECTIONS) {
+            const HalfCircle &c = Half_Circle(m);
+            std::copy(c.heights, c.heights + m - 1, heights);
+            fhi = c.length - ratio;
+        } else {
+            fhi = Arc_Heights(hi, m, heights) - ratio;
+        }
         if (fhi > 0) {
             int side = 0;
             for (int k = 0; k < 100; ++k) {

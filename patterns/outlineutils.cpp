@@ -10,6 +10,7 @@
 #include "record/recordhelpers.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -168,8 +169,9 @@ QList<QPolygonF> Inside_Outline(const QPolygonF &polygon, const QPolygonF &outli
     // Every vertex outside the outline is brought onto the nearest point of it.
     QPolygonF out = polygon;
     const int n = outline.size();
+    const PolygonInsideTest inside(outline);
     for (QPointF &p : out) {
-        if (outline.containsPoint(p, Qt::OddEvenFill))
+        if (inside.Contains(p))
             continue;
         double best = 1e300;
         QPointF nearest = p;
@@ -271,6 +273,75 @@ QPolygonF Without_Turn_Backs(const QPolygonF &line, bool closedLine)
     return out;
 }
 
+// The segments of a line by the cells of a grid over the line's bounds that
+// their boxes reach; inactive for short lines and lines with points that are not
+// finite.
+class SegmentGrid {
+public:
+    SegmentGrid(const QPolygonF &line, bool wanted)
+    {
+        if (!wanted || line.isEmpty())
+            return;
+        double x0 = line[0].x(), x1 = x0, y0 = line[0].y(), y1 = y0;
+        for (const QPointF &p : line) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                return;
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
+        }
+        side = std::clamp(int(std::sqrt(double(line.size())) / 2), 1, 64);
+        left = x0;
+        top = y0;
+        perX = x1 > x0 ? side / (x1 - x0) : 0;
+        perY = y1 > y0 ? side / (y1 - y0) : 0;
+        if (!std::isfinite(perX) || !std::isfinite(perY))
+            return;
+        cells.resize(size_t(side) * size_t(side));
+    }
+
+    bool Active() const { return !cells.empty(); }
+
+    void Add(int segment, const QRectF &b)
+    {
+        if (!Active())
+            return;
+        const int i1 = Column(b.right()), j0 = Row(b.top()), j1 = Row(b.bottom());
+        for (int i = Column(b.left()); i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j)
+                cells[size_t(i) * side + j].push_back(segment);
+    }
+
+    // Every segment listed in a cell the box reaches (some more than once).
+    void Collect(const QRectF &b, std::vector<int> &out) const
+    {
+        const int i1 = Column(b.right()), j0 = Row(b.top()), j1 = Row(b.bottom());
+        for (int i = Column(b.left()); i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j) {
+                const std::vector<int> &c = cells[size_t(i) * side + j];
+                out.insert(out.end(), c.begin(), c.end());
+            }
+    }
+
+private:
+    // Never decreasing with the coordinate: boxes that touch share a cell.
+    int Column(double x) const
+    {
+        const double c = (x - left) * perX;
+        return !(c > 0) ? 0 : c >= side ? side - 1 : int(c);
+    }
+    int Row(double y) const
+    {
+        const double c = (y - top) * perY;
+        return !(c > 0) ? 0 : c >= side ? side - 1 : int(c);
+    }
+
+    int side = 1;
+    double left = 0, top = 0, perX = 0, perY = 0;
+    std::vector<std::vector<int>> cells;
+};
+
 // Loops cut off where the line crosses itself: the shorter side of each crossing.
 QPolygonF Without_Loops(const QPolygonF &line, bool closedLine)
 {
@@ -285,13 +356,35 @@ QPolygonF Without_Loops(const QPolygonF &line, bool closedLine)
     auto meet = [](const QRectF &a, const QRectF &b) {
         return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
     };
+    // A long line finds the segments a new one may meet in the cells of a grid
+    // over its bounds (a crossing lies on both, so it meets no box outside them);
+    // a cell may still list a segment cut off since, so each is checked again
+    // against the box it has now.
+    SegmentGrid grid(line, n >= 64);
+    std::vector<int> candidates;
+    auto keep = [&](const QRectF &b) {
+        grid.Add(int(boxes.size()), b);
+        boxes.push_back(b);
+    };
     for (int i = 0; i < n; ++i) {
         const QPointF p = line[i];
         if (out.size() >= 2) {
             const QPointF a = out.last();
             const QRectF bp = box(a, p);
+            const int latest = int(boxes.size()) - 2;
+            candidates.clear();
+            if (grid.Active()) {
+                grid.Collect(bp, candidates);
+                std::sort(candidates.begin(), candidates.end(), std::greater<int>());
+                candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            } else {
+                for (int k = latest; k >= 0; --k)
+                    candidates.push_back(k);
+            }
             // The latest crossing with an earlier segment, not the one before.
-            for (int k = int(boxes.size()) - 2; k >= 0; --k) {
+            for (int k : candidates) {
+                if (k > latest)
+                    continue;
                 if (!meet(boxes[k], bp))
                     continue;
                 QPointF x;
@@ -304,12 +397,12 @@ QPolygonF Without_Loops(const QPolygonF &line, bool closedLine)
                 out.resize(k + 1);
                 boxes.resize(k);
                 out << x;
-                boxes.push_back(box(out[k], x));
+                keep(box(out[k], x));
                 break;
             }
         }
         if (!out.isEmpty())
-            boxes.push_back(box(out.last(), p));
+            keep(box(out.last(), p));
         out << p;
     }
     return out;

@@ -275,10 +275,11 @@ void FlatWing::paintEvent(QPaintEvent *)
     small.setPointSize(8);
     painter.setFont(small);
     painter.setPen(QPen(Qt::black, 2));
+    // Each point's number beside its disc, up and to the right, clear of it.
     for (int i = 0; i < 8; ++i) {
         painter.setBrush(i == selected ? Qt::white : Qt::green);
         painter.drawEllipse(p[i], POINT_RADIUS, POINT_RADIUS);
-        painter.drawText(p[i], QString::number(i));
+        painter.drawText(p[i] + QPointF(POINT_RADIUS + 1, -POINT_RADIUS - 1), QString::number(i));
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::red, 2));
@@ -294,7 +295,12 @@ void FlatWing::paintEvent(QPaintEvent *)
     const int rootLine = Whole(p[4].y());
     painter.drawLine(QPoint(0, rootLine), QPoint(1000, rootLine));
 
-    Paint_Planform_Overlay(design, &painter, true, true, true);
+    // The rib labels keep clear of the control points' discs.
+    QVector<QRectF> discs;
+    for (int i = 0; i < 8; ++i)
+        discs << QRectF(p[i] - QPointF(POINT_RADIUS + 2, POINT_RADIUS + 2),
+                        QSizeF(2 * POINT_RADIUS + 4, 2 * POINT_RADIUS + 4));
+    Paint_Planform_Overlay(design, &painter, true, true, true, discs);
 
     // Each rib's chord plotted upward from the root trailing-edge line.
     if (show_depth) {
@@ -304,7 +310,7 @@ void FlatWing::paintEvent(QPaintEvent *)
             depth << QPointF(design->ribPosition[i], p[4].y() + design->ribUpperEdge[i] - design->ribLowerEdge[i]);
         painter.drawPolyline(depth);
         if (!depth.isEmpty())
-            painter.drawText(depth.last(), QStringLiteral("  wing depth "));
+            painter.drawText(depth.last() + QPointF(POINT_RADIUS, 0), QStringLiteral("  wing depth "));
     }
 
     // The frame from the root leading edge to the tip at the root trailing-edge line,

@@ -7,12 +7,29 @@
 #include "geometry/ribairfoils.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
+
+namespace {
+
+// A text at a point of the drawing, moved by `shift` pixels, at the font's own size.
+void Draw_Text_Unscaled(QPainter *painter, const QPointF &at, const QPointF &shift, const QString &text)
+{
+    const QPointF device = painter->worldTransform().map(at) + shift;
+    if (!std::isfinite(device.x()) || !std::isfinite(device.y()))
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->drawText(device, text);
+    painter->restore();
+}
+
+} // namespace
 
 LineMorph::LineMorph(QWidget *parent)
     : QWidget(parent)
@@ -21,9 +38,6 @@ LineMorph::LineMorph(QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this, &LineMorph::ShowContextMenu);
     connect(this, &LineMorph::to_close_cell, this, &LineMorph::Close_Cell);
     connect(this, &LineMorph::to_open_cell, this, &LineMorph::Open_Cell);
-    const QFontMetrics metrics(font());
-    label_offset = QPointF(-(metrics.boundingRect(QStringLiteral("x")).width() / 2),
-                           metrics.boundingRect(QStringLiteral("y")).height());
 }
 
 void LineMorph::Init_View()
@@ -340,9 +354,14 @@ void LineMorph::Paint_Rows(QPainter *painter)
     for (int i = 0; i <= last; ++i) {
         const double x = qRound(design->ribPosition[i]);
         painter->drawLine(QPointF(x, design->ribLowerEdge[i]), QPointF(x, design->ribUpperEdge[i]));
-        if (i >= 1)
-            painter->drawText(QPointF(x + label_offset.x(), design->ribLowerEdge[i] + label_offset.y()),
-                              QString::number(i));
+        if (i >= 1) {
+            // The rib number centred under its rib, below the row points' circles (the
+            // picked one has radius 7), in the font's own size.
+            const QString number = QString::number(i);
+            const QFontMetricsF metrics(painter->font());
+            Draw_Text_Unscaled(painter, QPointF(x, design->ribLowerEdge[i]),
+                               QPointF(-metrics.horizontalAdvance(number) / 2, 7 * zoom + 2 + metrics.ascent()), number);
+        }
     }
 
     for (int r = 0; r < ROWS; ++r) {
@@ -355,7 +374,14 @@ void LineMorph::Paint_Rows(QPainter *painter)
         if (line.isEmpty())
             continue;
         painter->setPen(QPen(Qt::white, 0));
-        painter->drawText(QPointF(line.first().x() - 40, line.first().y()), Row_Name(r));
+        // The row's name left of its first point, clear of the point's circle (the
+        // picked one has radius 7), in the font's own size: the view's margin holds it
+        // whatever the zoom.
+        const QFontMetricsF metrics(painter->font());
+        Draw_Text_Unscaled(painter, line.first(),
+                           QPointF(-metrics.horizontalAdvance(Row_Name(r)) - 7 * zoom - 4,
+                                   (metrics.ascent() - metrics.descent()) / 2),
+                           Row_Name(r));
         painter->setPen(QPen(r == active_row ? Qt::red : Qt::white, 1));
         painter->drawPolyline(line);
     }

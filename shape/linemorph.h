@@ -50,7 +50,6 @@ public:
     double morph_percent[ROWS]{};
     QPointF planform[8];
     QPolygonF le_curve, te_curve;
-    QPointF label_offset;
 
 signals:
     void to_close_cell();

@@ -3,6 +3,7 @@
 
 #include "geometry/core/numeric.h"
 #include "ui/datapages.h"
+#include "ui/labelplace.h"
 #include "record/designdata.h"
 #include "record/globals.h"
 #include "recompute/recompute.h"
@@ -10,6 +11,7 @@
 #include "geometry/ribairfoils.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +46,7 @@ MidLineView::MidLineView(QWidget *parent)
     : QWidget(parent), design(Current_Design())
 {
     QFont f = font();
-    f.setPixelSize(20);
+    f.setPixelSize(15);
     f.setWeight(QFont::Bold);
     setFont(f);
     const QFontMetrics metrics(f);
@@ -55,6 +57,33 @@ MidLineView::MidLineView(QWidget *parent)
 
 void MidLineView::showEvent(QShowEvent *)
 {
+}
+
+void MidLineView::resizeEvent(QResizeEvent *)
+{
+    if (fitted)
+        Fit_View();
+}
+
+void MidLineView::Fit_View()
+{
+    // The profile and the pilot below it, in one scale, with room for the texts:
+    // "LE" on the left, the aerodynamic centre's text above the profile.
+    fitted = true;
+    const QRectF box = Aerodynamic_Center_Extent(design);
+    const QFontMetrics metrics(font());
+    const double left = metrics.horizontalAdvance(QStringLiteral("LE")) + 12;
+    const double top = metrics.height() + 12;
+    const double right = 12, bottom = 12;
+    const double w = width() - left - right, h = height() - top - bottom;
+    if (!(box.width() > 0) || !(box.height() > 0) || w <= 0 || h <= 0 || !std::isfinite(box.width())
+        || !std::isfinite(box.height())) {
+        zoom = 0.5;
+        pan = QPointF(0, 192);
+        return;
+    }
+    zoom = qBound(MIN_ZOOM, qMin(w / box.width(), h / box.height()), MAX_ZOOM);
+    pan = QPointF((left + (w - zoom * box.width()) / 2) / zoom - box.left(), top / zoom - box.top());
 }
 
 void MidLineView::Paint_Rib_Outline(QPainter *painter)
@@ -70,14 +99,35 @@ void MidLineView::Paint_Rib_Outline(QPainter *painter)
 
 void MidLineView::Paint_Row_Points(QPainter *painter)
 {
+    // The names below and left of their points, in the font's own size; names of
+    // points close together stand one under the other.
+    QPointF screen[DRAWN_ROWS];
+    bool shown[DRAWN_ROWS] = {};
+    LabelPlaces places{QRectF(rect())};
     for (int row = 0; row < DRAWN_ROWS; ++row) {
         const QPointF at = design->rowPoints[row];
         const QPointF p = Outline_Point_At_X(design, at.x(), at.y(), 'D', design->ribAirfoils[0], nullptr);
         painter->setPen(QPen(Qt::red, 0));
         painter->drawEllipse(p, 4.0, 4.0);
-        painter->setPen(QPen(Qt::black));
-        painter->drawText(QPointF(p.x() - x_box.width(), p.y() + y_box.height()), Row_Name(row));
+        screen[row] = painter->worldTransform().map(p);
+        shown[row] = std::isfinite(screen[row].x()) && std::isfinite(screen[row].y());
+        if (shown[row])
+            places.Take(QRectF(screen[row] - QPointF(4 * zoom + 1, 4 * zoom + 1), QSizeF(8 * zoom + 2, 8 * zoom + 2)));
     }
+    const QFontMetricsF metrics(painter->font());
+    painter->save();
+    painter->resetTransform();
+    painter->setPen(QPen(Qt::black));
+    for (int row = 0; row < DRAWN_ROWS; ++row) {
+        if (!shown[row])
+            continue;
+        const QString name = Row_Name(row);
+        const QRectF box = places.Place(QRectF(screen[row].x() - metrics.horizontalAdvance(name) / 2,
+                                               screen[row].y() + 4 * zoom + 2, metrics.horizontalAdvance(name),
+                                               metrics.height()));
+        painter->drawText(QPointF(box.left(), box.top() + metrics.ascent()), name);
+    }
+    painter->restore();
 }
 
 void MidLineView::paintEvent(QPaintEvent *)
@@ -90,6 +140,9 @@ void MidLineView::paintEvent(QPaintEvent *)
     shade.setColorAt(1, QColor(200, 200, 200, 255));
     painter.fillRect(rect(), shade);
 
+    // A typed displacement moves the pilot: the fitted view follows it.
+    if (fitted)
+        Fit_View();
     painter.save();
     painter.scale(zoom, zoom);
     painter.translate(pan);
@@ -105,8 +158,7 @@ void MidLineView::mousePressEvent(QMouseEvent *event)
 {
     last_mouse = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
-        pan = QPointF(0, 192);
-        zoom = 0.5;
+        Fit_View();
         update();
     }
 }
@@ -116,14 +168,17 @@ void MidLineView::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const QPoint step = at - last_mouse;
     last_mouse = at;
-    if (event->buttons() & Qt::MiddleButton)
+    if (event->buttons() & Qt::MiddleButton) {
         pan += QPointF(step);
+        fitted = false;
+    }
     update();
 }
 
 void MidLineView::wheelEvent(QWheelEvent *event)
 {
     zoom = qBound(MIN_ZOOM, zoom * std::pow(2.0, event->angleDelta().y() / 960.0), MAX_ZOOM);
+    fitted = false;
     event->accept();
     update();
 }

@@ -19,7 +19,8 @@ class DesignData;
 
 // The centre profile in the line-position drawing's frame: a point (x, z) of a
 // chord-1 airfoil lies at (40 + 560 x, -560 z); the view shows a drawing point P
-// at zoom x (P + pan).
+// at zoom x (P + pan). It opens (and a left click puts it back) with the profile and
+// the pilot the hang height below it in view.
 class MidLineView : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +35,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The whole drawing in view: the profile and the pilot, to scale.
+    void Fit_View();
+
     void Paint_Rib_Outline(QPainter *painter);
     void Paint_Row_Points(QPainter *painter);
 
@@ -43,6 +48,7 @@ private:
     QPoint last_mouse;
     double zoom = 0.5;
     QPointF pan{0, 192};
+    bool fitted = true;   // until the user zooms or moves the view
     QRect x_box;
     QRect y_box;
 };

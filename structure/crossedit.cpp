@@ -67,6 +67,24 @@ double CrossEdit::Half_Height() const
     return height() > 0 ? std::trunc(height() * 0.5) : H * 0.5;
 }
 
+void CrossEdit::Home_View()
+{
+    // The whole rib across the view, a margin on either side for the markers and
+    // the row names; the chord line at half the view's height.
+    homeView = true;
+    const double margin = 24;
+    xoff = margin;
+    yoff = Half_Height();
+    zoom = width() > 2 * margin + 50 ? std::clamp((width() - 2 * margin) / W, 0.1, 10.0) : 1.0;
+}
+
+void CrossEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (homeView)
+        Home_View();
+}
+
 bool CrossEdit::Has_Airfoil() const
 {
     const int le = design->leStation[1];
@@ -235,11 +253,13 @@ void CrossEdit::Prepare_View()
 {
     W = 1024;
     H = 768;
-    xoff = 0;
-    // The chord line at half the view's height, so the whole profile shows in a
-    // view of any height.
-    yoff = Half_Height();
-    zoom = std::max(zoom, 0.5);
+    if (homeView) {
+        Home_View();
+    } else {
+        xoff = 0;
+        yoff = Half_Height();
+        zoom = std::max(zoom, 0.5);
+    }
     holeGroup = 0;
     if (!Has_Airfoil()) {
         ribOutline.clear();
@@ -271,11 +291,8 @@ void CrossEdit::mousePressEvent(QMouseEvent *event)
     selected = -1;
     if (event->buttons() & Qt::LeftButton)
         selected = Pick_Control_Point(lastMouse);
-    if (event->buttons() & Qt::RightButton) {
-        xoff = 0;
-        yoff = Half_Height();
-        zoom = 1;
-    }
+    if (event->buttons() & Qt::RightButton)
+        Home_View();
     update();
 }
 
@@ -291,6 +308,7 @@ void CrossEdit::mouseMoveEvent(QMouseEvent *event)
     else if (event->buttons() & Qt::MiddleButton) {
         xoff += d.x();
         yoff += d.y();
+        homeView = false;
     }
     update();
 }
@@ -321,6 +339,7 @@ void CrossEdit::wheelEvent(QWheelEvent *event)
         return;
     }
     zoom = std::clamp(zoom * std::pow(2.0, delta / 960.0), 0.5, 10.0);
+    homeView = false;
     update();
 }
 

@@ -65,6 +65,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -75,6 +76,9 @@ protected:
 private:
     bool Has_Airfoil() const;
     double Half_Height() const;
+    // The view the window opens with and a right click brings back: the whole rib
+    // across the view's width.
+    void Home_View();
     QPointF Airfoil_Point(int station) const;
     void Build_Curve(CurveKind kind);
     void Reset_Curve(CurveKind kind);
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<DesignCurve> inSplineCurve;
     int holeGroup = 0;
     double W = 1024, H = 768, xoff = 0, yoff = 384;
+    bool homeView = true;   // until the user zooms or moves the view
     Curve curves[3];
     QPointF lastMouse;
     bool dragging = false;

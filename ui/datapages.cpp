@@ -5,6 +5,7 @@
 #include "record/recordhelpers.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
@@ -40,9 +41,17 @@ void Text(QPainter *painter, const QPointF &at, const QString &text)
         painter->drawText(at, text);
 }
 
-int Whole(double x)
+// A text whose origin is a point of the drawing but whose size is the font's, whatever
+// the drawing's scale: `shift` moves it in pixels from that point.
+void Text_At_Scale_One(QPainter *painter, const QPointF &at, const QString &text, const QPointF &shift = QPointF())
 {
-    return std::isfinite(x) && std::fabs(x) < 2e9 ? int(x) : 0;
+    if (!Finite(at))
+        return;
+    const QPointF device = painter->worldTransform().map(at) + shift;
+    painter->save();
+    painter->resetTransform();
+    painter->drawText(device, text);
+    painter->restore();
 }
 
 QString Fixed(double value, int width)
@@ -149,17 +158,44 @@ void Paint_Line_Positions(const DesignData *d, QPainter *painter)
         Line(painter, d->rowPoints[row], pilot);
 }
 
+QRectF Aerodynamic_Center_Extent(const DesignData *d)
+{
+    const double c = Centre_Chord(d);
+    double left = FRAME_LE, right = FRAME_LE + FRAME, top = 0, bottom = 0;
+    auto take = [&](const QPointF &p) {
+        if (!Finite(p))
+            return;
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    };
+    for (const QRectF &outline : {d->ribAirfoils[0].boundingRect(),
+                                  d->ribAirfoils[qBound(0, int(d->firstRib), MAX_RIBS - 1)].boundingRect()}) {
+        take(QPointF(FRAME_LE + FRAME * outline.left(), -FRAME * outline.bottom()));
+        take(QPointF(FRAME_LE + FRAME * outline.right(), -FRAME * outline.top()));
+    }
+    const QPointF pilot(FRAME_LE + FRAME * d->pilotDisplacement / c, FRAME * d->hangHeight / c);
+    take(pilot - QPointF(15, 9));
+    take(pilot + QPointF(15, 9));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 void Paint_Aerodynamic_Center(const DesignData *d, QPainter *painter)
 {
     const double c = Centre_Chord(d);
     const double H = d->hangHeight;
     const double D = d->pilotDisplacement;
     const double L = d->liftCentre;
-    const double h = FRAME * (H / 2) / c;
+    // The pilot hangs the whole hang height below the chord, in the drawing's scale.
+    const double h = FRAME * H / c;
     const QPointF pilot(FRAME_LE + FRAME * D / c, h);
+    const QFontMetrics metrics = painter->fontMetrics();
 
     Chord_Line(d, painter);
-    painter->drawText(QPointF(10, 0), QStringLiteral("LE"));
+    const QString le = QStringLiteral("LE");
+    Text_At_Scale_One(painter, QPointF(FRAME_LE, 0), le,
+                      QPointF(-metrics.horizontalAdvance(le) - 4, metrics.ascent() / 2.0));
 
     // The aerodynamic centre lies on the first rib's chord, drawn in the centre rib's scale.
     const double firstChord = d->firstRib >= 0 && d->firstRib < MAX_RIBS ? d->ribChord[d->firstRib] : std::nan("");
@@ -186,15 +222,23 @@ void Paint_Aerodynamic_Center(const DesignData *d, QPainter *painter)
     }
     painter->setBrush(Qt::NoBrush);
 
-    painter->drawText(QPoint(Whole(x3), 0), QStringLiteral("Aerodynamic center: %1 %").arg(L * 100, 4, 'f', 2));
+    // Above the profile, beside the aerodynamic centre's line.
+    double top = 0;
+    for (const QPointF &p : d->ribAirfoils[0])
+        if (Finite(p))
+            top = qMin(top, -FRAME * p.y());
+    Text_At_Scale_One(painter, QPointF(std::isfinite(x3) ? x3 : 0, top),
+                      QStringLiteral("Aerodynamic center: %1 %").arg(L * 100, 4, 'f', 2),
+                      QPointF(4, -metrics.descent() - 4));
     // A first rib without a chord has no percentage: the value is left out, never "inf".
     const double percent = Pilot_Displacement_Percent(d);
-    painter->drawText(QPoint(0, Whole(2 * h / 3)),
+    Text_At_Scale_One(painter, QPointF(0, std::isfinite(h) ? 2 * h / 3 : 0),
                       QStringLiteral("  Calage-pilot's displacement from LE: %1 [%]")
                           .arg(std::isfinite(percent) ? QStringLiteral("%1").arg(percent, 4, 'f', 2) : QString()));
 }
 
-void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, bool dimensions, bool rows)
+void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, bool dimensions, bool rows,
+                            const QVector<QRectF> &clear)
 {
     const QFontMetrics metrics = painter->fontMetrics();
     const int wx = metrics.horizontalAdvance(QStringLiteral("x"));
@@ -210,6 +254,46 @@ void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, b
     const int last = Last_Drawn_Rib(d);
     auto X = [d](int i) { return std::round(d->ribPosition[i]); };
 
+    // A label whose box meets one of `clear` moves past it: a text below the ribs
+    // downward (past the labels placed before it too: the boxes are those of the
+    // letters' ink, so that the two levels of the usual layout stay as they are), a
+    // vertical text above them upward.
+    const QFontMetricsF fm(font);
+    QVector<QRectF> taken = clear;   // grows with each label placed below the ribs
+    auto below = [&](QPointF at, const QString &text) {
+        for (int pass = 0; pass < 8; ++pass) {
+            const QRectF box = fm.tightBoundingRect(text).translated(at);
+            bool moved = false;
+            for (const QRectF &c : taken)
+                if (box.intersects(c)) {
+                    at.ry() += c.bottom() - box.top() + 1;
+                    moved = true;
+                    break;
+                }
+            if (!moved)
+                break;
+        }
+        if (!clear.isEmpty())
+            taken << fm.tightBoundingRect(text).translated(at);
+        return at;
+    };
+    auto above = [&](QPointF at, const QString &text) {
+        for (int pass = 0; pass < 8; ++pass) {
+            const double length = fm.horizontalAdvance(text);
+            const QRectF box(at.x() - fm.ascent(), at.y() - length, fm.height(), length);
+            bool moved = false;
+            for (const QRectF &c : clear)
+                if (box.intersects(c)) {
+                    at.ry() -= box.bottom() - c.top() + 1;
+                    moved = true;
+                    break;
+                }
+            if (!moved)
+                break;
+        }
+        return at;
+    };
+
     if (ribs) {
         for (int i = first; i <= last; ++i) {
             const double x = X(i);
@@ -217,16 +301,18 @@ void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, b
             const double W = d->ribLowerEdge[i];
             Line(painter, QPointF(x, W), QPointF(x, U));
             if (i > 0)
-                Text(painter, QPointF(x - wx / 2, W + hy), QString::number(i));
+                Text(painter, below(QPointF(x - wx / 2, W + hy), QString::number(i)), QString::number(i));
             if (dimensions) {
-                const QPointF at(x, U - 2 * hy);
+                const QString chord = Fixed(To_Metres(d, W - U) * 100, 5);
+                const QPointF at = above(QPointF(x, U - 2 * hy), chord);
                 if (Finite(at))
-                    Draw_Text_Vertical(painter, Fixed(To_Metres(d, W - U) * 100, 5), at);
+                    Draw_Text_Vertical(painter, chord, at);
                 if (i < d->lastRib && i + 1 < MAX_RIBS) {
                     // Neighbouring labels sit on two levels so that they do not overlap.
                     const int m = i % 2 == 0 ? 2 : 4;
                     const double width = To_Metres(d, d->ribPosition[i + 1] - d->ribPosition[i]) * 100;
-                    Text(painter, QPointF(x - m * wx / 2, W + m * hy), Fixed(width, 5));
+                    const QString text = Fixed(width, 5);
+                    Text(painter, below(QPointF(x - m * wx / 2, W + m * hy), text), text);
                 }
             }
         }

@@ -6,11 +6,20 @@
 
 class DesignData;
 class QPainter;
+class QRectF;
+
+#include <QVector>
 
 // Centre-rib frame: chord fraction u and height z are at (40 + 560 u, -560 z).
 void Paint_Line_Positions(const DesignData *d, QPainter *painter);
 void Paint_Aerodynamic_Center(const DesignData *d, QPainter *painter);
+// What Paint_Aerodynamic_Center draws in that frame apart from its texts and endless
+// guide lines: the centre profile, its chord and the pilot the hang height below it.
+QRectF Aerodynamic_Center_Extent(const DesignData *d);
 
 // Flat layout frame (model units): x is the rib position, y runs from the upper
 // (leading) edge to the lower (trailing) edge.
-void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, bool dimensions, bool rows);
+// The rib numbers and dimensions move off the boxes of `clear` (painter coordinates):
+// the labels above the ribs upward, those below downward.
+void Paint_Planform_Overlay(const DesignData *d, QPainter *painter, bool ribs, bool dimensions, bool rows,
+                            const QVector<QRectF> &clear = {});

@@ -2,6 +2,7 @@
 
 #include "veltrane/streamlines.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
@@ -9,6 +10,18 @@
 namespace veltrane {
 
 namespace {
+
+// The baseline of the chord-axis numbers: `wanted`, or just under the airfoil's
+// sketch where the numbers would stand on it.
+double Below_Sketch(double wanted, const QPolygonF &sketch, const QFontMetrics &metrics)
+{
+    if (sketch.isEmpty())
+        return wanted;
+    const QRectF box = sketch.boundingRect();
+    if (wanted + metrics.descent() < box.top() || wanted - metrics.ascent() > box.bottom())
+        return wanted;
+    return box.bottom() + metrics.ascent() + 3;
+}
 
 QFont Title_Font(const QFont &base)
 {
@@ -44,15 +57,17 @@ void velocity::paintEvent(QPaintEvent *)
     const int Xend = int(X0 + 0.85 * W), Ytop = int(Y0 - 0.4 * H);
     const int dx = (Xend - X0) / 10, dy = (Y0 - Ytop) / 10;
     painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    const double numbersY = Below_Sketch(Y0 + 30, curves.contour, painter.fontMetrics());
     for (int i = 0; i <= 10; ++i) {
         const int x = X0 + i * dx;
         painter.drawLine(x, 0, x, Y0 + 5);
-        painter.drawText(x, Y0 + 30, QStringLiteral("%1").arg(i / 10.0, 0, 'f', 1));
+        painter.drawText(QPointF(x, numbersY), QStringLiteral("%1").arg(i / 10.0, 0, 'f', 1));
     }
     for (int i = 0; i <= 40; ++i) {
         const int y = Y0 - i * dy;
         painter.drawLine(X0, y, int(W), y);
-        if (i % 2 == 0)
+        // The values of the lines within the page; the grid runs on above it.
+        if (i % 2 == 0 && y - painter.fontMetrics().ascent() >= 0)
             painter.drawText(X0 - 30, y, QStringLiteral("%1").arg(i / 10.0, 0, 'f', 1));
     }
     painter.setFont(Title_Font(font()));
@@ -96,20 +111,25 @@ void cpCoef::paintEvent(QPaintEvent *)
     const double X0 = 0.1 * W, Y0 = 0.5 * H;
     const double dx = 0.85 * W / 15.0, dy = 0.45 * H / 5.0;
     painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    const double numbersY = Below_Sketch(Y0 + 20, curves.contour, painter.fontMetrics());
     for (int i = 0; i <= 15; ++i) {
         const double x = X0 + i * dx;
         painter.drawLine(QPointF(x, 0), QPointF(x, H));
         // x/c = i / 15 at line i; every third line carries its value.
         if (i % 3 == 0)
-            painter.drawText(QPointF(x, Y0 + 20), QStringLiteral("%1").arg(i / 15.0, 0, 'f', 1));
+            painter.drawText(QPointF(x, numbersY), QStringLiteral("%1").arg(i / 15.0, 0, 'f', 1));
     }
     for (int i = 0; i <= 15; ++i) {
         const double up = Y0 - i * dy, down = Y0 + i * dy;
         painter.drawLine(QPointF(X0, up), QPointF(W, up));
         painter.drawLine(QPointF(X0, down), QPointF(W, down));
+        // The values of the lines within the page; the grid runs on beyond it.
         if (i % 2 == 0) {
-            painter.drawText(QPointF(X0 - 30, up), QStringLiteral("%1").arg(0.5 * -i, 0, 'f', 1));
-            painter.drawText(QPointF(X0 - 30, down), QStringLiteral("%1").arg(0.5 * i, 0, 'f', 1));
+            const QFontMetrics metrics = painter.fontMetrics();
+            if (up - metrics.ascent() >= 0)
+                painter.drawText(QPointF(X0 - 30, up), QStringLiteral("%1").arg(0.5 * -i, 0, 'f', 1));
+            if (down + metrics.descent() <= H)
+                painter.drawText(QPointF(X0 - 30, down), QStringLiteral("%1").arg(0.5 * i, 0, 'f', 1));
         }
     }
     painter.setFont(Title_Font(font()));

@@ -1,6 +1,9 @@
 #include "veltrane/forcepages.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -21,7 +24,9 @@ struct PolarLook
 };
 
 // The polar pages: grid in the upper half, points with circles and one
-// polyline, the table of values in the lower half.
+// polyline, the table of values in the lower half. A value beyond the page's
+// usual range widens the range by whole multiples, so that every point stays
+// inside the grid; the table takes as many columns as the lower half needs.
 void Paint_Polar(QWidget *w, QPainter &painter, const PolarLook &look, const PolarRows &rows, QPolygonF &points)
 {
     const double W = w->rect().width() - 1, H = w->rect().height() - 1;
@@ -30,55 +35,87 @@ void Paint_Polar(QWidget *w, QPainter &painter, const PolarLook &look, const Pol
     const double xc = 0.5 * W, yc = yh;
     const double dx = xh / 15.0, dy = yh / look.divisions;
 
+    double largest = 0;
+    for (double v : rows.value)
+        if (std::isfinite(v))
+            largest = std::max(largest, std::fabs(v));
+    const double widen = largest > look.top ? std::ceil(largest / look.top - 1e-9) : 1.0;
+    const double top = look.top * widen, step = look.step * widen;
+
     QFont small = w->font();
-    small.setPixelSize(9);
+    small.setPixelSize(11);
     small.setWeight(QFont::Bold);
     painter.setFont(small);
+    const QFontMetricsF smallMetrics(small);
     const QPen axis(Qt::cyan, 1, Qt::SolidLine), dotted(Qt::black, 0, Qt::DotLine);
     for (int i = 0; i <= 15; ++i) {
         painter.setPen(i == 0 ? axis : dotted);
         const double o = look.verticalSpacing * i * dx;
         painter.drawLine(QPointF(xc + o, 0), QPointF(xc + o, H2));
         painter.drawLine(QPointF(xc - o, 0), QPointF(xc - o, H2));
-        if (i % 2 == 0) {
-            painter.drawText(QPointF(xc + i * dx - 5, yc + 10), QStringLiteral("%1").arg(double(i), 0, 'f', 1));
-            painter.drawText(QPointF(xc - i * dx - 5, yc + 10), QStringLiteral("%1").arg(double(-i), 0, 'f', 1));
+        // The incidences under the axis; the origin's is left to the value axis.
+        if (i % 2 == 0 && i > 0) {
+            for (int side : {1, -1}) {
+                const QString text = QStringLiteral("%1").arg(double(side * i), 0, 'f', 1);
+                const double x = xc + side * i * dx - smallMetrics.horizontalAdvance(text) / 2;
+                if (x >= 0 && x + smallMetrics.horizontalAdvance(text) <= W)
+                    painter.drawText(QPointF(x, yc + smallMetrics.ascent() + 3), text);
+            }
         }
     }
     for (int i = 0; i <= look.divisions; ++i) {
         painter.setPen(i == 0 ? axis : dotted);
         const bool label = look.labelEveryRow || i % 5 == 0;
         for (int side : {-1, 1}) {
+            if (i == 0 && side == 1)
+                continue;
             const double y = yc + side * i * dy;
             painter.drawLine(QPointF(xc, y), QPointF(W, y));
             painter.drawLine(QPointF(xc, y), QPointF(-W, y));
-            if (label)
-                painter.drawText(QPointF(xc - 30, y + 4),
-                                 QStringLiteral("%1").arg(-side * i * look.step, 4, 'f', 4));
+            // The values left of the value axis, each on its line, kept inside the grid.
+            if (label) {
+                const QString text = QStringLiteral("%1").arg(-side * i * step, 4, 'f', 4);
+                const double baseline = qBound(smallMetrics.ascent(), y + smallMetrics.ascent() / 2 - 1,
+                                               double(H2) - smallMetrics.descent());
+                painter.drawText(QPointF(xc - 4 - smallMetrics.horizontalAdvance(text), baseline), text);
+            }
         }
     }
     QFont title = w->font();
     title.setPixelSize(12);
     title.setWeight(QFont::Bold);
     painter.setFont(title);
+    const QFontMetricsF titleMetrics(title);
     painter.drawText(10, 15, look.title);
-    painter.drawText(int(W) - 50, int(yh) - 15, QStringLiteral("alpha"));
+    painter.drawText(QPointF(W - titleMetrics.horizontalAdvance(QStringLiteral("alpha")) - 4, yh - 15),
+                     QStringLiteral("alpha"));
     painter.drawText(int(0.5 * W) + 15, 30, look.yName);
 
     if (look.blackPen)
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     QFont table = w->font();
-    table.setPixelSize(10);
+    table.setPixelSize(11);
     table.setWeight(QFont::Normal);
     painter.setFont(table);
-    painter.drawText(QPointF(0.1 * xh, 0.5 * H + 50), look.header);
+    const QFontMetricsF tableMetrics(table);
+    // The header and the rows below the grid, in one column or side by side.
+    const double lineHeight = tableMetrics.lineSpacing();
+    const double tableTop = H2 + 2 * lineHeight;
+    const int count = int(rows.value.size());
+    const int fit = std::max(1, int((H - tableTop - lineHeight) / lineHeight) - 1);
+    const int columns = std::max(1, (count + fit - 1) / fit);
+    const int perColumn = std::max(1, (count + columns - 1) / columns);
+    const double columnWidth = tableMetrics.horizontalAdvance(QStringLiteral("%1         %2").arg(-10.0, 7, 'f', 2).arg(-1.0, 7, 'f', 4)) + 20;
+    for (int c = 0; c < columns; ++c)
+        painter.drawText(QPointF(0.1 * xh + c * columnWidth, tableTop), look.header);
     points.clear();
-    for (int r = 0; r < rows.value.size(); ++r) {
+    for (int r = 0; r < count; ++r) {
         const double a = rows.incidence[r], v = rows.value[r];
-        const QPointF p(a * xh / 15.0 + xc, yc - v * yh / look.top);
+        const QPointF p(a * xh / 15.0 + xc, yc - v * yh / top);
         points.append(p);
         painter.drawEllipse(QRectF(p.x() - 3, p.y() - 3, 6, 6));
-        painter.drawText(QPointF(0.1 * xh, 0.5 * H + 10 * (r + 6)),
+        const int c = r / perColumn, row = r % perColumn;
+        painter.drawText(QPointF(0.1 * xh + c * columnWidth, tableTop + lineHeight * (row + 1)),
                          QStringLiteral("%1         %2").arg(a, 7, 'f', 2).arg(v, 7, 'f', 4));
     }
     painter.setPen(QPen(look.line, 1, Qt::SolidLine));

@@ -290,40 +290,40 @@ void glWidget::Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list)
         Draw_Facets(list);
         return;
     }
-    const qsizetype n = list.size();
-    const qsizetype vertexBytes = n * 12 * qsizetype(sizeof(float));
-    const qsizetype colorBytes = n * 16;
+    // The facets over their shared corners (see FacetList): a third of the
+    // vertices to light, the same colour on every facet when drawn flat.
+    const qsizetype corners = list.Corner_Count();
+    const qsizetype vertexBytes = corners * 3 * qsizetype(sizeof(float));
+    const qsizetype colorBytes = corners * 4;
     f->glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
     if (!buffer.valid) {
         f->glBufferData(GL_ARRAY_BUFFER, 2 * vertexBytes + colorBytes, nullptr, GL_STATIC_DRAW);
-        f->glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.vertices.constData());
-        f->glBufferSubData(GL_ARRAY_BUFFER, vertexBytes, vertexBytes, list.normals.constData());
-        f->glBufferSubData(GL_ARRAY_BUFFER, 2 * vertexBytes, colorBytes, list.colors.constData());
-        // Triangles rather than quads: the driver need not split every quad at every frame.
-        QVector<GLuint> triangles;
-        triangles.reserve(6 * n);
-        for (GLuint k = 0; k < GLuint(n); ++k)
-            triangles << 4 * k << 4 * k + 1 << 4 * k + 2 << 4 * k << 4 * k + 2 << 4 * k + 3;
+        f->glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list.cornerVertices.constData());
+        f->glBufferSubData(GL_ARRAY_BUFFER, vertexBytes, vertexBytes, list.cornerNormals.constData());
+        f->glBufferSubData(GL_ARRAY_BUFFER, 2 * vertexBytes, colorBytes, list.cornerColors.constData());
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
-        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * qsizetype(sizeof(GLuint)), triangles.constData(),
-                        GL_STATIC_DRAW);
+        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.triangles.size() * qsizetype(sizeof(quint32)),
+                        list.triangles.constData(), GL_STATIC_DRAW);
         buffer.valid = true;
-        buffer.facets = int(n);
+        buffer.facets = int(list.triangles.size() / 6);
+        buffer.vertexBytes = vertexBytes;
     }
     if (buffer.facets) {
         glLineWidth(1.0f);
+        glShadeModel(GL_FLAT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(vertexBytes));
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void *>(2 * vertexBytes));
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(buffer.vertexBytes));
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void *>(2 * buffer.vertexBytes));
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
         glDrawElements(GL_TRIANGLES, 6 * buffer.facets, GL_UNSIGNED_INT, nullptr);
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
+        glShadeModel(GL_SMOOTH);
     }
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -399,6 +399,13 @@ void glWidget::paintGL()
     emit to_main_draw();
     glPopMatrix();
     glFlush();
+    // The view opens with the canopy, its lines and the risers inside the widget:
+    // framed once the first picture has built them, unless the user moved it first.
+    if (framePending && (smoothFacets.size() > 0 || inflatedFacets.size() > 0)) {
+        framePending = false;
+        Frame_Canopy();
+        update();
+    }
 }
 
 void glWidget::main_draw()
@@ -688,6 +695,7 @@ void glWidget::showEvent(QShowEvent *event)
 
 void glWidget::mousePressEvent(QMouseEvent *event)
 {
+    framePending = false;
     if (Orbit_Press(event))
         Restore_View();
 }
@@ -706,15 +714,18 @@ void glWidget::Frame_Canopy()
         c.xTrans = tx;
         c.yTrans = ty;
         double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
-        const QVector<float> &v = facets.vertices;
-        for (int i = 0; i + 2 < v.size(); i += 3)
-            for (float mirror : {1.0f, -1.0f}) {
-                const QPointF p = Scene_Project_Turned(c, w, h, turn.map(QVector3D(v[i], mirror * v[i + 1], v[i + 2])));
-                left = std::min(left, p.x());
-                right = std::max(right, p.x());
-                top = std::min(top, p.y());
-                bottom = std::max(bottom, p.y());
-            }
+        // The canopy, and the lines and risers below it as they were last drawn.
+        const QVector<float> *sets[] = {&facets.vertices, &bridleLines.vertices, &riserLines.vertices};
+        for (const QVector<float> *v : sets)
+            for (int i = 0; i + 2 < v->size(); i += 3)
+                for (float mirror : {1.0f, -1.0f}) {
+                    const QPointF p = Scene_Project_Turned(
+                        c, w, h, turn.map(QVector3D((*v)[i], mirror * (*v)[i + 1], (*v)[i + 2])));
+                    left = std::min(left, p.x());
+                    right = std::max(right, p.x());
+                    top = std::min(top, p.y());
+                    bottom = std::max(bottom, p.y());
+                }
         return QRectF(QPointF(left, top), QPointF(right, bottom));
     };
     const double margin = 8;
@@ -757,11 +768,13 @@ void glWidget::mouseReleaseEvent(QMouseEvent *)
 
 void glWidget::wheelEvent(QWheelEvent *event)
 {
+    framePending = false;
     Orbit_Wheel(event);
 }
 
 void glWidget::keyPressEvent(QKeyEvent *event)
 {
+    framePending = false;
     switch (event->key()) {
     case Qt::Key_W:
         design->wireFrame = !design->wireFrame;

@@ -137,6 +137,7 @@ private:
         unsigned int indices = 0;   // two triangles per facet
         bool valid = false;
         int facets = 0;
+        long long vertexBytes = 0;   // bytes of the corner positions, the normals follow
     };
     void Draw_Surface_Buffer(SurfaceBuffer &buffer, const FacetList &list);
     void Release_Lists();
@@ -197,5 +198,6 @@ private:
     bool listsStale = true;
     float listsAlpha = 1.0f;
     bool haveContext = false;
+    bool framePending = true;   // the opening view is framed at the first paint with a canopy
     int rebuildCount = 0;
 };

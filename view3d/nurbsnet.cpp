@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <vector>
 #include <memory>
 
 const int *Net_Stations()
@@ -123,25 +124,22 @@ QByteArray Texture_Bytes(const QImage &image)
     const int w = img.width(), h = img.height();
     QByteArray out(qsizetype(w) * h * 3, Qt::Uninitialized);
     uchar *p = reinterpret_cast<uchar *>(out.data());
-    auto over_white = [](int c, int a) { return uchar((c * a + 255 * (255 - a) + 127) / 255); };
+    // Each channel c over white by alpha a, rounded: (c a + 255 (255 - a) + 127) / 255,
+    // looked up rather than divided for every pixel.
+    static const std::vector<uchar> overWhite = [] {
+        std::vector<uchar> table(256 * 256);
+        for (int a = 0; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                table[size_t(a) * 256 + c] = uchar((c * a + 255 * (255 - a) + 127) / 255);
+        return table;
+    }();
     for (int y = h - 1; y >= 0; --y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const QRgb px = line[x];
-            const int a = qAlpha(px);
-            if (a == 255) {   // the common cases, as the sum gives them
-                *p++ = uchar(qRed(px));
-                *p++ = uchar(qGreen(px));
-                *p++ = uchar(qBlue(px));
-            } else if (a == 0) {
-                *p++ = 255;
-                *p++ = 255;
-                *p++ = 255;
-            } else {
-                *p++ = over_white(qRed(px), a);
-                *p++ = over_white(qGreen(px), a);
-                *p++ = over_white(qBlue(px), a);
-            }
+            const uchar *row = overWhite.data() + size_t(qAlpha(line[x])) * 256;
+            *p++ = row[qRed(line[x])];
+            *p++ = row[qGreen(line[x])];
+            *p++ = row[qBlue(line[x])];
         }
     }
     return out;
@@ -218,6 +216,40 @@ bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
         from = &level;
     }
     return true;
+}
+
+QList<QByteArray> Texture_Mipmaps(const QByteArray &bytes, int width, int height)
+{
+    QList<QByteArray> levels;
+    int w = width, h = height;
+    if (w <= 0 || h <= 0 || (w & (w - 1)) || (h & (h - 1)) || bytes.size() != qsizetype(w) * h * 3)
+        return levels;
+    levels.append(bytes);
+    while (w > 1 || h > 1) {
+        const QByteArray &from = levels.last();
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        QByteArray to(qsizetype(nw) * nh * 3, Qt::Uninitialized);
+        const uchar *s = reinterpret_cast<const uchar *>(from.constData());
+        uchar *t = reinterpret_cast<uchar *>(to.data());
+        // The average of each 2 x 2 block, a half rounded up; of each 2 x 1 block
+        // where a side is down to one pixel, rounded down (as GLU builds them).
+        const int dx = w > 1 ? 3 : 0, dy = h > 1 ? 3 * w : 0;
+        const int n = (w > 1 ? 2 : 1) * (h > 1 ? 2 : 1);
+        for (int y = 0; y < nh; ++y) {
+            const uchar *row = s + size_t(h > 1 ? 2 * y : y) * size_t(w) * 3;
+            for (int x = 0; x < nw; ++x) {
+                const uchar *q = row + size_t(w > 1 ? 2 * x : x) * 3;
+                for (int c = 0; c < 3; ++c) {
+                    const int sum = n == 4 ? q[c] + q[c + dx] + q[c + dy] + q[c + dx + dy] : q[c] + q[c + dx + dy];
+                    *t++ = uchar(n == 4 ? (sum + 2) / 4 : sum / 2);
+                }
+            }
+        }
+        levels.append(to);
+        w = nw;
+        h = nh;
+    }
+    return levels;
 }
 
 void Build_Textured_View_Lines(BridleData &copy, int activeGroups, LineBatch &groups, LineBatch &risers)

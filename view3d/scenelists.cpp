@@ -15,13 +15,6 @@
 #include <cmath>
 
 namespace {
-void Put3(QVector<float> &out, const float v[3])
-{
-    out.append(v[0]);
-    out.append(v[1]);
-    out.append(v[2]);
-}
-
 void Put3(QVector<float> &out, const QVector3D &v)
 {
     out.append(v.x());
@@ -79,29 +72,112 @@ void FacetList::clear()
     vertices.clear();
     normals.clear();
     colors.clear();
+    cornerVertices.clear();
+    cornerNormals.clear();
+    cornerColors.clear();
+    triangles.clear();
+    cornerOfKey.clear();
+    cornerEnds.clear();
+    keyCell = -1;
+}
+
+void FacetList::Start_Cell(int cell)
+{
+    if (cell == keyCell)
+        return;
+    keyCell = cell;
+    if (!cornerOfKey.empty())
+        std::fill(cornerOfKey.begin(), cornerOfKey.end(), -1);
 }
 
 void FacetList::Reserve(int facets)
 {
-    vertices.reserve(12 * qsizetype(facets));
-    normals.reserve(12 * qsizetype(facets));
-    colors.reserve(16 * qsizetype(facets));
+    vertices.reserve(12 * facets);
+    normals.reserve(12 * facets);
+    colors.reserve(16 * facets);
+    triangles.reserve(6 * facets);
+    // About one corner per facet on a grid, a few more at its edges.
+    cornerVertices.reserve(3 * facets + 3 * facets / 4);
+    cornerNormals.reserve(3 * facets + 3 * facets / 4);
+    cornerColors.reserve(4 * facets + facets);
+}
+
+void FacetList::Append_Arrays(const Facet &f)
+{
+    const qsizetype at = vertices.size();
+    vertices.resize(at + 12);
+    normals.resize(at + 12);
+    float *v = vertices.data() + at;
+    float *n = normals.data() + at;
+    for (const float *corner : {f.v1, f.v2, f.v3, f.v4}) {
+        std::copy(corner, corner + 3, v);
+        std::copy(f.normal, f.normal + 3, n);
+        v += 3;
+        n += 3;
+    }
+    const QRgb rgb = f.color.rgb();
+    const quint8 c[4] = {quint8(qRed(rgb)), quint8(qGreen(rgb)), quint8(qBlue(rgb)), 255};
+    const qsizetype ca = colors.size();
+    colors.resize(ca + 16);
+    for (int k = 0; k < 4; ++k)
+        std::copy(c, c + 4, colors.data() + ca + 4 * k);
+}
+
+quint32 FacetList::New_Corner(const float v[3], const float n[3], const quint8 c[4])
+{
+    const quint32 index = quint32(Corner_Count());
+    cornerVertices.append(v[0]);
+    cornerVertices.append(v[1]);
+    cornerVertices.append(v[2]);
+    cornerNormals.append(n[0]);
+    cornerNormals.append(n[1]);
+    cornerNormals.append(n[2]);
+    for (int k = 0; k < 4; ++k)
+        cornerColors.append(c[k]);
+    cornerEnds.push_back(false);
+    return index;
 }
 
 void FacetList::Append(const Facet &f)
 {
-    Put3(vertices, f.v1);
-    Put3(vertices, f.v2);
-    Put3(vertices, f.v3);
-    Put3(vertices, f.v4);
+    const int none[4] = {-1, -1, -1, -1};
+    Append(f, none);
+}
+
+void FacetList::Append(const Facet &f, const int key[4])
+{
+    Append_Arrays(f);
     const QRgb rgb = f.color.rgb();
+    const quint8 c[4] = {quint8(qRed(rgb)), quint8(qGreen(rgb)), quint8(qBlue(rgb)), 255};
+    const float *corner[4] = {f.v1, f.v2, f.v3, f.v4};
+    quint32 index[4];
     for (int k = 0; k < 4; ++k) {
-        Put3(normals, f.normal);
-        colors.append(quint8(qRed(rgb)));
-        colors.append(quint8(qGreen(rgb)));
-        colors.append(quint8(qBlue(rgb)));
-        colors.append(255);
+        const int q = key[k];
+        if (q < 0 || q >= CORNER_KEYS) {
+            index[k] = New_Corner(corner[k], f.normal, c);
+            continue;
+        }
+        if (cornerOfKey.empty())
+            cornerOfKey.assign(CORNER_KEYS, -1);
+        qint32 &known = cornerOfKey[size_t(q)];
+        // A key's point must be the one given: else the facet keeps a corner of its own.
+        if (known >= 0 && std::equal(corner[k], corner[k] + 3, cornerVertices.constData() + 3 * known)) {
+            index[k] = quint32(known);
+        } else {
+            index[k] = New_Corner(corner[k], f.normal, c);
+            if (known < 0)
+                known = qint32(index[k]);
+        }
     }
+    // The third corner gives the facet its normal and colour: one another facet
+    // ends at already is made again for this one.
+    if (cornerEnds[index[2]])
+        index[2] = New_Corner(corner[2], f.normal, c);
+    cornerEnds[index[2]] = true;
+    std::copy(f.normal, f.normal + 3, cornerNormals.data() + 3 * index[2]);
+    std::copy(c, c + 4, cornerColors.data() + 4 * index[2]);
+    for (quint32 t : {index[0], index[1], index[2], index[3], index[0], index[2]})
+        triangles.append(t);
 }
 
 Facet FacetList::At(int k) const
@@ -159,6 +235,8 @@ void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy
     // The centre cell's other half comes from the mirror pass.
     const int firstSection = (inflated && d->centreCell && i == 0) ? 4 : 0;
     const float s = float(MODEL_SCALE);
+    // Corners are shared within a cell: the keys start again with another one.
+    out.Start_Cell(i);
     Facet f;
     f.color = color;
     for (int k = firstSection; k < 8; ++k) {
@@ -171,7 +249,8 @@ void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy
         Set3(f.v3, p3);
         Set3(f.v4, p4);
         Set3(f.normal, QVector3D::crossProduct(p1 - p3, p2 - p4));
-        out.Append(f);
+        const int key[4] = {k * STATIONS + b, k * STATIONS + e, (k + 1) * STATIONS + e, (k + 1) * STATIONS + b};
+        out.Append(f, key);
     }
 }
 

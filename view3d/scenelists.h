@@ -14,6 +14,8 @@
 #include <QVector>
 #include <QVector3D>
 
+#include <vector>
+
 // The view hands model units times this to GL: the half span becomes 0.5.
 constexpr double MODEL_SCALE = 0.0005;
 // Points of a hole loop handed to the NURBS tessellator.
@@ -39,16 +41,44 @@ struct Facet {
 
 // Facets kept as arrays ready for drawing: 4 vertices per facet with the facet
 // normal and colour at each.
+//
+// The same facets are kept again over shared corners, as drawn: the corners of
+// the surface grid (a cell's section and station) each one vertex, two
+// triangles per facet, (v1, v2, v3) and (v4, v1, v3). Both end at the facet's
+// third corner, which holds the facet's normal and colour and is the last corner
+// of no other facet: drawn flat, a triangle takes the colour lit at its last
+// vertex, which is the colour every corner of the facet has in the arrays above.
 struct FacetList {
     QVector<float> vertices;   // 12 floats per facet
     QVector<float> normals;    // 12 floats per facet
     QVector<quint8> colors;    // 16 bytes per facet (r, g, b, 255 at each vertex)
 
+    QVector<float> cornerVertices;   // 3 floats per corner
+    QVector<float> cornerNormals;    // 3 floats per corner
+    QVector<quint8> cornerColors;    // 4 bytes per corner
+    QVector<quint32> triangles;      // 6 corner indices per facet
+
     int size() const { return int(vertices.size() / 12); }
+    int Corner_Count() const { return int(cornerVertices.size() / 3); }
     void clear();
-    void Reserve(int facets);
+    // A facet without known corners: four corners of its own.
     void Append(const Facet &f);
+    // A facet whose corners are the grid points with these keys (the same key,
+    // the same point); keys are whole numbers from 0 to CORNER_KEYS - 1.
+    void Append(const Facet &f, const int key[4]);
+    void Reserve(int facets);
+    // Keys name the corners of this cell from now on.
+    void Start_Cell(int cell);
     Facet At(int k) const;
+
+    static constexpr int CORNER_KEYS = SECTIONS * STATIONS;
+
+private:
+    void Append_Arrays(const Facet &f);
+    quint32 New_Corner(const float v[3], const float n[3], const quint8 c[4]);
+    std::vector<qint32> cornerOfKey;   // the corner of each key, -1 when none yet
+    int keyCell = -1;
+    std::vector<bool> cornerEnds;      // whether a facet ends at the corner
 };
 
 // Lines as vertex pairs (3 floats each) with one colour per vertex (4 floats).
@@ -70,7 +100,9 @@ void Build_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bot
 void Build_Drawn_Surface_Facets(const DesignData *d, bool inflated, bool top, bool bottom,
                                 const QColor &canopy, FacetList &out, LineBatch *openings = nullptr);
 // The facets of one step of w stations from station b of cell i (two, or fewer
-// at an opening's edge; more where the view draws several steps as one).
+// at an opening's edge; more where the view draws several steps as one). The
+// corners of cell i are shared with the facets added before since the list was
+// last cleared or a facet of another cell was added.
 void Add_Surface_Facets(const DesignData *d, bool inflated, const QColor &canopy, int i, int b, int w,
                         FacetList &out);
 

@@ -5,6 +5,8 @@
 // drawn rather than pixels.
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QList>
 #include <QPaintDevice>
@@ -16,11 +18,16 @@
 #include <QTransform>
 
 #include <climits>
+#include <cmath>
 
 struct DrawnText {
     QString text;
     QPointF at;   // device coordinates of the text origin
     QPen pen;
+    QFont font;
+    double scale = 1;   // the transform's linear scale the text was drawn under
+    QTransform transform;   // painter to device, for the text's box
+    QPointF origin;         // the text's origin in painter coordinates
 };
 
 struct DrawnLine {
@@ -56,7 +63,8 @@ public:
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        texts << DrawnText{item.text(), transform.map(p), pen};
+        texts << DrawnText{item.text(), transform.map(p), pen, item.font(),
+                           std::sqrt(std::fabs(transform.determinant())), transform, p};
     }
     void drawLines(const QLineF *l, int n) override
     {
@@ -120,4 +128,20 @@ inline const DrawnText *Find_Text(const RecordingEngine &e, const QString &text)
         if (t.text == text)
             return &t;
     return nullptr;
+}
+
+// The box a recorded text covers on the device: its font's advance and height from
+// the origin, in the scale it was drawn at.
+inline QRectF Text_Box(const DrawnText &t)
+{
+    const QFontMetricsF m(t.font);
+    return t.transform.mapRect(
+        QRectF(t.origin.x(), t.origin.y() - m.ascent(), m.horizontalAdvance(t.text), m.ascent() + m.descent()));
+}
+
+// The height in device pixels of a recorded text's letters (ascent plus descent).
+inline double Text_Height(const DrawnText &t)
+{
+    const QFontMetricsF m(t.font);
+    return t.scale * (m.ascent() + m.descent());
 }

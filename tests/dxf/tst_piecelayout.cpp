@@ -238,6 +238,44 @@ private slots:
         QTest::newRow("closed with a spike")
             << QPolygonF({{0, 0}, {10, 0}, {10, 5}, {14, 5}, {10, 5.0001}, {10, 10}, {0, 10}, {0, 0}})
             << QPolygonF({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}});
+        // Lines of many points (as offset piece outlines are), the loop far from
+        // where the line starts: a unit step along y = 0 to x = 60, a loop back
+        // through the line at x = 57.5, on along y = -2.
+        QPolygonF open, openCut;
+        for (int k = 0; k <= 60; ++k)
+            open << QPointF(k, 0);
+        open << QPointF(60, 2) << QPointF(57.5, 2) << QPointF(57.5, -2);
+        for (int k = 0; k <= 57; ++k)
+            openCut << QPointF(k, 0);
+        openCut << QPointF(57.5, 0) << QPointF(57.5, -2);
+        for (int k = 58; k <= 130; ++k) {
+            open << QPointF(k, -2);
+            openCut << QPointF(k, -2);
+        }
+        QTest::newRow("long line, loop near its end") << open << openCut;
+        // A closed outline of about 400 points, such a loop on its last side,
+        // which goes on 2 below the side's line to the corner it started from.
+        QPolygonF closed;
+        for (int k = 0; k < 100; ++k)
+            closed << QPointF(0, k);
+        for (int k = 0; k < 100; ++k)
+            closed << QPointF(k, 100);
+        for (int k = 100; k > 0; --k)
+            closed << QPointF(100, k);
+        QPolygonF closedCut = closed;
+        for (int k = 100; k >= 40; --k)
+            closed << QPointF(k, 0);
+        closed << QPointF(40, 2) << QPointF(42.5, 2) << QPointF(42.5, -2);
+        for (int k = 100; k >= 43; --k)
+            closedCut << QPointF(k, 0);
+        closedCut << QPointF(42.5, 0) << QPointF(42.5, -2);
+        for (int k = 42; k >= 0; --k) {
+            closed << QPointF(k, -2);
+            closedCut << QPointF(k, -2);
+        }
+        closed << QPointF(0, 0);
+        closedCut << QPointF(0, 0);
+        QTest::newRow("long closed outline, loop on its last side") << closed << closedCut;
     }
     void simpleCutLine()
     {

@@ -213,11 +213,14 @@ private slots:
         QCOMPARE(d->pilotDisplacement, 0.5);
     }
 
-    // The wheel keeps the zoom within 0.25 .. 8, a left click brings back 0.5 and
-    // (0, 192), the middle button pans.
+    // The wheel keeps the zoom within 0.25 .. 8, a left click brings back the view
+    // the window opened with, the middle button pans.
     void viewControls()
     {
         Show_Dialog();
+        View()->repaint();
+        const double fittedZoom = View()->Zoom();
+        const QPointF fittedPan = View()->Pan();
         auto wheel = [this](int delta, int times) {
             for (int k = 0; k < times; ++k) {
                 QWheelEvent e(QPointF(100, 100), View()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
@@ -236,10 +239,11 @@ private slots:
         mouse(QEvent::MouseButtonPress, QPointF(50, 50), Qt::MiddleButton, Qt::MiddleButton);
         mouse(QEvent::MouseMove, QPointF(60, 45), Qt::NoButton, Qt::MiddleButton);
         mouse(QEvent::MouseButtonRelease, QPointF(60, 45), Qt::MiddleButton, Qt::NoButton);
-        QCOMPARE(View()->Pan(), QPointF(10, 187));
+        QCOMPARE(View()->Pan(), fittedPan + QPointF(10, -5));
+        // A left click puts back the view the window opened with.
         mouse(QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton);
-        QCOMPARE(View()->Zoom(), 0.5);
-        QCOMPARE(View()->Pan(), QPointF(0, 192));
+        QCOMPARE(View()->Zoom(), fittedZoom);
+        QCOMPARE(View()->Pan(), fittedPan);
     }
 
     // The window shows the profile at once; the picture is kept for a look by eye.

@@ -285,6 +285,10 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         CrossEdit *view = dialog.View();
+        // It opens with the whole rib across its width, a margin of 24 on each side.
+        const double home = view->Zoom();
+        QVERIFY(qAbs(home * 1024 - (view->width() - 48)) < 1e-9);
+        QCOMPARE(view->Offset(), QPointF(24, std::trunc(view->height() * 0.5)));
         const auto before = view->Curve_Of(CrossEdit::UpperRod);
         // Arrow keys with nothing selected change nothing.
         view->setFocus();
@@ -295,11 +299,12 @@ private slots:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(view, &e);
         }
-        QVERIFY(qAbs(view->Zoom() - std::pow(2.0, 1.25)) < 1e-12);
+        QVERIFY(qAbs(view->Zoom() - qBound(0.5, home * std::pow(2.0, 1.25), 10.0)) < 1e-12);
+        // The right button brings back the view it opened with.
         Send_Mouse(view, QEvent::MouseButtonPress, QPointF(3, 3), Qt::RightButton, Qt::RightButton);
         Send_Mouse(view, QEvent::MouseButtonRelease, QPointF(3, 3), Qt::RightButton, Qt::NoButton);
-        QCOMPARE(view->Zoom(), 1.0);
-        QCOMPARE(view->Offset(), QPointF(0, std::trunc(view->height() * 0.5)));
+        QCOMPARE(view->Zoom(), home);
+        QCOMPARE(view->Offset(), QPointF(24, std::trunc(view->height() * 0.5)));
         dialog.quit_cancel();
     }
 };

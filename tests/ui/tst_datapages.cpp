@@ -145,10 +145,12 @@ private slots:
         const RecordingEngine &e = device.engine;
         const DrawnText *ac = Find_Text(e, QStringLiteral("Aerodynamic center: 25.00 %"));
         QVERIFY2(ac, qPrintable(All_Texts(e).join('|')));
-        QCOMPARE(ac->at, QPointF(lineX, 0));
+        // Beside the centre's line, above the profile (12 % thick: 0.06 * 560 above the chord).
+        QCOMPARE(ac->at.x(), lineX + 4.0);
+        QVERIFY2(ac->at.y() < -0.06 * 560, qPrintable(QString::number(ac->at.y())));
         const DrawnText *pilot = Find_Text(e, QStringLiteral("  Calage-pilot's displacement from LE: %1 [%]").arg(percent));
         QVERIFY2(pilot, qPrintable(All_Texts(e).join('|')));
-        QCOMPARE(pilot->at, QPointF(0, 522));   // 2/3 of half the hang height: 784 * 2 / 3
+        QVERIFY(Near(pilot->at, QPointF(0, 1568.0 * 2 / 3)));   // 2/3 of the hang height
         QVERIFY(Find_Text(e, QStringLiteral("LE")));
 
         bool acLine = false;
@@ -156,11 +158,12 @@ private slots:
             acLine |= Near(l.line.p1(), QPointF(lineX, -250)) && Near(l.line.p2(), QPointF(lineX, 3000))
                       && l.pen.color() == QColor(Qt::red);
         QVERIFY(acLine);
-        // The hang point at half the hang height: the figure around it, six lines to it.
-        const QPointF hang(152, 784);
+        // The hang point the hang height below the chord (7 m at 224 per metre): the
+        // figure around it, six lines to it.
+        const QPointF hang(152, 1568);
         QCOMPARE(e.ellipses.size(), 2);
-        QCOMPARE(e.ellipses[0], QRectF(137, 775, 30, 18));
-        QCOMPARE(e.ellipses[1], QRectF(149, 780, 16, 8));
+        QCOMPARE(e.ellipses[0], QRectF(137, 1559, 30, 18));
+        QCOMPARE(e.ellipses[1], QRectF(149, 1564, 16, 8));
         int toPilot = 0;
         for (const DrawnLine &l : e.lines)
             toPilot += Near(l.line.p2(), hang);

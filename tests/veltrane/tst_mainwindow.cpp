@@ -153,6 +153,9 @@ private slots:
             const QImage shot = w->grab().toImage();
             QVERIFY(!shot.isNull());
             shot.save(work + QStringLiteral("/tab%1.png").arg(i));
+            const QString keep = qEnvironmentVariable("KORVANE_SHOT_DIR");
+            if (!keep.isEmpty())
+                shot.save(keep + QStringLiteral("/veltrane_tab%1.png").arg(i));
         }
         QCOMPARE(w->fftwidget->Curves().circle.size(), 256);
         QVERIFY(All_Finite(w->fftwidget->Curves().circle) && All_Finite(w->fftwidget->Grid()));

@@ -2,15 +2,21 @@
 // they drew is finite (the computed polylines, not pixels); zoom, pan and the
 // pressure page's kept values.
 #include "korvane_test.h"
+#include "recordingdevice.h"
 #include "test_airfoils.h"
 #include "veltrane/analysis.h"
 #include "veltrane/flowpages.h"
 #include "veltrane/forcepages.h"
 #include "veltrane/mappages.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
+#include <memory>
 
 using namespace veltrane;
+
+Q_DECLARE_METATYPE(QSize)
 
 class TestPages : public QObject
 {
@@ -118,6 +124,73 @@ private slots:
         QVERIFY(std::fabs(pressure.Flow_Angle() - flow) < 1e-15);
         QVERIFY(pressure.Aerodynamic_Centre_Value() >= 0.2 && pressure.Aerodynamic_Centre_Value() < 0.3);
         QVERIFY(std::isfinite(pressure.Front_Centre()) && std::isfinite(pressure.Rear_Centre()));
+    }
+
+    // Every page, at the window's opening size and a large one, for a lightly and a
+    // strongly cambered section: the texts inside the page and readable, the polar
+    // points inside the grid (the upper half), the chord-axis numbers off the
+    // airfoil's sketch.
+    void pagesKeepInside_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("camber");
+        QTest::addColumn<QSize>("size");
+        const char *const names[] = {"V polar", "Cp polar", "CL polar", "Cm polar"};
+        for (int kind = 0; kind < 4; ++kind)
+            for (double camber : {0.02, 0.1})
+                for (QSize size : {QSize(815, 450), QSize(1860, 700)}) {
+                    if (kind >= 2)
+                        size.setWidth(size.width() / 2);
+                    QTest::addRow("%s, camber %g, %dx%d", names[kind], camber, size.width(), size.height())
+                        << kind << camber << size;
+                }
+    }
+    void pagesKeepInside()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, camber);
+        QFETCH(QSize, size);
+        QVERIFY(Analyse_Contour(Analysis_Data(), testfoils::Joukowski(0.08, camber).Contour(201), "j.dat"));
+        Analysis_Data().incidence_deg = 4;
+        std::unique_ptr<QWidget> page;
+        switch (kind) {
+        case 0: page = std::make_unique<velocity>(); break;
+        case 1: page = std::make_unique<cpCoef>(); break;
+        case 2: page = std::make_unique<Clift>(); break;
+        default: page = std::make_unique<Momentum>(); break;
+        }
+        page->resize(size);
+        RecordingDevice device;
+        page->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+        const RecordingEngine &e = device.engine;
+        QVERIFY(!e.texts.isEmpty());
+        const QRectF frame = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1);
+        QPolygonF sketch;
+        for (const QPolygonF &p : e.polylines)
+            if (p.size() > sketch.size() && kind < 2)
+                sketch = p;
+        if (kind == 0)
+            sketch = static_cast<velocity *>(page.get())->Curves().contour;
+        if (kind == 1)
+            sketch = static_cast<cpCoef *>(page.get())->Curves().contour;
+        static const QRegularExpression chordNumber(QStringLiteral("^[01]\\.\\d$"));
+        for (const DrawnText &t : e.texts) {
+            const QRectF box = Text_Box(t);
+            QVERIFY2(frame.contains(box), qPrintable(t.text + QStringLiteral(" outside")));
+            QVERIFY2(Text_Height(t) >= 12, qPrintable(t.text + QStringLiteral(" too small")));
+            if (kind < 2 && chordNumber.match(t.text).hasMatch()) {
+                const QRectF ink = box.adjusted(1, 1, -1, -1);
+                QVERIFY2(!sketch.boundingRect().intersects(ink), qPrintable(t.text + QStringLiteral(" on the sketch")));
+            }
+        }
+        if (kind >= 2) {
+            const QPolygonF &points = kind == 2 ? static_cast<Clift *>(page.get())->Points()
+                                                : static_cast<Momentum *>(page.get())->Points();
+            QCOMPARE(points.size(), 21);
+            const double H2 = int(size.height() - 1) / 2;
+            for (const QPointF &p : points)
+                QVERIFY2(p.y() >= 0 && p.y() <= H2, qPrintable(QStringLiteral("%1 below %2").arg(p.y()).arg(H2)));
+        }
     }
 
     void zoomAndPan()

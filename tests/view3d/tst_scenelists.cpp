@@ -262,6 +262,71 @@ private slots:
             QVERIFY(starts[0].contains(500));
     }
 
+    // The facets over shared corners, as drawn: each facet's two triangles cover
+    // its own four points, the corner both end at (which gives a flat-drawn
+    // triangle its colour) holds that facet's normal and colour and ends no other
+    // facet, and the corners are shared: far fewer than four per facet.
+    void sharedCornersDrawEveryFacet_data()
+    {
+        QTest::addColumn<bool>("inflated");
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<bool>("bottom");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("smooth, both sides") << false << true << true << 20;
+        QTest::newRow("inflated, both sides") << true << true << true << 20;
+        QTest::newRow("inflated, upper side") << true << true << false << 20;
+        QTest::newRow("smooth, lower side") << false << false << true << 20;
+        QTest::newRow("inflated, centre cell") << true << true << true << 21;
+    }
+
+    void sharedCornersDrawEveryFacet()
+    {
+        QFETCH(bool, inflated);
+        QFETCH(bool, top);
+        QFETCH(bool, bottom);
+        QFETCH(int, cells);
+        DesignPtr d = fixture::Arched(cells);
+        Recalculate_Design(d.get());
+        Set_Openings(d.get(), 301, 340);
+        d->noseLineOn = true;   // facets of two colours
+        d->noseLineStation = 120;
+        FacetList list;
+        Build_Surface_Facets(d.get(), inflated, top, bottom, Qt::gray, list);
+        const int n = list.size();
+        QVERIFY(n > 1000);
+        QCOMPARE(list.triangles.size(), qsizetype(6) * n);
+        QCOMPARE(list.cornerNormals.size(), list.cornerVertices.size());
+        QCOMPARE(list.cornerColors.size(), qsizetype(4) * list.Corner_Count());
+        // A grid of 9 sections shares corners: about 9 / 8 of a corner per facet.
+        QVERIFY2(list.Corner_Count() < 2 * n, qPrintable(QString::number(list.Corner_Count())));
+        QVector<int> endsAt(list.Corner_Count(), -1);
+        auto corner = [&](quint32 c) {
+            return QVector3D(list.cornerVertices[3 * c], list.cornerVertices[3 * c + 1],
+                             list.cornerVertices[3 * c + 2]);
+        };
+        for (int k = 0; k < n; ++k) {
+            const Facet f = list.At(k);
+            const quint32 *t = list.triangles.constData() + 6 * k;
+            // (v1, v2, v3) and (v4, v1, v3), the same points exactly.
+            const QVector3D expected[6] = {V(f.v1), V(f.v2), V(f.v3), V(f.v4), V(f.v1), V(f.v3)};
+            for (int m = 0; m < 6; ++m) {
+                QVERIFY(t[m] < quint32(list.Corner_Count()));
+                if (corner(t[m]) != expected[m])
+                    QFAIL(qPrintable(QStringLiteral("facet %1, triangle corner %2 is not its point").arg(k).arg(m)));
+            }
+            QCOMPARE(t[2], t[5]);
+            if (endsAt[t[2]] >= 0)
+                QFAIL(qPrintable(QStringLiteral("facets %1 and %2 end at one corner").arg(endsAt[t[2]]).arg(k)));
+            endsAt[t[2]] = k;
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(list.cornerNormals[3 * t[2] + c], f.normal[c]);
+            const QRgb rgb = f.color.rgb();
+            const quint8 *col = list.cornerColors.constData() + 4 * t[2];
+            QCOMPARE(qRgb(col[0], col[1], col[2]), rgb);
+            QCOMPARE(int(col[3]), 255);
+        }
+    }
+
     void sidesAndNoSides()
     {
         auto d = DesignData::Create();
