@@ -218,40 +218,6 @@ bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
     return true;
 }
 
-QList<QByteArray> Texture_Mipmaps(const QByteArray &bytes, int width, int height)
-{
-    QList<QByteArray> levels;
-    int w = width, h = height;
-    if (w <= 0 || h <= 0 || (w & (w - 1)) || (h & (h - 1)) || bytes.size() != qsizetype(w) * h * 3)
-        return levels;
-    levels.append(bytes);
-    while (w > 1 || h > 1) {
-        const QByteArray &from = levels.last();
-        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        QByteArray to(qsizetype(nw) * nh * 3, Qt::Uninitialized);
-        const uchar *s = reinterpret_cast<const uchar *>(from.constData());
-        uchar *t = reinterpret_cast<uchar *>(to.data());
-        // The average of each 2 x 2 block, a half rounded up; of each 2 x 1 block
-        // where a side is down to one pixel, rounded down (as GLU builds them).
-        const int dx = w > 1 ? 3 : 0, dy = h > 1 ? 3 * w : 0;
-        const int n = (w > 1 ? 2 : 1) * (h > 1 ? 2 : 1);
-        for (int y = 0; y < nh; ++y) {
-            const uchar *row = s + size_t(h > 1 ? 2 * y : y) * size_t(w) * 3;
-            for (int x = 0; x < nw; ++x) {
-                const uchar *q = row + size_t(w > 1 ? 2 * x : x) * 3;
-                for (int c = 0; c < 3; ++c) {
-                    const int sum = n == 4 ? q[c] + q[c + dx] + q[c + dy] + q[c + dx + dy] : q[c] + q[c + dx + dy];
-                    *t++ = uchar(n == 4 ? (sum + 2) / 4 : sum / 2);
-                }
-            }
-        }
-        levels.append(to);
-        w = nw;
-        h = nh;
-    }
-    return levels;
-}
-
 void Build_Textured_View_Lines(BridleData &copy, int activeGroups, LineBatch &groups, LineBatch &risers)
 {
     groups.clear();

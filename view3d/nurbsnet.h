@@ -67,11 +67,6 @@ bool Build_Nurbs_Net(const DesignData *d, NurbsNet &net);
 // image's last row to its first, each pixel laid over white by its alpha: a
 // transparent pixel gives white, an opaque one its own colour.
 QByteArray Texture_Bytes(const QImage &image);
-// The mipmap levels of such bytes (width and height powers of two) as GLU's
-// gluBuild2DMipmaps makes them: the bytes themselves, then each level the 2 x 2
-// averages of the one before (a half rounded up; the 2 x 1 averages, rounded
-// down, once a side is one pixel), down to one pixel; none for other sizes.
-QList<QByteArray> Texture_Mipmaps(const QByteArray &bytes, int width, int height);
 
 // The same texture as Texture_Bytes as an opaque 32-bit image (Format_ARGB32,
 // alpha 255), the form the GL driver takes without converting it: rows from

@@ -475,60 +475,6 @@ private slots:
         QTRY_COMPARE(view->xTranslation(), 0.0);
         QCOMPARE(view->yTranslation(), 0.5);
     }
-
-    // The view makes the texture's mipmaps itself: every level must be the one
-    // GLU's gluBuild2DMipmaps makes from the same bytes (read back from GL),
-    // square and oblong, down to sides of one pixel.
-    void mipmapsAsGluMakesThem_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::newRow("square") << 256 << 256;
-        QTest::newRow("wide") << 512 << 16;
-        QTest::newRow("tall") << 8 << 128;
-        QTest::newRow("one row") << 64 << 1;
-        QTest::newRow("one pixel") << 1 << 1;
-    }
-
-    void mipmapsAsGluMakesThem()
-    {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QSurfaceFormat format;
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        QOpenGLContext context;
-        context.setFormat(format);
-        QOffscreenSurface surface;
-        surface.setFormat(format);
-        surface.create();
-        if (!context.create() || !context.makeCurrent(&surface))
-            QSKIP("no GL context");
-        std::mt19937 random(width * 1000 + height);
-        QByteArray bytes(qsizetype(width) * height * 3, Qt::Uninitialized);
-        for (char &c : bytes)
-            c = char(random() & 255);
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        QCOMPARE(gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.constData()), 0);
-        const QList<QByteArray> levels = Texture_Mipmaps(bytes, width, height);
-        QCOMPARE(levels.size(), qsizetype(std::log2(std::max(width, height))) + 1);
-        for (int level = 0; level < levels.size(); ++level) {
-            GLint w = 0, h = 0;
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
-            QByteArray gl(qsizetype(w) * h * 3, Qt::Uninitialized);
-            glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, gl.data());
-            if (gl != levels[level])
-                QFAIL(qPrintable(QStringLiteral("level %1 (%2 x %3) differs").arg(level).arg(w).arg(h)));
-        }
-        glDeleteTextures(1, &id);
-        context.doneCurrent();
-        // Sides that are not powers of two are left to GLU.
-        QVERIFY(Texture_Mipmaps(QByteArray(3 * 3 * 4, 0), 3, 4).isEmpty());
-    }
 };
 
 KORVANE_TEST_MAIN(TestNurbsWidget)
