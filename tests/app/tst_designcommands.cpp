@@ -2,6 +2,7 @@
 // New, Open, Save, Save as and the save prompt, and damaged or odd files that
 // must never cost the user a design.
 #include "korvane_test.h"
+#include "testfiles.h"
 #include "record/designcurves.h"
 #include "record/designfile.h"
 #include "ui/dialogseam.h"
@@ -23,18 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Put_File(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray Bytes_Of(const DesignData *d)
 {

@@ -8,6 +8,7 @@
 // - a new cell count erases the line groups in the record at once and every
 //   view shows that; Cancel puts the record back bit for bit.
 #include "korvane_test.h"
+#include "testfiles.h"
 
 #include "bridle/bridledata.h"
 #include "bridle/bridledialog.h"
@@ -47,12 +48,6 @@
 namespace {
 
 const QString SAVE_QUESTION = QStringLiteral("Paraglider data are (maybe) modified ?");
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray Bytes_Of(const DesignData *d)
 {

@@ -2,6 +2,7 @@
 // Folders, files and the analytic designs of the CFD tests.
 
 #include "designfixture.h"
+#include "testfiles.h"
 
 #include "cfd/apamemesh.h"
 #include "record/appstate.h"
@@ -30,17 +31,8 @@ inline QString Test_Data(const QString &name)
     return qEnvironmentVariable("KORVANE_TEST_DATA") + QStringLiteral("/cfd/") + name;
 }
 
-inline QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool Put_File(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using ::File_Bytes;
+using ::Put_File;
 
 // The arched analytic wing, recomputed, with its CFD chord stations.
 inline DesignPtr Small_Design(int cells, double span = 11)

@@ -1,6 +1,7 @@
 // Spline files and airfoil tables of the spline editor: byte layout checked by
 // an independent Python reader, round trips, damaged files, table text.
 #include "korvane_test.h"
+#include "testfiles.h"
 
 #include "dravimo/splinedata.h"
 #include "dravimo/splinefile.h"
@@ -37,14 +38,6 @@ SplineData Sample_Record(const QString &name)
     r.o2 = 47.25;
     r.reserved = -3.0;
     return r;
-}
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 void Write_Bytes(const QString &path, const QByteArray &bytes)

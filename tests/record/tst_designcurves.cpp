@@ -1,5 +1,6 @@
 // The ".dsg" curve list: sizes, field offsets, reading past the count, and the check.
 #include "korvane_test.h"
+#include "testfiles.h"
 #include "record/designcurves.h"
 #include "record/globals.h"
 
@@ -17,19 +18,6 @@ QString Work_File(const QString &name)
         dir = QDir::tempPath() + QStringLiteral("/tst_designcurves");
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
-}
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put_File(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 qint32 Int_At(const QByteArray &b, int at)
@@ -150,7 +138,7 @@ private slots:
         QVERIFY(Save_Design_Curves_To(path, list));
         QByteArray b = File_Bytes(path);
         qToBigEndian<qint32>(count, b.data());
-        Put_File(path, b);
+        QVERIFY(Put_File(path, b));
         QCOMPARE(Load_Design_Curves_From(path).size(), records);
     }
 
@@ -160,7 +148,7 @@ private slots:
         QVERIFY(Save_Design_Curves_To(path, {Curve(1), Curve(2)}));
         QByteArray b = File_Bytes(path);
         b.truncate(4 + 1468 + 28 + 10 * 8 + 3);   // inside the knots of the second record
-        Put_File(path, b);
+        QVERIFY(Put_File(path, b));
         CurvesReadStatus status;
         const QList<DesignCurve> back = Load_Design_Curves_From(path, &status);
         QCOMPARE(status, CurvesReadStatus::Truncated);
@@ -179,7 +167,7 @@ private slots:
         QVERIFY(Load_Design_Curves_From(Work_File(QStringLiteral("none.dsg")), &status).isEmpty());
         QCOMPARE(status, CurvesReadStatus::Read);
         const QString tiny = Work_File(QStringLiteral("tiny.dsg"));
-        Put_File(tiny, QByteArray(2, '\0'));
+        QVERIFY(Put_File(tiny, QByteArray(2, '\0')));
         QVERIFY(Load_Design_Curves_From(tiny, &status).isEmpty());
         QCOMPARE(status, CurvesReadStatus::Truncated);
 

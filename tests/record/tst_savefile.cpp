@@ -1,6 +1,7 @@
 // Copying one of a design's own files under a new name: a whole copy or none,
 // and no file of another design left in its place.
 #include "korvane_test.h"
+#include "testfiles.h"
 #include "record/savefile.h"
 
 #include <QDir>
@@ -8,18 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Put_File(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 

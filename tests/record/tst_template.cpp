@@ -1,6 +1,7 @@
 // The shipped template design: rebuilt byte for byte by its generator, placed
 // beside the program, and a complete, sensible canopy when loaded.
 #include "korvane_test.h"
+#include "testfiles.h"
 #include "record/designdata.h"
 #include "record/designfile.h"
 #include "recompute/recompute.h"
@@ -13,12 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 double Thickness(const QPolygonF &a)
 {

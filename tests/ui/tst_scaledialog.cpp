@@ -1,6 +1,7 @@
 // The scaled-model dialog: the factor from the areas, the proposed name, and a
 // scaled copy written to its own file while the open design stays as it was.
 #include "korvane_test.h"
+#include "testfiles.h"
 
 #include "designfixture.h"
 #include "record/appstate.h"
@@ -30,12 +31,6 @@ QByteArray Bytes_Of(const DesignData *d)
     Prepare_Design_Stream(s);
     Write_Design(s, d);
     return bytes;
-}
-
-QByteArray File_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A rectangular wing of span 10 m and chord 2 m: flat area 20 m².
