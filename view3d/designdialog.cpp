@@ -155,6 +155,7 @@ void DesignDialog::Setup_Form()
     tab = Named(new QWidget, "tab");
     nurbswidget = new NurbsWidget(tab);
     nurbswidget->setEnabled(false);
+    nurbswidget->Texture_From_Owner(true);   // Show_Current_Canopy paints and loads it
     {
         auto *column = new QVBoxLayout(tab);
         column->addWidget(nurbswidget, 1);

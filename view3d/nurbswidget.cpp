@@ -90,7 +90,7 @@ void NurbsWidget::showEvent(QShowEvent *event)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Build_View();
     // Before its first paint the view has no context: initializeGL loads the texture then.
-    if (isValid()) {
+    if (isValid() && !texture_from_owner) {
         makeCurrent();
         texture_ok = Upload_Texture();
         doneCurrent();

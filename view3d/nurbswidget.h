@@ -41,6 +41,9 @@ public:
     QSize minimumSizeHint() const override { return QSize(512, 384); }
 
     bool Texture_Ok() const { return texture_ok; }
+    // An owner that writes the texture and calls reinitialize() each time it
+    // shows the view: the view then reads the file only then, not also on show.
+    void Texture_From_Owner(bool on) { texture_from_owner = on; }
     const NurbsNet &Net() const { return *net; }
     const LineBatch &Group_Lines() const { return groupLines; }
     const LineBatch &Riser_Lines() const { return riserLines; }
@@ -93,6 +96,7 @@ private:
     QList<QImage> textureLevels;
     bool texture_ok = false;
     bool shown_once = false;
+    bool texture_from_owner = false;
     QColor background;
     std::unique_ptr<BridleData> bridleCopy;
     LineBatch groupLines;
