@@ -7,6 +7,10 @@
 #include "record/designfile.h"
 #include "recompute/recompute.h"
 #include "geometry/ribairfoils.h"
+#include "geometry/ribs3d.h"
+#include "geometry/noseline.h"
+#include "geometry/shapes.h"
+#include "patterns/diagonals.h"
 #include "record/designdefaults.h"
 
 #include <QCoreApplication>
@@ -81,5 +85,34 @@ int main(int argc, char **argv)
         Compute_Lift_Center(wing34.get(), 0.25);
         Compute_Areas(wing34.get());
     });
+
+    // Where recompute-all spends its time, stage by stage (the 34- and 120-cell designs).
+    for (DesignData *d : {wing34.get(), wing120.get()}) {
+        std::printf("stages, %d cells:\n", d->cellCount);
+        const std::pair<const char *, std::function<void()>> parts[] = {
+            {"flat shape", [d] { Compute_Flat_Shape(d); }},
+            {"row stations", [d] { Compute_Row_Stations(d); }},
+            {"morph rows", [d] { Morph_All_Rows(d); }},
+            {"foil extremes", [d] { Update_Foil_Extremes(d); }},
+            {"lift centre, areas", [d] { Compute_Lift_Center(d, 0.25); Compute_Areas(d); }},
+            {"rib airfoils", [d] { Interpolate_Rib_Airfoils(d); }},
+            {"3D ribs", [d] { Build_3D_Ribs(d); }},
+            {"nose line", [d] { computeNoseLine(d); }},
+            {"smooth shape", [d] { Build_Smooth_Shape(d); }},
+            {"inflated shape", [d] { Build_Inflated_Shape(d); }},
+            {"diagonals", [d] { Rebuild_Diagonals(d); }},
+            {"rib arc lengths", [d] { All_Rib_Arc_Lengths(d); }},
+        };
+        for (const auto &part : parts) {
+            std::vector<double> cpu;
+            for (int k = 0; k < 21; ++k) {
+                const double c0 = Thread_Ms();
+                part.second();
+                cpu.push_back(Thread_Ms() - c0);
+            }
+            std::sort(cpu.begin(), cpu.end());
+            std::printf("  %-20s %8.3f ms\n", part.first, cpu[cpu.size() / 2]);
+        }
+    }
     return bench::Exit_Code();
 }
