@@ -5,7 +5,9 @@
 #include "record/designdata.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 int Station(int s)
@@ -55,12 +57,11 @@ double Compensated_Bulge_Height(const DesignData *d, int i, int s)
     return Arc_Bulge_Height(w, w + 2 * d->billowCompensationB[Rib(i)][Station(s)]);
 }
 
-int Billow_Zone_Of(const DesignData *d, int i, int s)
+namespace {
+// The zone of station s on a rib whose rows O1 and O2 lie at o1 and o2.
+int Zone_Of(const BillowMarkers &m, int o1, int o2, int s)
 {
-    const int r = Rib(i);
-    const BillowMarkers m = Billow_Zone_Markers(d);
     const int m1 = m.m1, m2 = m.m2, m4 = m.m4, m5 = m.m5;
-    const int o1 = d->rowStations[0][r], o2 = d->rowStations[1][r];
     if (In_Range(m1, o1, s))
         return 1;
     if (In_Range(0, m4, s))
@@ -78,41 +79,99 @@ int Billow_Zone_Of(const DesignData *d, int i, int s)
     return 0;
 }
 
-double Smooth_Blend_Up(double a, double b, int c, int d, int e)
-{
-    if (d == c)   // no span to blend over: a step
-        return e < c ? a : b;
-    const double f = double(e - c) / double(d - c);
-    const auto k = Quintic_Coefficients(b - a);
-    return a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
-}
+// Smooth_Blend_Up from a to b over stations c..d, its coefficients worked out once
+// for every station it is asked for.
+class BlendUp {
+public:
+    BlendUp(double a, double b, int c, int d) : a(a), b(b), c(c), d(d)
+    {
+        if (d != c)
+            k = Quintic_Coefficients(b - a);
+    }
+    double At(int e) const
+    {
+        if (d == c)   // no span to blend over: a step
+            return e < c ? a : b;
+        const double f = double(e - c) / double(d - c);
+        return a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
+    }
 
-double Smooth_Blend_Down(double a, double b, int c, int d, int e)
-{
-    if (!(a - b > 1e-8))
-        return a;
-    if (d == c)
-        return e < c ? a : b;
-    const double f = double(e - c) / double(d - c);
-    const auto k = Quintic_Coefficients_Neg(a - b);
-    const double r = a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
-    return r > 0 ? r : 0;
-}
+private:
+    double a, b;
+    int c, d;
+    std::array<double, 3> k{};
+};
 
-double Quad_Blend_At(double a, double b, double c, int d, int e, int f, int g)
+// Smooth_Blend_Down, likewise.
+class BlendDown {
+public:
+    BlendDown(double a, double b, int c, int d) : a(a), b(b), c(c), d(d), flat(!(a - b > 1e-8))
+    {
+        if (!flat && d != c)
+            k = Quintic_Coefficients_Neg(a - b);
+    }
+    double At(int e) const
+    {
+        if (flat)
+            return a;
+        if (d == c)
+            return e < c ? a : b;
+        const double f = double(e - c) / double(d - c);
+        const double r = a + f * f * f * (k[0] * f * f + k[1] * f + k[2]);
+        return r > 0 ? r : 0;
+    }
+
+private:
+    double a, b;
+    int c, d;
+    bool flat;
+    std::array<double, 3> k{};
+};
+
+// The parameter at which Quad_Blend_At's bisection stops: it follows the stations
+// d, e, f and g alone.
+double Quad_Blend_Param(int d, int e, int f, int g)
 {
-    double lo = 0, hi = 1, t = 0, v = 0;
+    double lo = 0, hi = 1, t = 0;
     do {
         t = (lo + hi) * 0.5;
         const double m = 1 - t;
         const double p = m * m * d + 2 * t * m * e + t * t * f;
-        v = t * (c * t + b * m) + m * (b * t + a * m);
         if (g < p)
             hi = t;
         if (g >= p)
             lo = t;
     } while (std::fabs(hi - lo) > 0.001);
-    return v;
+    return t;
+}
+
+// The blend of a, b and c at parameter t.
+double Quad_Blend_Value(double a, double b, double c, double t)
+{
+    const double m = 1 - t;
+    return t * (c * t + b * m) + m * (b * t + a * m);
+}
+}
+
+int Billow_Zone_Of(const DesignData *d, int i, int s)
+{
+    const int r = Rib(i);
+    return Zone_Of(Billow_Zone_Markers(d), d->rowStations[0][r], d->rowStations[1][r], s);
+}
+
+double Smooth_Blend_Up(double a, double b, int c, int d, int e)
+{
+    return BlendUp(a, b, c, d).At(e);
+}
+
+double Smooth_Blend_Down(double a, double b, int c, int d, int e)
+{
+    return BlendDown(a, b, c, d).At(e);
+}
+
+double Quad_Blend_At(double a, double b, double c, int d, int e, int f, int g)
+{
+    return Quad_Blend_Value(a, b, c, Quad_Blend_Param(d, e, f, g));
 }
 
 double Billow_Fade_At(const DesignData *d, int i, int s)
@@ -141,35 +200,76 @@ double Lower_Surface_Cap(double w)
     return w * (2.0 / 3.0) * (std::sqrt(1 + 4 * kLowerBulgeLimit * kLowerBulgeLimit) - 1);
 }
 
-// The arc excess at the stations the zones refer to is the same for every station
-// of a rib: a row is filled with each of them worked out once.
+// What the rows of one design share: the zone markers, and the parameters of
+// the quadratic blends of zones 4 and 5, whose bisection follows the markers and
+// the station alone. Each parameter is found once, when a row first asks for it.
+class CompensationShared {
+public:
+    explicit CompensationShared(const DesignData *d)
+        : markers(Billow_Zone_Markers(d)), q4(3 * markers.m4 / 4), f5(markers.m5 + (999 - markers.m5) / 4)
+    {
+    }
+
+    double Front_Param(int s) { return Param(front, 0, q4, markers.m4, s); }
+    double Back_Param(int s) { return Param(back, markers.m5, f5, 999, s); }
+
+    const BillowMarkers markers;
+    const int q4;   // the middle station of zone 4's blend
+    const int f5;   // the middle station of zone 5's blend
+
+private:
+    struct Params {
+        double t[STATIONS];
+        bool known[STATIONS] = {};
+    };
+    static double Param(Params &p, int d, int e, int f, int s)
+    {
+        if (s < 0 || s >= STATIONS)
+            return Quad_Blend_Param(d, e, f, s);
+        if (!p.known[s]) {
+            p.t[s] = Quad_Blend_Param(d, e, f, s);
+            p.known[s] = true;
+        }
+        return p.t[s];
+    }
+    Params front, back;
+};
+
+// The compensation of one rib. The arc excess at the stations the zones refer to
+// is the same for every station of a rib, and so are the blends' coefficients:
+// each is worked out once.
 class CompensationRow {
 public:
-    CompensationRow(const DesignData *d, int i) : d(d), i(i), markers(Billow_Zone_Markers(d)) {}
+    CompensationRow(const DesignData *d, int i, CompensationShared &shared)
+        : d(d), i(i), r(Rib(i)), shared(shared), le(d->leStation[r]), hi(d->highStation[r]),
+          lo(d->lowStation[r]), o1(d->rowStations[0][r]), o2(d->rowStations[1][r]),
+          fadeUp(1 - d->billowFactorA * 0.01, 1, 0, hi), fadeDown(1, 1 - d->billowFactorB * 0.01, lo, 999)
+    {
+    }
 
     double At(int s)
     {
-        const int r = Rib(i);
-        const int m1 = markers.m1, m2 = markers.m2, m4 = markers.m4, m5 = markers.m5;
-        const int le = d->leStation[r], hi = d->highStation[r], lo = d->lowStation[r];
+        const BillowMarkers &m = shared.markers;
         double c = 0;
-        switch (Billow_Zone_Of(d, i, s)) {
+        switch (Zone_Of(m, o1, o2, s)) {
         case 1:
-            c = s <= le ? Smooth_Blend_Up(Fixed(hi), 0, m1, le, s) : 0;
+            if (s <= le) {
+                if (!nose)
+                    nose.emplace(Fixed(hi), 0, m.m1, le);
+                c = nose->At(s);
+            }
             break;
         case 2:
-            c = Smooth_Blend_Up(0, Fixed(d->lowStation[1]), d->rowStations[1][r], m2, s);
+            if (!upperRear)
+                upperRear.emplace(0, Fixed(d->lowStation[1]), o2, m.m2);
+            c = upperRear->At(s);
             break;
-        case 4: {
-            const int q = 3 * m4 / 4;
-            c = Quad_Blend_At(0, Fixed(q), Fixed(m4), 0, q, m4, s);
+        case 4:
+            c = Quad_Blend_Value(0, Fixed(shared.q4), Fixed(m.m4), shared.Front_Param(s));
             break;
-        }
-        case 5: {
-            const int f = m5 + (999 - m5) / 4;
-            c = Quad_Blend_At(Fixed(m5), Fixed(f), 0, m5, f, 999, s);
+        case 5:
+            c = Quad_Blend_Value(Fixed(m.m5), Fixed(shared.f5), 0, shared.Back_Param(s));
             break;
-        }
         case 10:
             c = s < hi ? E(s) : qMin(Fixed(hi), E(s));
             break;
@@ -179,13 +279,22 @@ public:
         default:
             c = 0;
         }
-        c = c * Billow_Fade_At(d, i, s) * d->spanwiseBillowFactors[r];
+        c = c * Fade(s) * d->spanwiseBillowFactors[r];
         if (s > le && c > 0)
             c = std::min(c, Lower_Surface_Cap(Cell_Width_At(d, i, s)));
         return c;
     }
 
 private:
+    // Billow_Fade_At of this rib.
+    double Fade(int s) const
+    {
+        if (s < hi)
+            return fadeUp.At(s);
+        if (s > lo)
+            return fadeDown.At(s);
+        return 1;
+    }
     double E(int x) const { return Billow_Arc_Excess(d, i, Station(x)); }
     double Fixed(int x)
     {
@@ -203,8 +312,12 @@ private:
     }
 
     const DesignData *d;
-    int i;
-    BillowMarkers markers;
+    const int i, r;
+    CompensationShared &shared;
+    const int le, hi, lo, o1, o2;
+    const BlendUp fadeUp;
+    const BlendDown fadeDown;
+    std::optional<BlendUp> nose, upperRear;   // zones 1 and 2, made when first met
     int stations[8] = {};
     double values[8] = {};
     int used = 0;
@@ -213,14 +326,26 @@ private:
 
 double Billow_Compensation_At(const DesignData *d, int i, int s)
 {
-    return CompensationRow(d, i).At(s);
+    CompensationShared shared(d);
+    return CompensationRow(d, i, shared).At(s);
 }
 
 void Billow_Compensation_Row(const DesignData *d, int i, double out[1000])
 {
-    CompensationRow row(d, i);
+    CompensationShared shared(d);
+    CompensationRow row(d, i, shared);
     for (int s = 0; s < STATIONS; ++s)
         out[s] = row.At(s);
+}
+
+void Billow_Compensation_Rows(const DesignData *d, int count, double (*out)[1000])
+{
+    CompensationShared shared(d);
+    for (int i = 0; i < count; ++i) {
+        CompensationRow row(d, i, shared);
+        for (int s = 0; s < STATIONS; ++s)
+            out[i][s] = row.At(s);
+    }
 }
 
 void Spanwise_Billow_Factors(DesignData *d)

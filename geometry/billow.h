@@ -23,6 +23,8 @@ double Billow_Fade_At(const DesignData *d, int rib, int station);
 double Billow_Compensation_At(const DesignData *d, int rib, int station);
 // Billow_Compensation_At for every station 0..999 of one rib.
 void Billow_Compensation_Row(const DesignData *d, int rib, double out[1000]);
+// Billow_Compensation_Row of ribs 0..count-1 into out[0..count-1].
+void Billow_Compensation_Rows(const DesignData *d, int count, double (*out)[1000]);
 void Spanwise_Billow_Factors(DesignData *d);
 double Billow_Extension_Percent(int station, const DesignData *d);
 void Compute_Brake_Relaxation(DesignData *d);

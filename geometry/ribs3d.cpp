@@ -5,6 +5,7 @@
 #include "record/designdata.h"
 #include "record/recordhelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 double Rib_Tilt_Angle(const DesignData *d, int rib)
@@ -23,10 +24,11 @@ double Twist_At_Arc(double twist90, double arc)
 QPolygonF Twist_Rib_Airfoil(const DesignData *d, double angle, const QPolygonF &airfoil)
 {
     const double cx = d->alignmentPercent * 0.01;
+    const Rotation rotation(angle);
     QPolygonF out;
     out.reserve(airfoil.size());
     for (const QPointF &p : airfoil)
-        out << Rotate_Point(angle, cx, 0.0, p.x(), p.y());
+        out << rotation.About(cx, 0.0, p.x(), p.y());
     return out;
 }
 
@@ -112,17 +114,14 @@ void Build_3D_Ribs(DesignData *d)
     // that the tables of this run use this run's factors.
     Spanwise_Billow_Factors(d);
 
+    // Every row but the tip's is its own rib's; the tip rib takes the row of the
+    // last cell, and its A table no seam allowance.
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
-    for (int r = 0; r <= last; ++r) {
-        const int g = qMin(r, last - 1);
-        double row[STATIONS];
-        Billow_Compensation_Row(d, g, row);
-        for (int j = 0; j < STATIONS; ++j) {
-            const double b = row[j];
-            d->billowCompensationB[r][j] = b;
-            d->billowCompensationA[r][j] = r == last ? 0.0 : b + allowance;
-        }
-    }
+    Billow_Compensation_Rows(d, last, d->billowCompensationB);
+    std::copy_n(d->billowCompensationB[last - 1], STATIONS, d->billowCompensationB[last]);
+    for (int r = 0; r <= last; ++r)
+        for (int j = 0; j < STATIONS; ++j)
+            d->billowCompensationA[r][j] = r == last ? 0.0 : d->billowCompensationB[r][j] + allowance;
 }
 
 double Cell_Width_At(const DesignData *d, int i, int j)

@@ -46,11 +46,11 @@ double Point_Distance_3D(const QVector3D &a, const QVector3D &b)
     return d.length();
 }
 
+Rotation::Rotation(double a) : c(std::cos(a)), s(std::sin(a)) {}
+
 QPointF Rotate_Point(double a, double cx, double cy, double x, double y)
 {
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return QPointF(cx + c * (x - cx) - s * (y - cy), cy + s * (x - cx) + c * (y - cy));
+    return Rotation(a).About(cx, cy, x, y);
 }
 
 QPointF Rotate_Point(double a, const QPointF &centre, const QPointF &p)

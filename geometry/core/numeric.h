@@ -32,6 +32,15 @@ double Point_Distance_3D(const QVector3D &a, const QVector3D &b);
 // Counter-clockwise rotation of (x, y) by angle a (radians) about (cx, cy).
 QPointF Rotate_Point(double a, double cx, double cy, double x, double y);
 QPointF Rotate_Point(double a, const QPointF &centre, const QPointF &p);
+// The same rotation with its cosine and sine taken once, for many points.
+struct Rotation {
+    explicit Rotation(double a);
+    QPointF About(double cx, double cy, double x, double y) const
+    {
+        return QPointF(cx + c * (x - cx) - s * (y - cy), cy + s * (x - cx) + c * (y - cy));
+    }
+    double c, s;
+};
 
 // (B.x - A.x)(C.y - A.y) - (C.x - A.x)(B.y - A.y): positive when A, B, C
 // turn counter-clockwise.
