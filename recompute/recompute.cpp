@@ -53,17 +53,14 @@ void Apply_Cell_Count(DesignData *d)
     Recalculate_Design(d);
 }
 
-void Compute_Flat_Shape(DesignData *d)
-{
-    Layout_Ribs(d);
-    Compute_Rib_Edges(d);
-    Compute_Base_Line(d);
-}
-
-void Layout_Ribs(DesignData *d)
+namespace {
+// Layout_Ribs; with edges given, also the planform's edges at each rib's final
+// position into upper and lower: the values its chords are taken from. False
+// when there is nothing to lay out.
+bool Lay_Out_Ribs(DesignData *d, double *upper, double *lower)
 {
     if (d->ribAirfoils[0].isEmpty() || !Has_Layout(d) || d->cellCount < 1)
-        return;
+        return false;
     const QPointF *U = d->planformPoints;
     const QPointF *D = d->planformPoints + 4;
     double X[4];
@@ -104,9 +101,15 @@ void Layout_Ribs(DesignData *d)
     }
     P[m + 1] = P[m] + W[m];
     Apply_Rib_Shifts(m, d->ribShift, P, W);
-    C[0] = Chord_At_Span(U, D, x0);
-    for (int k = 1; k <= m; ++k)
-        C[k] = Chord_At_Span(U, D, P[k]);
+    // P[0] is x0: the shifts move ribs 1 and up only.
+    for (int k = 0; k <= m; ++k) {
+        const double u = Model_UD(U, D, 'U', P[k]), l = Model_UD(U, D, 'D', P[k]);
+        C[k] = std::fabs(u - l);   // Chord_At_Span
+        if (upper) {
+            upper[k] = u;
+            lower[k] = l;
+        }
+    }
     for (int k = 0; k <= m; ++k) {
         d->ribPosition[k] = P[k];
         d->cellWidth[k] = W[k];
@@ -115,6 +118,28 @@ void Layout_Ribs(DesignData *d)
     // The position beyond the tip rib: the tip's right-hand neighbour for the base
     // line and the surface mapping.
     d->ribPosition[m + 1] = P[m + 1];
+    return true;
+}
+}
+
+void Compute_Flat_Shape(DesignData *d)
+{
+    // The rib edges come with the layout, else from the rib positions as they are.
+    double upper[MAX_RIBS], lower[MAX_RIBS];
+    if (Lay_Out_Ribs(d, upper, lower)) {
+        for (int i = 0; i <= d->lastRib; ++i) {
+            d->ribUpperEdge[i] = upper[i];
+            d->ribLowerEdge[i] = lower[i];
+        }
+    } else {
+        Compute_Rib_Edges(d);
+    }
+    Compute_Base_Line(d);
+}
+
+void Layout_Ribs(DesignData *d)
+{
+    Lay_Out_Ribs(d, nullptr, nullptr);
 }
 
 void Compute_Rib_Edges(DesignData *d)

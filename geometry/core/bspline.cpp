@@ -178,8 +178,8 @@ void Bezier_Y_Coefficients(const QPointF &p0, const QPointF &p1, const QPointF &
 
 double Bezier_Speed(const double X[4], const double Y[4], double t)
 {
-    const double dx = Bezier_Slope(X, t);
-    const double dy = Bezier_Slope(Y, t);
+    double dx, dy;
+    Bezier_Slopes(X, Y, t, &dx, &dy);
     return std::pow(dx * dx + dy * dy, 0.5);
 }
 
@@ -195,13 +195,15 @@ double Bezier_Param_Bracket(const double X[4], const double Y[4], double t0, dou
     if (L <= 0.0)
         return 0.0;
     // Bezier_Chord from t0, with the start point evaluated once.
-    const double x0 = Bezier_Value(X, t0);
-    const double y0 = Bezier_Value(Y, t0);
+    double x0, y0;
+    Bezier_Values(X, Y, t0, &x0, &y0);
     double t = t0;
     const double step = (1.0 - t0) / 200.0;
     for (int i = 0; i < 200; ++i) {
-        const double dx = Bezier_Value(X, t) - x0;
-        const double dy = Bezier_Value(Y, t) - y0;
+        double x, y;
+        Bezier_Values(X, Y, t, &x, &y);
+        const double dx = x - x0;
+        const double dy = y - y0;
         if (std::sqrt(dx * dx + dy * dy) > L)
             return t;
         t += step;

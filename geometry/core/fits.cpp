@@ -226,20 +226,17 @@ void Bernstein_Row(int n, double t, double row[4])
 }
 }
 
-double Bezier_Value(const double c[4], double t)
+namespace {
+double Value_Sum(const double b[4], const double c[4])
 {
-    double b[4];
-    Bernstein_Row(3, t, b);
     double s = 0.0;
     for (int i = 0; i < 4; ++i)
         s += b[i] * c[i];
     return s;
 }
 
-double Bezier_Slope(const double c[4], double t)
+double Slope_Sum(const double b[4], const double c[4])
 {
-    double b[4];
-    Bernstein_Row(2, t, b);
     double s = 0.0;
     for (int i = 0; i < 4; ++i) {
         const double lower = i > 0 ? b[i - 1] : 0.0;
@@ -247,4 +244,35 @@ double Bezier_Slope(const double c[4], double t)
         s += 3 * (lower - upper) * c[i];
     }
     return s;
+}
+}
+
+double Bezier_Value(const double c[4], double t)
+{
+    double b[4];
+    Bernstein_Row(3, t, b);
+    return Value_Sum(b, c);
+}
+
+double Bezier_Slope(const double c[4], double t)
+{
+    double b[4];
+    Bernstein_Row(2, t, b);
+    return Slope_Sum(b, c);
+}
+
+void Bezier_Values(const double X[4], const double Y[4], double t, double *x, double *y)
+{
+    double b[4];
+    Bernstein_Row(3, t, b);
+    *x = Value_Sum(b, X);
+    *y = Value_Sum(b, Y);
+}
+
+void Bezier_Slopes(const double X[4], const double Y[4], double t, double *dx, double *dy)
+{
+    double b[4];
+    Bernstein_Row(2, t, b);
+    *dx = Slope_Sum(b, X);
+    *dy = Slope_Sum(b, Y);
 }

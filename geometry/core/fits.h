@@ -36,3 +36,7 @@ double Bernstein_Slope(int i, int n, double t);
 // (one coordinate of its four control points).
 double Bezier_Value(const double c[4], double t);
 double Bezier_Slope(const double c[4], double t);
+// Both coordinates at once, from one Bernstein row: the values Bezier_Value,
+// or Bezier_Slope, gives for X and for Y.
+void Bezier_Values(const double X[4], const double Y[4], double t, double *x, double *y);
+void Bezier_Slopes(const double X[4], const double Y[4], double t, double *dx, double *dy);
