@@ -39,14 +39,11 @@ int Effective_Transition_Rib2(const DesignData *d)
     return qBound(Effective_Transition_Rib1(d), d->transitionRib2, hi);
 }
 
-int Base_Row_Station(const DesignData *d, int row, int rib)
+namespace {
+// The station of row `row` on airfoil A (every station present) whose leading
+// edge is station c.
+int Row_Station_From(const DesignData *d, const QPolygonF &A, int c, int row)
 {
-    if (row < 0 || row >= ROWS || !Valid_Rib(rib))
-        return -1;
-    const QPolygonF &A = d->ribAirfoils[rib];
-    if (!Has_All_Stations(A))
-        return -1;
-    const int c = Find_LE_Station(A);
     int j = c + 1;
     if (j > 998)
         return 0;
@@ -56,6 +53,17 @@ int Base_Row_Station(const DesignData *d, int row, int rib)
             ++j;
     return j;
 }
+}
+
+int Base_Row_Station(const DesignData *d, int row, int rib)
+{
+    if (row < 0 || row >= ROWS || !Valid_Rib(rib))
+        return -1;
+    const QPolygonF &A = d->ribAirfoils[rib];
+    if (!Has_All_Stations(A))
+        return -1;
+    return Row_Station_From(d, A, Find_LE_Station(A), row);
+}
 
 void Compute_Row_Stations(DesignData *d)
 {
@@ -64,12 +72,15 @@ void Compute_Row_Stations(DesignData *d)
     for (int i = qMax(0, d->firstRib); i <= Last_Slot(d->lastRib); ++i)
         d->rowStations[ROWS][i] = NO_STATION;
 
-    for (int r = 0; r < ROWS; ++r)
-        for (int i = 0; i <= Last_Slot(d->lastRib); ++i) {
-            const int s = Base_Row_Station(d, r, i);
-            if (s >= 0)
-                d->baseRowStations[r][i] = s;
-        }
+    // Base_Row_Station of every row, the leading edge of each rib found once.
+    for (int i = 0; i <= Last_Slot(d->lastRib); ++i) {
+        const QPolygonF &A = d->ribAirfoils[i];
+        if (!Has_All_Stations(A))
+            continue;
+        const int c = Find_LE_Station(A);
+        for (int r = 0; r < ROWS; ++r)
+            d->baseRowStations[r][i] = Row_Station_From(d, A, c, r);
+    }
 }
 
 void Reset_Row_Stations(DesignData *d)

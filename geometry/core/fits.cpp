@@ -227,7 +227,7 @@ void Bernstein_Row(int n, double t, double row[4])
 }
 
 namespace {
-double Value_Sum(const double b[4], const double c[4])
+inline double Value_Sum(const double b[4], const double c[4])
 {
     double s = 0.0;
     for (int i = 0; i < 4; ++i)
@@ -235,7 +235,7 @@ double Value_Sum(const double b[4], const double c[4])
     return s;
 }
 
-double Slope_Sum(const double b[4], const double c[4])
+inline double Slope_Sum(const double b[4], const double c[4])
 {
     double s = 0.0;
     for (int i = 0; i < 4; ++i) {
