@@ -276,10 +276,12 @@ QPolygonF Blend_Airfoils(double t, const QPolygonF &A, const QPolygonF &B)
 {
     if (A.size() != B.size() || A.isEmpty())
         return {};
-    QPolygonF out;
-    out.reserve(A.size());
-    for (int i = 0; i < A.size(); ++i)
-        out.append(QPointF(t * B[i].x() + (1.0 - t) * A[i].x(), t * B[i].y() + (1.0 - t) * A[i].y()));
+    const double u = 1.0 - t;
+    QPolygonF out(A.size());
+    const QPointF *a = A.constData(), *b = B.constData();
+    QPointF *o = out.data();
+    for (qsizetype i = 0; i < A.size(); ++i)
+        o[i] = QPointF(t * b[i].x() + u * a[i].x(), t * b[i].y() + u * a[i].y());
     return out;
 }
 

@@ -35,16 +35,20 @@ void Build_Smooth_Shape(DesignData *d)
 {
     if (!Has_Cells(d))
         return;
-    for (int i = 0; i <= d->lastRib - 1; ++i) {
-        const bool mirror = i == 0 && !d->centreRib;
-        // Station 999 too: the trailing edge has no stale point left behind.
-        for (int j = 0; j < STATIONS; ++j) {
-            const QVector3D B = d->ribProfiles[i + 1][j];
-            const QVector3D A = mirror ? Mirror(B) : d->ribProfiles[i][j];
-            for (int s = 0; s < SECTIONS; ++s)
-                d->smoothShape[s][i][j] = Blend(s * 0.125, A, B);
+    // Section by section, so that each cell's row of points is written in order.
+    for (int s = 0; s < SECTIONS; ++s)
+        for (int i = 0; i <= d->lastRib - 1; ++i) {
+            const bool mirror = i == 0 && !d->centreRib;
+            const QVector3D *right = d->ribProfiles[i + 1];
+            const QVector3D *left = d->ribProfiles[i];
+            QVector3D *out = d->smoothShape[s][i];
+            // Station 999 too: the trailing edge has no stale point left behind.
+            for (int j = 0; j < STATIONS; ++j) {
+                const QVector3D B = right[j];
+                const QVector3D A = mirror ? Mirror(B) : left[j];
+                out[j] = Blend(s * 0.125, A, B);
+            }
         }
-    }
 }
 
 double Bulge_Height(double w, double c)
