@@ -2,11 +2,14 @@
 #include "designfixture.h"
 #include "geometry/billow.h"
 #include "geometry/core/constants.h"
+#include "geometry/ribairfoils.h"
 #include "geometry/ribs3d.h"
 #include "recompute/recompute.h"
 #include "record/recordhelpers.h"
 
+#include <QSet>
 #include <cmath>
+#include <cstring>
 
 using namespace fixture;
 
@@ -228,6 +231,103 @@ private slots:
         for (int j = 1; j < STATIONS; ++j)
             perimeter += std::hypot(A[j].x() - A[j - 1].x(), A[j].y() - A[j - 1].y());
         QVERIFY(qAbs(d->ribArcLengths[999][3] - perimeter * d->ribChord[3]) < 1e-6);
+    }
+
+    // Recompute-all fills its tables for the whole design at once, sharing work
+    // between ribs; each entry must still be exactly what the single-rib or
+    // single-station function gives, for every rib (the tip's row included), with
+    // zone markers moved so that every billow zone is met.
+    void wholeDesignMatchesSingleRibs_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("marker1");
+        QTest::addColumn<int>("marker4");
+        QTest::newRow("34 cells") << 34 << 200 << 80;
+        QTest::newRow("35 cells, markers moved") << 35 << 150 << 40;
+        QTest::newRow("120 cells") << 120 << 200 << 80;
+    }
+    void wholeDesignMatchesSingleRibs()
+    {
+        QFETCH(int, cells);
+        QFETCH(int, marker1);
+        QFETCH(int, marker4);
+        const DesignPtr d = Arched(cells);
+        d->billowZoneValues[1] = marker1;
+        d->billowZoneValues[4] = marker4;
+        d->ribShift[3] = 30;
+        d->sideSeamAllowance = 8;
+        Recalculate_Design(d.get());
+        const int last = d->lastRib;
+        const double allowance = From_Metres(d.get(), d->sideSeamAllowance * 0.001);
+        QSet<int> zones;
+        for (int r = 0; r <= last; ++r) {
+            const int g = qMin(r, last - 1);
+            for (int j = 0; j < STATIONS; ++j) {
+                const double b = Billow_Compensation_At(d.get(), g, j);
+                if (d->billowCompensationB[r][j] != b || d->billowCompensationA[r][j] != (r == last ? 0.0 : b + allowance))
+                    QFAIL(qPrintable(QStringLiteral("rib %1, station %2").arg(r).arg(j)));
+                zones.insert(Billow_Zone_Of(d.get(), g, j));
+            }
+        }
+        QCOMPARE(zones, (QSet<int>{0, 1, 2, 4, 5, 10, 11}));
+        // The row stations of every rib and row (of the airfoils as they are now),
+        // and the rib edges that come with the layout, against the steps run one by one.
+        Compute_Row_Stations(d.get());
+        for (int r = 0; r < ROWS; ++r)
+            for (int i = 0; i <= last; ++i)
+                QCOMPARE(d->baseRowStations[r][i], Base_Row_Station(d.get(), r, i));
+        const DesignPtr e = DesignData::Create();
+        *e = *d;
+        for (int i = 0; i <= last; ++i)
+            e->ribUpperEdge[i] = e->ribLowerEdge[i] = e->ribChord[i] = -1;
+        Layout_Ribs(e.get());
+        Compute_Rib_Edges(e.get());
+        for (int i = 0; i <= last; ++i) {
+            QCOMPARE(e->ribUpperEdge[i], d->ribUpperEdge[i]);
+            QCOMPARE(e->ribLowerEdge[i], d->ribLowerEdge[i]);
+            QCOMPARE(e->ribChord[i], d->ribChord[i]);
+        }
+    }
+
+    // A recompute after the inputs changed gives what a fresh design with those
+    // inputs gives: nothing of the first run is carried into the second. (The row
+    // stations are taken from the rib airfoils of the run before, so each side
+    // runs twice with the changed inputs.)
+    void recomputeAfterChangeIsFresh()
+    {
+        const DesignPtr d = Arched(34);
+        Recalculate_Design(d.get());
+        auto change = [](DesignData *x) {
+            x->twistAt90 = 5;
+            x->billowFactorA = 35;
+            x->billowZoneValues[1] = 150;
+            x->billowZoneValues[4] = 40;
+            x->billowZoneValues[5] = 850;
+            x->pilotWeight = 110;
+            x->ribShift[4] = -25;
+            x->cellWidthPercent = 60;
+        };
+        change(d.get());
+        Recalculate_Design(d.get());
+        Recalculate_Design(d.get());
+        const DesignPtr fresh = Arched(34);
+        change(fresh.get());
+        Recalculate_Design(fresh.get());
+        Recalculate_Design(fresh.get());
+        auto same = [](const auto &a, const auto &b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        QVERIFY(same(d->ribPosition, fresh->ribPosition));
+        QVERIFY(same(d->ribUpperEdge, fresh->ribUpperEdge));
+        QVERIFY(same(d->baseLineY, fresh->baseLineY));
+        QVERIFY(same(d->baseRowStations, fresh->baseRowStations));
+        QVERIFY(same(d->ribProfiles, fresh->ribProfiles));
+        QVERIFY(same(d->billowCompensationA, fresh->billowCompensationA));
+        QVERIFY(same(d->billowCompensationB, fresh->billowCompensationB));
+        QVERIFY(same(d->smoothShape, fresh->smoothShape));
+        QVERIFY(same(d->ribArcLengths, fresh->ribArcLengths));
+        // And the change did reach the tables.
+        const DesignPtr before = Arched(34);
+        Recalculate_Design(before.get());
+        QVERIFY(!same(d->billowCompensationB, before->billowCompensationB));
     }
 
     void cellCounts_data()
