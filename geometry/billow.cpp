@@ -299,16 +299,11 @@ private:
     double Fixed(int x)
     {
         const int st = Station(x);
-        for (int k = 0; k < used; ++k)
-            if (stations[k] == st)
-                return values[k];
-        const double v = E(st);
-        if (used < 8) {
-            stations[used] = st;
-            values[used] = v;
-            ++used;
+        if (!known[st]) {
+            values[st] = E(st);
+            known[st] = true;
         }
-        return v;
+        return values[st];
     }
 
     const DesignData *d;
@@ -318,9 +313,9 @@ private:
     const BlendUp fadeUp;
     const BlendDown fadeDown;
     std::optional<BlendUp> nose, upperRear;   // zones 1 and 2, made when first met
-    int stations[8] = {};
-    double values[8] = {};
-    int used = 0;
+    // The arc excess at the stations the zones refer to, by station.
+    double values[STATIONS];
+    bool known[STATIONS] = {};
 };
 }
 

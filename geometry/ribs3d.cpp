@@ -25,10 +25,11 @@ QPolygonF Twist_Rib_Airfoil(const DesignData *d, double angle, const QPolygonF &
 {
     const double cx = d->alignmentPercent * 0.01;
     const Rotation rotation(angle);
-    QPolygonF out;
-    out.reserve(airfoil.size());
-    for (const QPointF &p : airfoil)
-        out << rotation.About(cx, 0.0, p.x(), p.y());
+    QPolygonF out(airfoil.size());
+    const QPointF *p = airfoil.constData();
+    QPointF *o = out.data();
+    for (qsizetype k = 0; k < airfoil.size(); ++k)
+        o[k] = rotation.About(cx, 0.0, p[k].x(), p[k].y());
     return out;
 }
 

@@ -120,11 +120,6 @@ double Sign_Of(double x)
     return x >= 0.0 ? 1.0 : -1.0;
 }
 
-bool In_Range(int a, int b, int c)
-{
-    return std::min(a, b) <= c && c <= std::max(a, b);
-}
-
 bool In_Int_Range(double a, double b, double c)
 {
     const double lo = std::trunc(std::min(a, b));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector3D>
 
+#include <algorithm>
 #include <array>
 
 class QPainter;
@@ -67,7 +68,10 @@ double Sign_Of(double x);
 // ---- Ranges and clamps (bounds in either order) --------------------------
 
 // min(a, b) <= c <= max(a, b)
-bool In_Range(int a, int b, int c);
+inline bool In_Range(int a, int b, int c)
+{
+    return std::min(a, b) <= c && c <= std::max(a, b);
+}
 // trunc(min(a, b)) <= c <= trunc(max(a, b)): the bounds are cut to whole
 // numbers toward zero first.
 bool In_Int_Range(double a, double b, double c);
