@@ -32,11 +32,71 @@ double Bernstein(int i, int n, double t);
 // dB(i, n, t) / dt = n (B(i-1, n-1, t) - B(i, n-1, t)).
 double Bernstein_Slope(int i, int n, double t);
 
+namespace bezier_detail {
+// All Bernstein polynomials of degree n <= 3 at t in one pass of the same
+// recursion Bernstein() runs: every value is formed from the same operands in
+// the same order, so each equals Bernstein(i, n, t) exactly.
+inline void Bernstein_Row(int n, double t, double row[4])
+{
+    row[0] = 1.0;
+    row[1] = row[2] = row[3] = 0.0;
+    for (int k = 1; k <= n; ++k)
+        for (int j = k; j >= 0; --j) {
+            const double left = j > 0 ? row[j - 1] : 0.0;
+            row[j] = (1.0 - t) * row[j] + t * left;
+        }
+}
+
+inline double Value_Sum(const double b[4], const double c[4])
+{
+    double s = 0.0;
+    for (int i = 0; i < 4; ++i)
+        s += b[i] * c[i];
+    return s;
+}
+
+inline double Slope_Sum(const double b[4], const double c[4])
+{
+    double s = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        const double lower = i > 0 ? b[i - 1] : 0.0;
+        const double upper = i < 3 ? b[i] : 0.0;
+        s += 3 * (lower - upper) * c[i];
+    }
+    return s;
+}
+}
+
 // Value and derivative at t of the cubic Bezier with coefficients c[0..3]
 // (one coordinate of its four control points).
-double Bezier_Value(const double c[4], double t);
-double Bezier_Slope(const double c[4], double t);
+inline double Bezier_Value(const double c[4], double t)
+{
+    double b[4];
+    bezier_detail::Bernstein_Row(3, t, b);
+    return bezier_detail::Value_Sum(b, c);
+}
+
+inline double Bezier_Slope(const double c[4], double t)
+{
+    double b[4];
+    bezier_detail::Bernstein_Row(2, t, b);
+    return bezier_detail::Slope_Sum(b, c);
+}
+
 // Both coordinates at once, from one Bernstein row: the values Bezier_Value,
 // or Bezier_Slope, gives for X and for Y.
-void Bezier_Values(const double X[4], const double Y[4], double t, double *x, double *y);
-void Bezier_Slopes(const double X[4], const double Y[4], double t, double *dx, double *dy);
+inline void Bezier_Values(const double X[4], const double Y[4], double t, double *x, double *y)
+{
+    double b[4];
+    bezier_detail::Bernstein_Row(3, t, b);
+    *x = bezier_detail::Value_Sum(b, X);
+    *y = bezier_detail::Value_Sum(b, Y);
+}
+
+inline void Bezier_Slopes(const double X[4], const double Y[4], double t, double *dx, double *dy)
+{
+    double b[4];
+    bezier_detail::Bernstein_Row(2, t, b);
+    *dx = bezier_detail::Slope_Sum(b, X);
+    *dy = bezier_detail::Slope_Sum(b, Y);
+}
