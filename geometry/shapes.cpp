@@ -36,19 +36,39 @@ void Build_Smooth_Shape(DesignData *d)
     if (!Has_Cells(d))
         return;
     // Section by section, so that each cell's row of points is written in order.
-    for (int s = 0; s < SECTIONS; ++s)
+    // Station 999 too: the trailing edge has no stale point left behind.
+    static_assert(sizeof(QVector3D) == 3 * sizeof(float), "a point is its three coordinates");
+    for (int s = 0; s < SECTIONS; ++s) {
+        const double t = s * 0.125, u = 1 - t;
         for (int i = 0; i <= d->lastRib - 1; ++i) {
-            const bool mirror = i == 0 && !d->centreRib;
             const QVector3D *right = d->ribProfiles[i + 1];
-            const QVector3D *left = d->ribProfiles[i];
             QVector3D *out = d->smoothShape[s][i];
-            // Station 999 too: the trailing edge has no stale point left behind.
-            for (int j = 0; j < STATIONS; ++j) {
-                const QVector3D B = right[j];
-                const QVector3D A = mirror ? Mirror(B) : left[j];
-                out[j] = Blend(s * 0.125, A, B);
+            if (i == 0 && !d->centreRib) {
+                for (int j = 0; j < STATIONS; ++j)
+                    out[j] = Blend(t, Mirror(right[j]), right[j]);
+                continue;
             }
+            // Blend, coordinate by coordinate over the whole row.
+            const float *__restrict b = reinterpret_cast<const float *>(right);
+            const float *__restrict a = reinterpret_cast<const float *>(d->ribProfiles[i]);
+            float *__restrict o = reinterpret_cast<float *>(out);
+            int k = 0;
+#if defined(__SSE2__)
+            // Four coordinates at a time: the same double products, each rounded to
+            // float, and the same float sum.
+            const __m128d tt = _mm_set1_pd(t), uu = _mm_set1_pd(u);
+            auto scaled = [](__m128d f, __m128 v) {
+                const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(f, _mm_cvtps_pd(v)));
+                const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(f, _mm_cvtps_pd(_mm_movehl_ps(v, v))));
+                return _mm_movelh_ps(low, high);
+            };
+            for (; k + 4 <= 3 * STATIONS; k += 4)
+                _mm_storeu_ps(o + k, _mm_add_ps(scaled(tt, _mm_loadu_ps(b + k)), scaled(uu, _mm_loadu_ps(a + k))));
+#endif
+            for (; k < 3 * STATIONS; ++k)
+                o[k] = float(float(t * b[k]) + float(u * a[k]));
         }
+    }
 }
 
 double Bulge_Height(double w, double c)
