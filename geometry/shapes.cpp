@@ -10,6 +10,9 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 QVector3D Mirror(const QVector3D &p)
