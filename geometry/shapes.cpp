@@ -1,4 +1,5 @@
 #include "geometry/shapes.h"
+#include "geometry/arcfit.h"
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
 #include "geometry/ribs3d.h"
@@ -8,9 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 namespace {
 QVector3D Mirror(const QVector3D &p)
@@ -133,6 +132,8 @@ void Rear_Mini_Rib_Range(const DesignData *d, int rib, int *count, int *end)
     *count = Matching_Upper_Index(d->ribAirfoils[rib], le, *end) + 2;
 }
 
+static_assert(SECTIONS - 1 <= kArcMostSteps, "every section of a cell is fitted as one arc");
+
 namespace {
 // The compensation the panel pattern adds to a panel's edge on rib r at station j:
 // the rib's billow compensation (its allowance less the side seam allowance); the
@@ -174,210 +175,82 @@ double Pattern_Cloth(Vec p, Vec q, Vec leftAlong, Vec rightAlong, double leftClo
     return std::sqrt(Dot(span, span));
 }
 
-// sqrt(x^2 + y^2) to within the last bit as std::hypot gives it, without its
-// call: the square root of the sum of squares corrected by the rounding error of
-// that sum (Borges' hypot). Values outside the plain range (zero, tiny, huge, not
-// finite, or one side lost beside the other) go to std::hypot.
-inline double Hypot(double x, double y)
-{
-    const double ax = std::max(std::fabs(x), std::fabs(y)), ay = std::min(std::fabs(x), std::fabs(y));
-    if (!(ay > 0x1p-511 && ax < 0x1p511 && ay > ax * 0x1p-54))
-        return std::hypot(x, y);
-    const double h = std::sqrt(ax * ax + ay * ay);
-    double t1, t2;
-    if (h <= 2.0 * ay) {
-        const double delta = h - ay;
-        t1 = ax * (2.0 * delta - ax);
-        t2 = (delta - 2.0 * (ax - ay)) * delta;
-    } else {
-        const double delta = h - ax;
-        t1 = 2.0 * delta * (ax - 2.0 * ay);
-        t2 = (4.0 * delta - ay) * ay + delta * delta;
-    }
-    return h - (t1 + t2) / (2.0 * h);
-}
-
-// The heights above the chord, at the m - 1 even steps along it, of the arc of
-// the circle through the chord's ends whose half angle is t (at most a half
-// circle), for a chord of length 1; the length of the polyline through them.
-//
-// Where m is a power of two the steps x = k / m - 1/2 are exact and the line is
-// symmetric about the middle to the last bit (x and -x square alike): the first
-// half's heights and steps are computed once and the steps summed in the order
-// of the whole line, which gives the same sum.
-#if defined(__SSE2__)
-// Hypot of the four steps (1/8, dy) two at a time: each lane the same operations
-// as Hypot, both of its corrections worked out and the right one kept; a lane
-// outside the plain range goes to Hypot itself.
-void Eighth_Steps(const double dy[4], double step[4])
-{
-    const __m128d sign = _mm_set1_pd(-0.0), two = _mm_set1_pd(2.0), four = _mm_set1_pd(4.0);
-    for (int k = 0; k < 4; k += 2) {
-        const __m128d x = _mm_set1_pd(0.125), y = _mm_andnot_pd(sign, _mm_loadu_pd(dy + k));
-        const __m128d ax = _mm_max_pd(x, y), ay = _mm_min_pd(x, y);
-        const __m128d plain = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(ay, _mm_set1_pd(0x1p-511)),
-                                                    _mm_cmplt_pd(ax, _mm_set1_pd(0x1p511))),
-                                         _mm_cmpgt_pd(ay, _mm_mul_pd(ax, _mm_set1_pd(0x1p-54))));
-        const __m128d h = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(ax, ax), _mm_mul_pd(ay, ay)));
-        const __m128d da = _mm_sub_pd(h, ay);
-        const __m128d t1a = _mm_mul_pd(ax, _mm_sub_pd(_mm_mul_pd(two, da), ax));
-        const __m128d t2a = _mm_mul_pd(_mm_sub_pd(da, _mm_mul_pd(two, _mm_sub_pd(ax, ay))), da);
-        const __m128d db = _mm_sub_pd(h, ax);
-        const __m128d t1b = _mm_mul_pd(_mm_mul_pd(two, db), _mm_sub_pd(ax, _mm_mul_pd(two, ay)));
-        const __m128d t2b = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_mul_pd(four, db), ay), ay), _mm_mul_pd(db, db));
-        const __m128d low = _mm_cmple_pd(h, _mm_mul_pd(two, ay));
-        const __m128d t1 = _mm_or_pd(_mm_and_pd(low, t1a), _mm_andnot_pd(low, t1b));
-        const __m128d t2 = _mm_or_pd(_mm_and_pd(low, t2a), _mm_andnot_pd(low, t2b));
-        _mm_storeu_pd(step + k, _mm_sub_pd(h, _mm_div_pd(_mm_add_pd(t1, t2), _mm_mul_pd(two, h))));
-        const int lanes = _mm_movemask_pd(plain);
-        for (int l = 0; l < 2; ++l)
-            if (!(lanes & (1 << l)))
-                step[k + l] = Hypot(0.125, dy[k + l]);
-    }
-}
-#endif
-
-double Arc_Heights(double t, int m, double *heights)
-{
-    const double r = 0.5 / std::sin(t), below = r * std::cos(t);
-#if defined(__SSE2__)
-    if (m == 8) {
-        // The same as below for eight steps, the first half two lanes at a time.
-        const __m128d rr = _mm_set1_pd(r * r), zero = _mm_setzero_pd(), under = _mm_set1_pd(below);
-        const __m128d x01 = _mm_set_pd(-0.25, -0.375), x23 = _mm_set_pd(0.0, -0.125);
-        double y[4];
-        _mm_storeu_pd(y, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x01, x01)), zero)), under));
-        _mm_storeu_pd(y + 2, _mm_sub_pd(_mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rr, _mm_mul_pd(x23, x23)), zero)), under));
-        const double dy[4] = {y[0] - 0, y[1] - y[0], y[2] - y[1], y[3] - y[2]};
-        double step[4];
-        Eighth_Steps(dy, step);
-        for (int k = 0; k < 4; ++k) {
-            heights[k] = y[k];
-            heights[6 - k] = y[k];
-        }
-        double length = 0;
-        for (int k = 0; k < 4; ++k)
-            length += step[k];
-        for (int k = 3; k >= 0; --k)
-            length += step[k];
-        return length;
-    }
-#endif
-    if (m >= 2 && m <= 2 * SECTIONS && (m & (m - 1)) == 0) {
-        const int half = m / 2;
-        double step[SECTIONS];
-        double x0 = -0.5, y0 = 0;
-        for (int k = 1; k <= half; ++k) {
-            const double x = double(k) / m - 0.5;
-            const double y = std::sqrt(std::max(0.0, r * r - x * x)) - below;
-            heights[k - 1] = y;
-            heights[m - k - 1] = y;
-            step[k - 1] = Hypot(x - x0, y - y0);
-            x0 = x;
-            y0 = y;
-        }
-        double length = 0;
-        for (int k = 0; k < half; ++k)
-            length += step[k];
-        for (int k = half - 1; k >= 0; --k)
-            length += step[k];
-        return length;
-    }
-    double length = 0, x0 = -0.5, y0 = 0;
-    for (int k = 1; k <= m; ++k) {
-        const double x = double(k) / m - 0.5;
-        const double y = k == m ? 0.0 : std::sqrt(std::max(0.0, r * r - x * x)) - below;
-        if (k < m)
-            heights[k - 1] = y;
-        length += Hypot(x - x0, y - y0);
-        x0 = x;
-        y0 = y;
-    }
-    return length;
-}
-
-// The half circle over a chord of length 1 split into m steps: the same for every
-// section, so worked out once.
-struct HalfCircle {
-    double length = 0;
-    double heights[SECTIONS] = {};
+// A section's chord from p to p + c, w long, and the unit vector v across it
+// towards which its arc bulges; excess is the cloth beyond the chord as a part of
+// the chord, 0 where the section is straight (no more cloth than the chord, or no
+// way across it). The arc's points are p + (k / m) c + w h_k v for the heights h_k
+// of the arc over a chord of length 1.
+struct Chord {
+    Vec p, c, v;
+    double w = 0, excess = 0;
 };
 
-const HalfCircle &Half_Circle(int m)
+// The chord from p to q of the circular arc that bulges towards `out` (taken
+// across the chord) and whose polyline through the m - 1 points standing at even
+// steps along the chord (as the sections of the smooth shape do) is `cloth` long:
+// on the straight line where the cloth is no longer than the chord; a half circle
+// at most.
+Chord Section_Chord(Vec p, Vec q, Vec out, double cloth)
 {
-    static const std::array<HalfCircle, SECTIONS> table = [] {
-        std::array<HalfCircle, SECTIONS> t{};
-        for (int k = 1; k < SECTIONS; ++k)
-            t[k].length = Arc_Heights(0.5 * 3.14159265358979323846, k, t[k].heights);
-        return t;
-    }();
-    return table[m];
+    Chord s;
+    s.p = p;
+    s.c = q - p;
+    s.w = std::sqrt(Dot(s.c, s.c));
+    s.v = Vec{0, 0, 0};
+    if (s.w > 0) {
+        const Vec u = (1 / s.w) * s.c;
+        const Vec v = out - Dot(out, u) * u;
+        const double n = std::sqrt(Dot(v, v));
+        s.v = n > 1e-6 * std::sqrt(Dot(out, out)) ? (1 / n) * v : Vec{0, 0, 0};
+    }
+    if (s.w > 0 && cloth > s.w * (1 + 1e-12) && Dot(s.v, s.v) > 0)
+        s.excess = (cloth - s.w) / s.w;
+    return s;
 }
 
-// The points 1 .. m - 1 between p and q of the circular arc from p to q that
-// bulges towards `out` (taken across the chord), standing at even steps along the
-// chord (as the sections of the smooth shape do), whose polyline through p, the
-// points and q is `cloth` long: on the straight line where the cloth is no longer
-// than the chord; a half circle at most.
-void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, QVector3D *points)
+// The heights of the arc over a chord: 0 on a straight one.
+void Chord_Heights(const Chord &s, int m, double *heights)
 {
-    const double pi = 3.14159265358979323846;
-    const Vec c = q - p;
-    const double w = std::sqrt(Dot(c, c));
-    Vec v{0, 0, 0};
-    if (w > 0) {
-        const Vec u = (1 / w) * c;
-        v = out - Dot(out, u) * u;
-        const double n = std::sqrt(Dot(v, v));
-        v = n > 1e-6 * std::sqrt(Dot(out, out)) ? (1 / n) * v : Vec{0, 0, 0};
-    }
-    double heights[SECTIONS] = {};
-    if (w > 0 && cloth > w * (1 + 1e-12) && Dot(v, v) > 0) {
-        // the half angle whose polyline holds the cloth: regula falsi (Illinois)
-        // between the straight chord and the half circle
-        const double ratio = cloth / w;
-        double lo = 0, flo = 1 - ratio, hi = 0.5 * pi, fhi;
-        if (m >= 1 && m < SECTIONS) {
-            const HalfCircle &c = Half_Circle(m);
-            std::copy(c.heights, c.heights + m - 1, heights);
-            fhi = c.length - ratio;
-        } else {
-            fhi = Arc_Heights(hi, m, heights) - ratio;
-        }
-        if (fhi > 0) {
-            int side = 0;
-            for (int k = 0; k < 100; ++k) {
-                const double t = (lo * fhi - hi * flo) / (fhi - flo);
-                const double f = Arc_Heights(t, m, heights) - ratio;
-                if (std::fabs(f) < 1e-12 || hi - lo < 1e-14)
-                    break;
-                if ((f < 0) == (flo < 0)) {
-                    lo = t;
-                    flo = f;
-                    if (side == -1)
-                        fhi *= 0.5;
-                    side = -1;
-                } else {
-                    hi = t;
-                    fhi = f;
-                    if (side == 1)
-                        flo *= 0.5;
-                    side = 1;
-                }
-            }
-        }
-    }
+    if (s.excess > 0)
+        Arc_Fit_Heights(s.excess, m, heights);
+    else
+        std::fill(heights, heights + m - 1, 0.0);
+}
+
+// The points 1 .. m - 1 of the arc over a chord with the given heights; put(k, point) takes each.
+template <typename Put>
+void Chord_Points(const Chord &s, int m, const double *heights, Put put)
+{
     for (int k = 1; k < m; ++k) {
-        const Vec a = p + (double(k) / m) * c + (w * heights[k - 1]) * v;
-        points[k - 1] = QVector3D(float(a.x), float(a.y), float(a.z));
+        const Vec a = s.p + (double(k) / m) * s.c + (s.w * heights[k - 1]) * s.v;
+        put(k, QVector3D(float(a.x), float(a.y), float(a.z)));
     }
 }
+
+// The points 1 .. m - 1 of the arc from p to q that holds `cloth` (Section_Chord).
+template <typename Put>
+void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, Put put)
+{
+    const Chord s = Section_Chord(p, q, out, cloth);
+    double heights[kArcMostSteps];
+    Chord_Heights(s, m, heights);
+    Chord_Points(s, m, heights, put);
+}
+
+// What the inflated shape keeps of a station between its passes.
+struct InflatedStation {
+    Chord chord;
+    Vec q, out;
+    double cloth = 0;
+    double heights[kArcMostSteps] = {};
+};
 }
 
 void Build_Inflated_Shape(DesignData *d)
 {
     if (!Has_Cells(d))
         return;
+    std::vector<InflatedStation> stations(STATIONS - 1);
     for (int i = 0; i <= d->lastRib - 1; ++i) {
         const bool mirror = i == 0 && !d->centreRib;
         // The ribs whose edges the panel pattern compensates: the mirrored centre
@@ -396,51 +269,75 @@ void Build_Inflated_Shape(DesignData *d)
         if (d->rearMiniRibFlags[i])
             Rear_Mini_Rib_Range(d, i, &n, &m);
 
+        // First the chord and cloth of every station, then every arc, then the
+        // points: short loops whose stations the processor works on side by side.
         for (int j = 0; j <= 998; ++j) {
             const int j1 = j + 1;
-            const bool noseFade = noseFadePossible && L < b && In_Range(a, b, j);
-            const bool tailFade = d->rearMiniRibFlags[i] && n > 1 && In_Tail_Zone(n, m, j);
-
             const QVector3D S8 = d->ribProfiles[i + 1][j], S8n = d->ribProfiles[i + 1][j1];
             const QVector3D S0 = mirror ? Mirror(S8) : d->ribProfiles[i][j];
             const QVector3D S0n = mirror ? Mirror(S8n) : d->ribProfiles[i][j1];
-            const QVector3D M0 = mirror ? d->ribProfiles[0][j] : (S0 + S8) * 0.5f;
+            d->inflatedShape[0][i][j] = S0;
+            d->inflatedShape[SECTIONS - 1][i][j] = S8;
 
             // The section is the circular arc over the rib-to-rib chord, bulging
             // out of the surface, that holds the panel pattern's cloth.
-            const Vec p = To_Vec(S0), q = To_Vec(S8), out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
+            InflatedStation &st = stations[j];
+            const Vec p = To_Vec(S0);
+            st.q = To_Vec(S8);
+            st.out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
             const int jb = qMax(j - 1, 0);
             const Vec leftAlong = To_Vec(mirror ? Mirror(d->ribProfiles[i + 1][j1]) - Mirror(d->ribProfiles[i + 1][jb])
                                                 : d->ribProfiles[i][j1] - d->ribProfiles[i][jb]);
             const Vec rightAlong = To_Vec(d->ribProfiles[i + 1][j1] - d->ribProfiles[i + 1][jb]);
-            const double cloth =
-                Pattern_Cloth(p, q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
-            QVector3D arc[SECTIONS - 2];
-            Arc_Points(p, q, out, cloth, SECTIONS - 1, arc);
-            const QVector3D X = arc[3];
-
+            st.cloth = Pattern_Cloth(p, st.q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
+            st.chord = Section_Chord(p, st.q, st.out, st.cloth);
+        }
+        // two arcs at a time where both are true arcs below the half circle
+        const double most = Arc_Most_Excess(SECTIONS - 1);
+        int waiting = -1;
+        for (int j = 0; j <= 998; ++j) {
+            const Chord &c = stations[j].chord;
+            if (!(c.excess > 0 && c.excess < most)) {
+                Chord_Heights(c, SECTIONS - 1, stations[j].heights);
+            } else if (waiting < 0) {
+                waiting = j;
+            } else {
+                const double excess[2] = {stations[waiting].chord.excess, c.excess};
+                double *heights[2] = {stations[waiting].heights, stations[j].heights};
+                Arc_Fit_Heights_8(excess, heights);
+                waiting = -1;
+            }
+        }
+        if (waiting >= 0)
+            Chord_Heights(stations[waiting].chord, SECTIONS - 1, stations[waiting].heights);
+        for (int j = 0; j <= 998; ++j) {
+            const InflatedStation &st = stations[j];
+            const auto into = [d, i, j](int s, const QVector3D &point) { d->inflatedShape[s][i][j] = point; };
             // A mini rib holds the middle of the cloth down towards the chord: the
             // apex fades, and each half of the cloth bulges between it and a rib.
+            const bool noseFade = noseFadePossible && L < b && In_Range(a, b, j);
+            const bool tailFade = d->rearMiniRibFlags[i] && n > 1 && In_Tail_Zone(n, m, j);
             double h = 1;
             if (noseFade)
                 h = Nose_Fade(d, i, a, b, j);
             if (tailFade)
                 h = Tail_Fade(n, m, j);
-            QVector3D sections[SECTIONS];
-            sections[0] = S0;
-            sections[SECTIONS - 1] = S8;
             if (h == 1) {
-                for (int s = 1; s < SECTIONS - 1; ++s)
-                    sections[s] = arc[s - 1];
-            } else {
-                const QVector3D S4 = Blend(h, M0, X);
-                sections[4] = S4;
-                const Vec apex = To_Vec(S4);
-                Arc_Points(p, apex, out, 0.5 * cloth, 4, sections + 1);
-                Arc_Points(apex, q, out, 0.5 * cloth, 4, sections + 5);
+                Chord_Points(st.chord, SECTIONS - 1, st.heights, into);
+                continue;
             }
-            for (int s = 0; s < SECTIONS; ++s)
-                d->inflatedShape[s][i][j] = sections[s];
+            QVector3D X;
+            Chord_Points(st.chord, SECTIONS - 1, st.heights, [&X](int s, const QVector3D &point) {
+                if (s == SECTIONS / 2)
+                    X = point;
+            });
+            const QVector3D S0 = d->inflatedShape[0][i][j];
+            const QVector3D M0 = mirror ? d->ribProfiles[0][j] : (S0 + d->inflatedShape[SECTIONS - 1][i][j]) * 0.5f;
+            const QVector3D S4 = Blend(h, M0, X);
+            d->inflatedShape[SECTIONS / 2][i][j] = S4;
+            const Vec apex = To_Vec(S4);
+            Arc_Points(st.chord.p, apex, st.out, 0.5 * st.cloth, 4, into);
+            Arc_Points(apex, st.q, st.out, 0.5 * st.cloth, 4, [&into](int s, const QVector3D &point) { into(s + 4, point); });
         }
         // The trailing edge closes the cell: station 999 lies on the straight line
         // between the ribs' trailing-edge points.
