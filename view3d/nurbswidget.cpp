@@ -59,9 +59,27 @@ void Clear_GL_Errors()
     for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
     }
 }
+
+SamplingView Current_Sampling_View()
+{
+    SamplingView v;
+    glGetFloatv(GL_MODELVIEW_MATRIX, v.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, v.projection);
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    return v;
+}
+}
+
+bool SamplingView::operator==(const SamplingView &other) const
+{
+    return std::memcmp(modelview, other.modelview, sizeof modelview) == 0
+           && std::memcmp(projection, other.projection, sizeof projection) == 0
+           && std::memcmp(viewport, other.viewport, sizeof viewport) == 0;
 }
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 NurbsWidget::NurbsWidget(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -232,6 +250,9 @@ bool NurbsWidget::Upload_Texture()
         if (Texture_Level_Count(expected) > 0)
             Texture_Storage(expected);
     }
+    // While the file is still being decoded, the canopy is tessellated for the next paint.
+    if (textureRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        Tessellate_Ahead();
     textureFile = textureRead.get();
     const QImage &image = textureFile.image;
     if (image.isNull()) {
@@ -383,6 +404,12 @@ void NurbsWidget::Draw_Textured_Canopy()
     // The renderer samples the surface by its size on screen: a new scale tessellates anew.
     if (canopy_list_scale != viewScale())
         canopy_list_valid = false;
+    // A list made ahead of its paint holds while the renderer would sample as it did then.
+    if (canopy_ahead) {
+        canopy_ahead = false;
+        if (!(Current_Sampling_View() == canopyView))
+            canopy_list_valid = false;
+    }
     if (!canopy_list_valid) {
         Tessellate_Canopy_Half();
         canopy_list_valid = true;
@@ -519,6 +546,21 @@ void NurbsWidget::Tessellate_Canopy_Half()
     Draw_Canopy_Half();
     gluNurbsCallbackData(renderer, nullptr);
     gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_RENDERER);
+}
+
+void NurbsWidget::Tessellate_Ahead()
+{
+    if (!renderer || !net->valid)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    Orbit_Apply();   // as the paint sets them
+    canopyView = Current_Sampling_View();
+    Tessellate_Canopy_Half();
+    glPopMatrix();
+    canopy_list_valid = true;
+    canopy_list_scale = viewScale();
+    canopy_ahead = true;
 }
 
 void NurbsWidget::Draw_Canopy_Triangles()

@@ -41,6 +41,14 @@ struct CanopyTriangles {
     }
 };
 
+// What the NURBS renderer reads to sample a surface: the matrices and the viewport.
+struct SamplingView {
+    float modelview[16] = {};
+    float projection[16] = {};
+    int viewport[4] = {};
+    bool operator==(const SamplingView &other) const;
+};
+
 class NurbsWidget : public QOpenGLWidget, public OrbitView<NurbsWidget> {
     Q_OBJECT
 public:
@@ -131,5 +139,9 @@ private:
     double canopy_list_scale = 0;
     CanopyTriangles canopy;
     void Tessellate_Canopy_Half();
+    // Tessellates the half canopy as the next paint would, while a texture file is still being read.
+    void Tessellate_Ahead();
+    bool canopy_ahead = false;   // the list was made before its paint, for this view
+    SamplingView canopyView;
     void Draw_Canopy_Triangles();
 };
