@@ -198,13 +198,15 @@ Chord Section_Chord(Vec p, Vec q, Vec out, double cloth)
     s.w = std::sqrt(Dot(s.c, s.c));
     s.v = Vec{0, 0, 0};
     if (s.w > 0) {
-        const Vec u = (1 / s.w) * s.c;
+        const double across = 1 / s.w;
+        const Vec u = across * s.c;
         const Vec v = out - Dot(out, u) * u;
-        const double n = std::sqrt(Dot(v, v));
-        s.v = n > 1e-6 * std::sqrt(Dot(out, out)) ? (1 / n) * v : Vec{0, 0, 0};
+        // none where out runs (nearly) along the chord: |v| at most 1e-6 |out|
+        const double vv = Dot(v, v);
+        s.v = vv > 1e-12 * Dot(out, out) ? (1 / std::sqrt(vv)) * v : Vec{0, 0, 0};
+        if (cloth > s.w * (1 + 1e-12) && Dot(s.v, s.v) > 0)
+            s.excess = (cloth - s.w) * across;
     }
-    if (s.w > 0 && cloth > s.w * (1 + 1e-12) && Dot(s.v, s.v) > 0)
-        s.excess = (cloth - s.w) / s.w;
     return s;
 }
 
