@@ -7,8 +7,13 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 #include <memory>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 const int *Net_Stations()
 {
@@ -177,6 +182,73 @@ QImage Texture_Image(QImage image)
     return image;
 }
 
+namespace {
+// Large pages are 2 MB on the machines this runs on; smaller blocks gain nothing.
+constexpr size_t LARGE_PAGE = size_t(2) << 20;
+
+// A block of at least `bytes` (a whole number of large pages), advised to be
+// backed by large pages; null when it is too small to gain or was not had.
+uchar *Large_Block(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes < LARGE_PAGE)
+        return nullptr;
+    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+    auto *block = static_cast<uchar *>(std::aligned_alloc(LARGE_PAGE, rounded));
+    if (block)
+        madvise(block, rounded, MADV_HUGEPAGE);   // advice only: without it the block still serves
+    return block;
+#else
+    Q_UNUSED(bytes);
+    return nullptr;
+#endif
+}
+
+void Free_Block(void *block)
+{
+    std::free(block);
+}
+
+// A block shared by several images (the levels of one texture): freed with the last of them.
+struct SharedBlock {
+    uchar *data = nullptr;
+    QAtomicInt users;
+};
+
+void Release_Shared_Block(void *info)
+{
+    auto *block = static_cast<SharedBlock *>(info);
+    if (!block->users.deref()) {
+        std::free(block->data);
+        delete block;
+    }
+}
+}
+
+QImage Large_Image(QSize size, QImage::Format format)
+{
+    const QImage probe(1, 1, format);
+    if (size.isEmpty() || probe.isNull())
+        return QImage(size, format);
+    // Rows of whole 32-bit words, as QImage lays them out.
+    const qsizetype bytesPerLine = (qsizetype(size.width()) * probe.depth() + 31) / 32 * 4;
+    uchar *block = Large_Block(size_t(bytesPerLine) * size_t(size.height()));
+    if (!block)
+        return QImage(size, format);
+    return QImage(block, size.width(), size.height(), bytesPerLine, format, &Free_Block, block);
+}
+
+int Texture_Level_Count(QSize size)
+{
+    auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (!power_of_two(size.width()) || !power_of_two(size.height()))
+        return 0;
+    int count = 0;
+    for (int w = size.width(), h = size.height(); w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+        ++count;
+    return count;
+}
+
 bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
 {
     auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
@@ -185,16 +257,40 @@ bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
         levels.clear();
         return false;
     }
-    int count = 0;
-    for (int w = image.width(), h = image.height(); w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
-        ++count;
-    levels.resize(count);
+    QList<QSize> sizes;
+    for (int w = image.width(), h = image.height(); w > 1 || h > 1;) {
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        sizes.append(QSize(w, h));
+    }
+    bool kept = levels.size() == sizes.size();
+    for (qsizetype k = 0; kept && k < levels.size(); ++k)
+        kept = levels[k].size() == sizes[k] && levels[k].format() == QImage::Format_ARGB32;
+    if (!kept) {
+        // All levels in one block, one after the other (4 bytes a pixel: rows need no padding).
+        size_t bytes = 0;
+        for (const QSize &s : sizes)
+            bytes += size_t(s.width()) * size_t(s.height()) * 4;
+        levels.clear();
+        if (uchar *data = Large_Block(bytes)) {
+            auto *block = new SharedBlock;
+            block->data = data;
+            block->users.storeRelaxed(int(sizes.size()));
+            size_t offset = 0;
+            for (const QSize &s : sizes) {
+                levels.append(QImage(data + offset, s.width(), s.height(), s.width() * 4, QImage::Format_ARGB32,
+                                     &Release_Shared_Block, block));
+                offset += size_t(s.width()) * size_t(s.height()) * 4;
+            }
+        } else {
+            for (const QSize &s : sizes)
+                levels.append(QImage(s, QImage::Format_ARGB32));
+        }
+    }
     const QImage *from = &image;
     for (QImage &level : levels) {
         const int w = from->width(), h = from->height();
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        if (level.size() != QSize(nw, nh) || level.format() != QImage::Format_ARGB32)
-            level = QImage(nw, nh, QImage::Format_ARGB32);
         if (w > 1 && h > 1) {
             for (int y = 0; y < nh; ++y) {
                 const uchar *a = from->constScanLine(2 * y);

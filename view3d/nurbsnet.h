@@ -78,9 +78,19 @@ QImage Texture_Image(QImage image);
 // of two: each level halves the one before, every channel the rounded mean of
 // the four pixels it covers (of two, once a side is down to one pixel), as the
 // GL utility library halves them; down to one pixel. Images already in
-// `levels` are written over where they have the right size. False (and no
+// `levels` are written over when all of them have the right sizes; otherwise
+// all levels are laid out anew in one block (see Large_Image). False (and no
 // levels) when a side is no power of two or the image has another format.
 bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels);
+// How many smaller levels Texture_Mipmaps makes for an image of this size: 0
+// when a side is no power of two or the image is a single pixel.
+int Texture_Level_Count(QSize size);
+
+// An uninitialised image of the given size and format whose memory the system
+// may back with large pages: a texture's 16 MB are then mapped in a few faults
+// instead of thousands, which on a virtual machine costs tens of milliseconds.
+// Small images are ordinary ones.
+QImage Large_Image(QSize size, QImage::Format format);
 
 // The lines of the textured view from a bridle copy (whose working lists are
 // rebuilt from the fixed arrays here): line-group slots 1..4 in (0.2 k,

@@ -23,9 +23,63 @@
 namespace {
 // Set while the constructor writes the first texture image.
 bool quiet_texture_write = false;
+
+QString Texture_Path()
+{
+    const QString folder = App_State()->outputFolder;
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/texture_image.png");
+}
+
+// Runs on a worker thread: reads the texture file at `path` (none when empty) into
+// the memory of `file` where its sizes fit, lays it over white in GL's row order
+// and builds its smaller levels. No GL calls.
+TextureFile Read_Texture_File(const QString &path, TextureFile file)
+{
+    file.mipmapped = false;
+    QImageReader reader(path);
+    // A new image is decoded straight into memory that can be mapped in large
+    // pages; the image of the last show is read into again when it fits.
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (!path.isEmpty() && size.isValid() && format != QImage::Format_Invalid
+        && (file.image.size() != size || file.image.format() != format))
+        file.image = Large_Image(size, format);
+    if (path.isEmpty() || !reader.read(&file.image) || file.image.isNull()) {
+        file.image = QImage();
+        return file;
+    }
+    // Uncoloured (transparent) areas show white, coloured ones their own colour.
+    file.image = Texture_Image(std::move(file.image));
+    file.mipmapped = Texture_Mipmaps(file.image, file.levels);
+    return file;
+}
+
+void Clear_GL_Errors()
+{
+    for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
+    }
+}
+
+SamplingView Current_Sampling_View()
+{
+    SamplingView v;
+    glGetFloatv(GL_MODELVIEW_MATRIX, v.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, v.projection);
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    return v;
+}
+}
+
+bool SamplingView::operator==(const SamplingView &other) const
+{
+    return std::memcmp(modelview, other.modelview, sizeof modelview) == 0
+           && std::memcmp(projection, other.projection, sizeof projection) == 0
+           && std::memcmp(viewport, other.viewport, sizeof viewport) == 0;
 }
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 NurbsWidget::NurbsWidget(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -55,6 +109,7 @@ NurbsWidget::NurbsWidget(QWidget *parent)
 
 NurbsWidget::~NurbsWidget()
 {
+    Drop_Texture_Read();
     if (texture_id && isValid()) {
         makeCurrent();
         Release_Texture();
@@ -83,20 +138,68 @@ void NurbsWidget::Build_View()
     canopy_list_valid = false;
 }
 
+void NurbsWidget::setVisible(bool visible)
+{
+    // A window about to be shown gets its net and starts reading its texture
+    // now: Qt makes its GL context and draws its first frame before the show
+    // event, and that frame then shows the texture.
+    if (visible && isWindow() && !isVisible())
+        Begin_Show();
+    QOpenGLWidget::setVisible(visible);
+}
+
+void NurbsWidget::Begin_Show()
+{
+    if (show_begun)
+        return;
+    show_begun = true;
+    shown_once = true;
+    Build_View();
+    if (!texture_from_owner) {
+        Start_Texture_Read();
+        texture_due = true;
+    }
+}
+
 void NurbsWidget::showEvent(QShowEvent *event)
 {
     QOpenGLWidget::showEvent(event);
-    shown_once = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Build_View();
+    Begin_Show();
     // Before its first paint the view has no context: initializeGL loads the texture then.
-    if (isValid() && !texture_from_owner) {
+    if (isValid() && texture_due) {
         makeCurrent();
         texture_ok = Upload_Texture();
         doneCurrent();
     }
     QGuiApplication::restoreOverrideCursor();
     update();
+}
+
+void NurbsWidget::hideEvent(QHideEvent *event)
+{
+    // The next show builds the view and reads the file anew; a read this show
+    // did not use would show an old file then.
+    show_begun = false;
+    texture_due = false;
+    Drop_Texture_Read();
+    QOpenGLWidget::hideEvent(event);
+}
+
+void NurbsWidget::Start_Texture_Read()
+{
+    if (textureRead.valid())
+        return;
+    // Where no thread can be started, the read runs when its result is asked for.
+    textureRead = std::async(std::launch::async | std::launch::deferred, &Read_Texture_File, Texture_Path(),
+                             std::move(textureFile));
+    textureFile = TextureFile();
+}
+
+void NurbsWidget::Drop_Texture_Read()
+{
+    if (textureRead.valid())
+        textureFile = textureRead.get();
 }
 
 void NurbsWidget::Release_Texture()
@@ -107,40 +210,31 @@ void NurbsWidget::Release_Texture()
     texture_size = QSize();
 }
 
+bool NurbsWidget::Texture_Storage(QSize size)
+{
+    if (texture_id && texture_size == size) {
+        glBindTexture(GL_TEXTURE_2D, texture_id);
+        return true;
+    }
+    Release_Texture();
+    glGenTextures(1, &texture_id);
+    glBindTexture(GL_TEXTURE_2D, texture_id);
+    Clear_GL_Errors();
+    QOpenGLContext::currentContext()->extraFunctions()->glTexStorage2D(
+        GL_TEXTURE_2D, GLsizei(Texture_Level_Count(size) + 1), GL_RGBA8, size.width(), size.height());
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    texture_size = size;
+    return true;
+}
+
 bool NurbsWidget::Upload_Texture()
 {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     canopy_list_valid = false;
-    // The file is read into the image of the last show when it has the same size and
-    // format: that memory is in use already, where new memory costs its first touch.
-    QImageReader reader(App_State()->outputFolder + QStringLiteral("/texture_image.png"));
-    if (App_State()->outputFolder.isEmpty() || !reader.read(&textureImage) || textureImage.isNull()) {
-        textureImage = QImage();
-        Release_Texture();
-        glGenTextures(1, &texture_id);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
-        return false;
-    }
-    // Uncoloured (transparent) areas show white, coloured ones their own colour.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    textureImage = Texture_Image(std::move(textureImage));
-    const QSize size = textureImage.size();
-    // Sides that are powers of two (the design image's): the levels are halved here
-    // as the GL utility library halves them, and handed over in the driver's own
-    // pixel order, which it copies without converting.
-    if (!Texture_Mipmaps(textureImage, textureLevels)) {
-        Release_Texture();
-        glGenTextures(1, &texture_id);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
-        // Other sizes: the library scales and halves them (rows back in the file's order first).
-        const QByteArray bytes = Texture_Bytes(textureImage.mirrored(false, true));
-        const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size.width(), size.height(), GL_RGB,
-                                              GL_UNSIGNED_BYTE, bytes.constData());
-        Set_Texture_Parameters();
-        return built == 0;
-    }
-    for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
-    }   // errors of earlier calls are not this upload's
+    texture_due = false;
+    // Read at this show already, or now.
+    Start_Texture_Read();
     // The whole chain is laid out at once where the driver can (given level by level,
     // it would lay the texture out again as the levels come in), and kept for the
     // next show of a texture of the same size.
@@ -148,20 +242,51 @@ bool NurbsWidget::Upload_Texture()
     const bool storage = gl && !gl->isOpenGLES()
                          && (gl->format().version() >= qMakePair(4, 2)
                              || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
-    if (!(storage && texture_id && texture_size == size)) {
+    // While the file is decoded, the storage is laid out for the size its header
+    // gives (the driver clears it, which takes about as long). Should the file
+    // have changed in between, the storage is laid out again below.
+    if (storage) {
+        const QSize expected = QImageReader(Texture_Path()).size();
+        if (Texture_Level_Count(expected) > 0)
+            Texture_Storage(expected);
+    }
+    // While the file is still being decoded, the canopy is tessellated for the next paint.
+    if (textureRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        Tessellate_Ahead();
+    textureFile = textureRead.get();
+    const QImage &image = textureFile.image;
+    if (image.isNull()) {
         Release_Texture();
         glGenTextures(1, &texture_id);
         glBindTexture(GL_TEXTURE_2D, texture_id);
-        if (storage) {
-            gl->extraFunctions()->glTexStorage2D(GL_TEXTURE_2D, GLsizei(textureLevels.size() + 1), GL_RGBA8,
-                                                 size.width(), size.height());
-            texture_size = size;
-        }
+        return false;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const QSize size = image.size();
+    // Sides that are powers of two (the design image's): the levels were halved as
+    // the GL utility library halves them, and are handed over in the driver's own
+    // pixel order, which it copies without converting.
+    if (!textureFile.mipmapped) {
+        Release_Texture();
+        glGenTextures(1, &texture_id);
+        glBindTexture(GL_TEXTURE_2D, texture_id);
+        // Other sizes: the library scales and halves them (rows back in the file's order first).
+        const QByteArray bytes = Texture_Bytes(image.mirrored(false, true));
+        const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size.width(), size.height(), GL_RGB,
+                                              GL_UNSIGNED_BYTE, bytes.constData());
+        Set_Texture_Parameters();
+        return built == 0;
+    }
+    if (storage) {
+        Texture_Storage(size);   // a failure shows in the uploads' errors
     } else {
+        Release_Texture();
+        glGenTextures(1, &texture_id);
         glBindTexture(GL_TEXTURE_2D, texture_id);
     }
-    for (int k = 0; k <= textureLevels.size(); ++k) {
-        const QImage &level = k ? textureLevels[k - 1] : textureImage;
+    Clear_GL_Errors();   // errors of earlier calls are not this upload's
+    for (int k = 0; k <= textureFile.levels.size(); ++k) {
+        const QImage &level = k ? textureFile.levels[k - 1] : image;
         if (storage)
             glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
                             level.constBits());
@@ -279,6 +404,12 @@ void NurbsWidget::Draw_Textured_Canopy()
     // The renderer samples the surface by its size on screen: a new scale tessellates anew.
     if (canopy_list_scale != viewScale())
         canopy_list_valid = false;
+    // A list made ahead of its paint holds while the renderer would sample as it did then.
+    if (canopy_ahead) {
+        canopy_ahead = false;
+        if (!(Current_Sampling_View() == canopyView))
+            canopy_list_valid = false;
+    }
     if (!canopy_list_valid) {
         Tessellate_Canopy_Half();
         canopy_list_valid = true;
@@ -415,6 +546,21 @@ void NurbsWidget::Tessellate_Canopy_Half()
     Draw_Canopy_Half();
     gluNurbsCallbackData(renderer, nullptr);
     gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_RENDERER);
+}
+
+void NurbsWidget::Tessellate_Ahead()
+{
+    if (!renderer || !net->valid)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    Orbit_Apply();   // as the paint sets them
+    canopyView = Current_Sampling_View();
+    Tessellate_Canopy_Half();
+    glPopMatrix();
+    canopy_list_valid = true;
+    canopy_list_scale = viewScale();
+    canopy_ahead = true;
 }
 
 void NurbsWidget::Draw_Canopy_Triangles()

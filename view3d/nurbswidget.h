@@ -13,9 +13,19 @@
 #include <QVector>
 #include <QOpenGLWidget>
 
+#include <future>
 #include <memory>
 
 struct GLUnurbs;
+
+// The texture file as read off the GL thread: the image laid over white in GL's
+// row order and, when its sides are powers of two, its smaller levels. Null
+// image when the file was not read.
+struct TextureFile {
+    QImage image;
+    QList<QImage> levels;
+    bool mipmapped = false;
+};
 
 // Triangles as the NURBS renderer hands them out, three corners each.
 struct CanopyTriangles {
@@ -29,6 +39,14 @@ struct CanopyTriangles {
         normals.clear();
         texCoords.clear();
     }
+};
+
+// What the NURBS renderer reads to sample a surface: the matrices and the viewport.
+struct SamplingView {
+    float modelview[16] = {};
+    float projection[16] = {};
+    int viewport[4] = {};
+    bool operator==(const SamplingView &other) const;
 };
 
 class NurbsWidget : public QOpenGLWidget, public OrbitView<NurbsWidget> {
@@ -66,7 +84,9 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -76,9 +96,17 @@ protected:
 
 private:
     void Build_View();
+    // Once a show: the net built anew and, unless the owner loads it, the texture file's read started.
+    void Begin_Show();
     // Colours, lights, the bridle copy and (once shown) the texture, in the current context.
     void Set_Up_GL();
     bool Upload_Texture();
+    // Starts reading the texture file on a worker thread, unless a read is under way.
+    void Start_Texture_Read();
+    // Waits for a read under way and keeps its memory for the next one, not its pixels.
+    void Drop_Texture_Read();
+    // Storage for a texture of this size and all its smaller levels, bound; kept when it has that size.
+    bool Texture_Storage(QSize size);
     void Set_Texture_Parameters();
     void Release_Texture();
     void Draw_Textured_Canopy();
@@ -91,11 +119,14 @@ private:
     double bridle_scale = MODEL_SCALE;
     unsigned int texture_id = 0;
     QSize texture_size;   // of the texture's storage, laid out for all its levels at once
-    // The texture as last read and its smaller levels: read into again at the next show.
-    QImage textureImage;
-    QList<QImage> textureLevels;
+    // The texture as last read and its smaller levels: read into again at the next
+    // show. While a read runs, the worker holds them, and only it.
+    TextureFile textureFile;
+    std::future<TextureFile> textureRead;
     bool texture_ok = false;
     bool shown_once = false;
+    bool show_begun = false;    // this show's net is built (until hidden)
+    bool texture_due = false;   // this show's texture is not in GL yet
     bool texture_from_owner = false;
     QColor background;
     std::unique_ptr<BridleData> bridleCopy;
@@ -108,5 +139,9 @@ private:
     double canopy_list_scale = 0;
     CanopyTriangles canopy;
     void Tessellate_Canopy_Half();
+    // Tessellates the half canopy as the next paint would, while a texture file is still being read.
+    void Tessellate_Ahead();
+    bool canopy_ahead = false;   // the list was made before its paint, for this view
+    SamplingView canopyView;
     void Draw_Canopy_Triangles();
 };

@@ -125,6 +125,39 @@ class TestNurbsWidget : public QObject {
         QVERIFY(painting.mirrored(false, true).save(texturePath));
     }
 
+    // Writes a texture of the given size whose painting holds red in the rows of
+    // span parameter above 0.5 and nothing elsewhere, shows it (the view shown
+    // again or set up again as the design dialog does) and checks it from above.
+    void Outer_Half_Red_Shows(int width, int height, bool setUpAgain)
+    {
+        QImage painting(width, height, QImage::Format_ARGB32);
+        painting.fill(Qt::transparent);
+        {
+            QPainter p(&painting);
+            p.fillRect(QRect(0, height / 2, width, height - height / 2), QColor(255, 0, 0));
+        }
+        QVERIFY(painting.mirrored(false, true).save(texturePath));
+        if (setUpAgain)
+            view->reinitialize();
+        else
+            Reshow();
+        QVERIFY(view->Texture_Ok());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_T);
+        const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        int right = 0, seen = 0;
+        for (double u : {0.15, 0.25, 0.75, 0.85})
+            for (double v : {0.1, 0.2, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9}) {
+                const QPoint q = Pixel_Of(u, v);
+                if (!img.rect().contains(q))
+                    continue;
+                ++seen;
+                right += v < 0.5 ? Is_Whitish(img.pixel(q)) : Is_Red(img.pixel(q));
+            }
+        QVERIFY(seen >= 16);
+        QVERIFY2(right >= seen - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(seen)));
+    }
+
     QPoint Pixel_Of(double u, double v)
     {
         const QVector3D p = Surface_Point(view->Net(), u, v);
@@ -280,20 +313,38 @@ private slots:
         Write_Red_Half_Texture();
         Reshow();
         QVERIFY(view->Texture_Ok());
-        // Now the outer half red, the inner half unpainted.
-        QImage painting(2048, 2048, QImage::Format_ARGB32);
-        painting.fill(Qt::transparent);
-        {
-            QPainter p(&painting);
-            p.fillRect(QRect(0, 1024, 2048, 1024), QColor(255, 0, 0));
-        }
-        QVERIFY(painting.mirrored(false, true).save(texturePath));
-        if (setUpAgain)
-            view->reinitialize();
-        else
-            Reshow();
+        Outer_Half_Red_Shows(2048, 2048, setUpAgain);
+    }
+
+    // A new texture file of another size shows too: its storage is laid out anew
+    // (sides powers of two), or the GL utility library scales it (other sides).
+    void newTextureOfAnotherSizeShows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("setUpAgain");
+        QTest::newRow("1024 x 1024, shown again") << 1024 << 1024 << false;
+        QTest::newRow("1024 x 1024, set up again") << 1024 << 1024 << true;
+        QTest::newRow("2048 x 512, shown again") << 2048 << 512 << false;
+        QTest::newRow("1000 x 600, shown again") << 1000 << 600 << false;
+        QTest::newRow("1000 x 600, set up again") << 1000 << 600 << true;
+    }
+
+    void newTextureOfAnotherSizeShows()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, setUpAgain);
+        Write_Red_Half_Texture();
+        Reshow();
         QVERIFY(view->Texture_Ok());
-        view->setFocus();
+        Outer_Half_Red_Shows(width, height, setUpAgain);
+        if (QTest::currentTestFailed())
+            return;
+        // And back to the design image's size.
+        Write_Red_Half_Texture();
+        Reshow();
+        QVERIFY(view->Texture_Ok());
         QTest::keyClick(view, Qt::Key_T);
         const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         int right = 0, seen = 0;
@@ -303,7 +354,7 @@ private slots:
                 if (!img.rect().contains(q))
                     continue;
                 ++seen;
-                right += v < 0.5 ? Is_Whitish(img.pixel(q)) : Is_Red(img.pixel(q));
+                right += v < 0.5 ? Is_Red(img.pixel(q)) : Is_Whitish(img.pixel(q));
             }
         QVERIFY(seen >= 16);
         QVERIFY2(right >= seen - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(seen)));
