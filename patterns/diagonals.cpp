@@ -24,11 +24,6 @@ bool Rib_In_Design(const DesignData *d, int rib)
     return rib >= qMax(0, d->firstRib) && rib <= d->lastRib && rib < MAX_RIBS;
 }
 
-int Station(int s)
-{
-    return qBound(0, s, STATIONS - 1);
-}
-
 QVector3D To_3D(const StationPoint3D &p)
 {
     return QVector3D(p.x, p.y, p.z);

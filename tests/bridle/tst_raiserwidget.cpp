@@ -85,9 +85,9 @@ class TstRaiserWidget : public QObject {
     }
 
     // A reset riser with two groups, joined into one tree:
-    //   top 0 <- node 2 \
-    //                    node 4 <- node 5 (root, at the carabiner)
-    //   top 1 <- node 3 /
+    //   top 0 <- node 2 --+
+    //                     +-- node 4 <- node 5 (root, at the carabiner)
+    //   top 1 <- node 3 --+
     void Build_Tree(RaiserWidget &w)
     {
         w.Reset_Raiser();
