@@ -63,6 +63,7 @@ struct ArcInverse {
     static constexpr double K = 2;  // lambda = K u / (1 - u)
     double most = 0;                // the half circle's excess
     double rootMost = 0;            // its square root
+    double perRoot = 0;             // N / rootMost: nodes per unit of q
     double v[N + 1] = {};           // u / q at q = rootMost * j / N
 };
 
@@ -83,6 +84,7 @@ ArcInverse Make_Arc_Inverse(int m)
     ArcInverse t;
     t.most = Half_Circle_Excess(m);
     t.rootMost = std::sqrt(t.most);
+    t.perRoot = ArcInverse::N / t.rootMost;
     // Nearly flat, the heights are lambda c / 2 and each step's excess is
     // dy^2 m / 2: the excess is lambda^2 m / 8 times the sum of the steps of c squared.
     double b = 0;
@@ -153,6 +155,11 @@ template <> constexpr int Lane_Count<Two> = 2;
 
 // The arc of eight steps told by lambda: its heights and their derivatives at
 // the stations 0 .. 4 of its first half, its excess and the excess's derivative.
+// One division a station and one a step, where the dividers are the bottleneck:
+// with s = sqrt(1 + lambda^2 c) the height lambda c / (1 + s) and its
+// derivative c / (s (1 + s)) share 1 / (s (1 + s)); the step's excess
+// dy^2 / (step + h) and its derivative's share dy dy' / step share
+// 1 / (step (step + h)).
 template <typename T>
 void Arc_Evaluate_8(T lambda, T *y, T *dy, T *excess, T *slope)
 {
@@ -161,16 +168,16 @@ void Arc_Evaluate_8(T lambda, T *y, T *dy, T *excess, T *slope)
     y[0] = dy[0] = T(0.0);
     for (int k = 1; k <= 4; ++k) {
         const T ck(c[k]);
-        const T s = Sqrt(one + ll * ck), inverse = one / (one + s);
-        y[k] = lambda * ck * inverse;
-        dy[k] = ck * inverse / s;
+        const T s = Sqrt(one + ll * ck), shared = one / (s * (one + s));
+        y[k] = lambda * ck * s * shared;
+        dy[k] = ck * shared;
     }
     T e[5] = {T(0.0), T(0.0), T(0.0), T(0.0), T(0.0)}, g[5] = {T(0.0), T(0.0), T(0.0), T(0.0), T(0.0)};
     for (int k = 1; k <= 4; ++k) {
         const T d = y[k] - y[k - 1], dd = dy[k] - dy[k - 1];
-        const T step = Sqrt(h * h + d * d);
-        e[k] = d * d / (step + h);
-        g[k] = d * dd / step;
+        const T step = Sqrt(h * h + d * d), over = step + h, shared = one / (step * over);
+        e[k] = d * d * step * shared;
+        g[k] = d * dd * over * shared;
     }
     *excess = T(2.0) * ((e[1] + e[3]) + (e[2] + e[4]));
     *slope = T(2.0) * ((g[1] + g[3]) + (g[2] + g[4]));
@@ -188,7 +195,7 @@ void Arc_At(double lambda, int m, ArcFit *a)
 template <typename T>
 T Arc_Start(const ArcInverse &t, T excess)
 {
-    const T q = Sqrt(excess), pos = q / T(t.rootMost) * T(double(ArcInverse::N));
+    const T q = Sqrt(excess), pos = q * T(t.perRoot);
     // nodes j - 1 .. j + 2, at -1 .. 2 from j
     double at[2], v0[2], v1[2], v2[2], v3[2];
     for (int l = 0; l < Lane_Count<T>; ++l) {
@@ -199,11 +206,11 @@ T Arc_Start(const ArcInverse &t, T excess)
         v2[l] = t.v[j + 1];
         v3[l] = t.v[j + 2];
     }
-    const T s = pos - From_Lanes<T>(at), one(1.0), two(2.0);
-    const T v = -s * (s - one) * (s - two) / T(6.0) * From_Lanes<T>(v0)
-                + (s + one) * (s - one) * (s - two) / two * From_Lanes<T>(v1)
-                - (s + one) * s * (s - two) / two * From_Lanes<T>(v2)
-                + (s + one) * s * (s - one) / T(6.0) * From_Lanes<T>(v3);
+    const T s = pos - From_Lanes<T>(at), one(1.0), two(2.0), half(0.5), sixth(1.0 / 6);
+    const T v = -s * (s - one) * (s - two) * sixth * From_Lanes<T>(v0)
+                + (s + one) * (s - one) * (s - two) * half * From_Lanes<T>(v1)
+                - (s + one) * s * (s - two) * half * From_Lanes<T>(v2)
+                + (s + one) * s * (s - one) * sixth * From_Lanes<T>(v3);
     const T u = Clamp(q * v, 1e-300, 1 - 1e-16);
     return T(ArcInverse::K) * u / (one - u);
 }
