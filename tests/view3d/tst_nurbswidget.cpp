@@ -142,6 +142,13 @@ class TestNurbsWidget : public QObject {
         else
             Reshow();
         QVERIFY(view->Texture_Ok());
+        Red_Half_Seen(false);
+    }
+
+    // Seen from above, the canopy is red on the half of span parameter below 0.5
+    // (redBelow) or above it, and white on the other half.
+    void Red_Half_Seen(bool redBelow)
+    {
         view->setFocus();
         QTest::keyClick(view, Qt::Key_T);
         const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
@@ -152,7 +159,7 @@ class TestNurbsWidget : public QObject {
                 if (!img.rect().contains(q))
                     continue;
                 ++seen;
-                right += v < 0.5 ? Is_Whitish(img.pixel(q)) : Is_Red(img.pixel(q));
+                right += (v < 0.5) == redBelow ? Is_Red(img.pixel(q)) : Is_Whitish(img.pixel(q));
             }
         QVERIFY(seen >= 16);
         QVERIFY2(right >= seen - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(seen)));
@@ -345,19 +352,7 @@ private slots:
         Write_Red_Half_Texture();
         Reshow();
         QVERIFY(view->Texture_Ok());
-        QTest::keyClick(view, Qt::Key_T);
-        const QImage img = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-        int right = 0, seen = 0;
-        for (double u : {0.15, 0.25, 0.75, 0.85})
-            for (double v : {0.1, 0.2, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9}) {
-                const QPoint q = Pixel_Of(u, v);
-                if (!img.rect().contains(q))
-                    continue;
-                ++seen;
-                right += v < 0.5 ? Is_Red(img.pixel(q)) : Is_Whitish(img.pixel(q));
-            }
-        QVERIFY(seen >= 16);
-        QVERIFY2(right >= seen - 2, qPrintable(QStringLiteral("%1 of %2").arg(right).arg(seen)));
+        Red_Half_Seen(true);
     }
 
     // A region painted red shows red where it lies on the canopy; where nothing
