@@ -55,9 +55,10 @@ void Arc_Evaluate(double lambda, int m, ArcFit *a)
 
 // The excess of the half circle (the most an arc holds) and, for the cloth up
 // to it, the arc as a function of q = sqrt(excess) at even steps of q. Kept is
-// u / q, u = lambda / (2 + lambda): smooth and even about q = 0 (the straight
-// chord) and finite up to the half circle (u = 1), so a cubic through four nodes
-// starts Newton's method within about 1e-7 of lambda.
+// u / q, u = lambda / (2 + lambda): smooth and finite from the straight chord
+// (q = 0, where it tends to the flat arc's value) up to the half circle (u = 1),
+// so a cubic through four nodes starts Newton's method within about 1e-7 of
+// lambda.
 struct ArcInverse {
     static constexpr int N = 128;
     static constexpr double K = 2;  // lambda = K u / (1 - u)
