@@ -149,9 +149,12 @@ private slots:
                 QVERIFY2(std::fabs(along - s / 8.0) < 1e-4, qPrintable(QStringLiteral("station %1 section %2").arg(j).arg(s)));
             }
             // outwards: away from the other surface at the same chord position
+            // (a station without a partner on the other surface is paired with one past the last)
             const int other = d->stationPairs[6][j].upper == j ? d->stationPairs[6][j].lower : d->stationPairs[6][j].upper;
-            const QVector3D inside = (d->ribProfiles[6][other] + d->ribProfiles[7][other]) * 0.5f;
-            if (std::abs(other - j) > 2)
+            const bool paired = other >= 0 && other < STATIONS;
+            const QVector3D inside =
+                paired ? (d->ribProfiles[6][other] + d->ribProfiles[7][other]) * 0.5f : QVector3D();
+            if (paired && std::abs(other - j) > 2)
                 QVERIFY2(QVector3D::dotProduct(P[4] - (P[0] + P[8]) * 0.5f, (P[0] + P[8]) * 0.5f - inside) > 0,
                          qPrintable(QStringLiteral("station %1").arg(j)));
             ++checked;
