@@ -115,21 +115,18 @@ protected:
         const unsigned changed = orbit.Take_Changes();
         const SceneCamera &s = orbit.State();
         View *v = Me();
-        const decltype(&View::xRotationChanged) turned[] = {&View::xRotationChanged, &View::yRotationChanged,
-                                                            &View::zRotationChanged};
-        const int turns[] = {s.xRot, s.yRot, s.zRot};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (changed & (OrbitCamera::XRotation << axis))
-                emit(v->*turned[axis])(turns[axis]);
-        }
+        if (changed & OrbitCamera::XRotation)
+            emit v->xRotationChanged(s.xRot);
+        if (changed & OrbitCamera::YRotation)
+            emit v->yRotationChanged(s.yRot);
+        if (changed & OrbitCamera::ZRotation)
+            emit v->zRotationChanged(s.zRot);
         if (changed & OrbitCamera::Scale)
             emit v->ScaleChanged(s.scale);
-        const decltype(&View::xTranslationChanged) panned[] = {&View::xTranslationChanged, &View::yTranslationChanged};
-        const double pans[] = {s.xTrans, s.yTrans};
-        for (int axis = 0; axis < 2; ++axis) {
-            if (changed & (OrbitCamera::XPan << axis))
-                emit(v->*panned[axis])(pans[axis]);
-        }
+        if (changed & OrbitCamera::XPan)
+            emit v->xTranslationChanged(s.xTrans);
+        if (changed & OrbitCamera::YPan)
+            emit v->yTranslationChanged(s.yTrans);
     }
 
 private:
