@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -284,9 +285,11 @@ void BridleView::Paint_Header(QPainter &p)
     p.drawText(QPointF(102, 2 * rowPitch), QStringLiteral("[ %1 ]").arg(design->fileName));
     const QString title = currentSlot == 5 ? QStringLiteral("BRAKES TABLE: ") + Group_Name(7)
                                            : QStringLiteral("BRIDLE TABLE  group line:  ") + Group_Name(currentSlot + 1);
-    p.drawText(QPointF(512, 2 * rowPitch), title);
+    // At 512, or further left where the page is too narrow for the whole title.
+    const double titleX = qMax(10.0, qMin(512.0, p.device()->width() - QFontMetricsF(bold).horizontalAdvance(title) - 10));
+    p.drawText(QPointF(titleX, 2 * rowPitch), title);
     p.setFont(previous);
-    p.drawText(QPointF(512, 3 * rowPitch), Subtitle());
+    p.drawText(QPointF(titleX, 3 * rowPitch), Subtitle());
 }
 
 QString BridleView::Subtitle() const

@@ -716,16 +716,19 @@ void GraphixWidget::paintEvent(QPaintEvent *)
     p.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     p.drawRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)));
     p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-    // The group's title, then the scale beside it, or under it where the view is
-    // too narrow for both on one line.
+    // The group's title, then the scale beside it (nearer where the view is
+    // narrow), or under it where the view is too narrow for both on one line.
     const QString title = currentSlot < 1 ? QStringLiteral("Current grup line is not selected yet ***")
                                           : QStringLiteral("Current grup line: %1").arg(currentSlot);
     const QString scaleText = QStringLiteral("scale[%1]").arg(scale, 0, 'f', 3);
     const QFontMetrics header(headerFont);
     const int titleX = qMax(10, qMin(300, width() - header.horizontalAdvance(title) - 10));
     p.drawText(titleX, 30, title);
-    int scaleX = qMax(700, titleX + header.horizontalAdvance(title) + 20);
+    const int titleEnd = titleX + header.horizontalAdvance(title) + 20;
+    int scaleX = qMax(700, titleEnd);
     int scaleY = 30;
+    if (scaleX + header.horizontalAdvance(scaleText) > width() - 10)
+        scaleX = titleEnd;
     if (scaleX + header.horizontalAdvance(scaleText) > width() - 10) {
         scaleX = titleX;
         scaleY = 30 + header.lineSpacing();
