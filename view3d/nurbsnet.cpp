@@ -1,4 +1,5 @@
 #include "view3d/nurbsnet.h"
+#include "view3d/pagesahead.h"
 
 #include "bridle/bridledata.h"
 #include "geometry/core/bspline.h"
@@ -195,8 +196,7 @@ uchar *Large_Block(size_t bytes)
         return nullptr;
     const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
     auto *block = static_cast<uchar *>(std::aligned_alloc(LARGE_PAGE, rounded));
-    if (block)
-        madvise(block, rounded, MADV_HUGEPAGE);   // advice only: without it the block still serves
+    Advise_Large_Pages(block, rounded);   // advice only: without it the block still serves
     return block;
 #else
     Q_UNUSED(bytes);
@@ -249,16 +249,14 @@ int Texture_Level_Count(QSize size)
     return count;
 }
 
-bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
+bool Texture_Level_Images(QSize size, QList<QImage> &levels)
 {
-    auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    if (image.format() != QImage::Format_ARGB32 || !power_of_two(image.width()) || !power_of_two(image.height())
-        || image.size() == QSize(1, 1)) {
+    if (Texture_Level_Count(size) == 0) {
         levels.clear();
         return false;
     }
     QList<QSize> sizes;
-    for (int w = image.width(), h = image.height(); w > 1 || h > 1;) {
+    for (int w = size.width(), h = size.height(); w > 1 || h > 1;) {
         w = std::max(w / 2, 1);
         h = std::max(h / 2, 1);
         sizes.append(QSize(w, h));
@@ -266,26 +264,35 @@ bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
     bool kept = levels.size() == sizes.size();
     for (qsizetype k = 0; kept && k < levels.size(); ++k)
         kept = levels[k].size() == sizes[k] && levels[k].format() == QImage::Format_ARGB32;
-    if (!kept) {
-        // All levels in one block, one after the other (4 bytes a pixel: rows need no padding).
-        size_t bytes = 0;
-        for (const QSize &s : sizes)
-            bytes += size_t(s.width()) * size_t(s.height()) * 4;
-        levels.clear();
-        if (uchar *data = Large_Block(bytes)) {
-            auto *block = new SharedBlock;
-            block->data = data;
-            block->users.storeRelaxed(int(sizes.size()));
-            size_t offset = 0;
-            for (const QSize &s : sizes) {
-                levels.append(QImage(data + offset, s.width(), s.height(), s.width() * 4, QImage::Format_ARGB32,
-                                     &Release_Shared_Block, block));
-                offset += size_t(s.width()) * size_t(s.height()) * 4;
-            }
-        } else {
-            for (const QSize &s : sizes)
-                levels.append(QImage(s, QImage::Format_ARGB32));
+    if (kept)
+        return true;
+    // All levels in one block, one after the other (4 bytes a pixel: rows need no padding).
+    size_t bytes = 0;
+    for (const QSize &s : sizes)
+        bytes += size_t(s.width()) * size_t(s.height()) * 4;
+    levels.clear();
+    if (uchar *data = Large_Block(bytes)) {
+        auto *block = new SharedBlock;
+        block->data = data;
+        block->users.storeRelaxed(int(sizes.size()));
+        size_t offset = 0;
+        for (const QSize &s : sizes) {
+            levels.append(QImage(data + offset, s.width(), s.height(), s.width() * 4, QImage::Format_ARGB32,
+                                 &Release_Shared_Block, block));
+            offset += size_t(s.width()) * size_t(s.height()) * 4;
         }
+    } else {
+        for (const QSize &s : sizes)
+            levels.append(QImage(s, QImage::Format_ARGB32));
+    }
+    return true;
+}
+
+bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
+{
+    if (image.format() != QImage::Format_ARGB32 || !Texture_Level_Images(image.size(), levels)) {
+        levels.clear();
+        return false;
     }
     const QImage *from = &image;
     for (QImage &level : levels) {

@@ -82,6 +82,11 @@ QImage Texture_Image(QImage image);
 // all levels are laid out anew in one block (see Large_Image). False (and no
 // levels) when a side is no power of two or the image has another format.
 bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels);
+// Lays out the smaller levels of an image of this size as Texture_Mipmaps
+// fills them: kept when they have those sizes already, otherwise all laid out
+// anew in one block (see Large_Image), their pixels not set. False (and no
+// levels) when a side is no power of two or the size is a single pixel.
+bool Texture_Level_Images(QSize size, QList<QImage> &levels);
 // How many smaller levels Texture_Mipmaps makes for an image of this size: 0
 // when a side is no power of two or the image is a single pixel.
 int Texture_Level_Count(QSize size);

@@ -6,6 +6,7 @@
 
 #include "ui/dialogseam.h"
 #include "view3d/designimage.h"
+#include "view3d/pagesahead.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +17,10 @@
 #include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
+
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -44,7 +49,22 @@ TextureFile Read_Texture_File(const QString &path, TextureFile file)
     if (!path.isEmpty() && size.isValid() && format != QImage::Format_Invalid
         && (file.image.size() != size || file.image.format() != format))
         file.image = Large_Image(size, format);
-    if (path.isEmpty() || !reader.read(&file.image) || file.image.isNull()) {
+    // The smaller levels are laid out now, and their memory written over on another
+    // thread while the file is decoded: their pages are mapped when they are made.
+    std::future<void> mapping;
+    if (!path.isEmpty() && Texture_Level_Images(size, file.levels)) {
+        try {
+            mapping = std::async(std::launch::async, [levels = &file.levels] {
+                for (QImage &level : *levels)
+                    Touch_Pages(level.bits(), size_t(level.sizeInBytes()));
+            });
+        } catch (const std::system_error &) {   // no thread to be had: mapped as written
+        }
+    }
+    const bool read = !path.isEmpty() && reader.read(&file.image);
+    if (mapping.valid())
+        mapping.wait();
+    if (!read || file.image.isNull()) {
         file.image = QImage();
         return file;
     }
@@ -85,6 +105,7 @@ NurbsWidget::NurbsWidget(QWidget *parent)
     : QOpenGLWidget(parent)
     , OrbitView<NurbsWidget>(Canopy_View_Orbit())
     , net(std::make_unique<NurbsNet>())
+    , driverMemory(std::make_unique<DriverMemory>())
     , bridleCopy(std::make_unique<BridleData>())
 {
     setObjectName(QStringLiteral("nurbswidget"));
@@ -159,6 +180,26 @@ void NurbsWidget::Begin_Show()
         Start_Texture_Read();
         texture_due = true;
     }
+    Reserve_Driver_Memory();
+}
+
+void NurbsWidget::Reserve_Driver_Memory()
+{
+    // What the driver lays out anew for this show: the texture's storage (all its
+    // levels: a third more than the top one) unless one of the file's size is kept,
+    // and, before the first paint, the window's colour and depth buffers.
+    size_t bytes = 0;
+    if (texture_due) {
+        const QSize expected = QImageReader(Texture_Path()).size();
+        if (Texture_Level_Count(expected) > 0 && !(texture_id && texture_size == expected))
+            bytes += size_t(expected.width()) * size_t(expected.height()) * 4 * 4 / 3 + 4;
+    }
+    if (!isValid()) {
+        const qreal ratio = devicePixelRatioF();
+        bytes += 2 * size_t(qMax(1.0, width() * ratio)) * size_t(qMax(1.0, height() * ratio)) * 4;
+    }
+    if (bytes)
+        driverMemory->Reserve(bytes + (size_t(4) << 20));   // and what the first paint takes besides
 }
 
 void NurbsWidget::showEvent(QShowEvent *event)
@@ -183,6 +224,7 @@ void NurbsWidget::hideEvent(QHideEvent *event)
     show_begun = false;
     texture_due = false;
     Drop_Texture_Read();
+    driverMemory->Hand_Over();
     QOpenGLWidget::hideEvent(event);
 }
 
@@ -242,17 +284,18 @@ bool NurbsWidget::Upload_Texture()
     const bool storage = gl && !gl->isOpenGLES()
                          && (gl->format().version() >= qMakePair(4, 2)
                              || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
-    // While the file is decoded, the storage is laid out for the size its header
-    // gives (the driver clears it, which takes about as long). Should the file
-    // have changed in between, the storage is laid out again below.
+    // While the file is still being decoded, the canopy is tessellated for the next
+    // paint, and the storage is laid out for the size the file's header gives, in
+    // the memory mapped for it meanwhile. Should the file have changed in between,
+    // the storage is laid out again below.
+    if (textureRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        Tessellate_Ahead();
+    driverMemory->Hand_Over();
     if (storage) {
         const QSize expected = QImageReader(Texture_Path()).size();
         if (Texture_Level_Count(expected) > 0)
             Texture_Storage(expected);
     }
-    // While the file is still being decoded, the canopy is tessellated for the next paint.
-    if (textureRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        Tessellate_Ahead();
     textureFile = textureRead.get();
     const QImage &image = textureFile.image;
     if (image.isNull()) {
@@ -314,6 +357,7 @@ void NurbsWidget::Set_Texture_Parameters()
 void NurbsWidget::initializeGL()
 {
     // A new context holds no texture and no list of the old one.
+    resize_due = true;
     texture_id = 0;
     texture_size = QSize();
     Set_Up_GL();
@@ -374,12 +418,14 @@ void NurbsWidget::reinitialize()
 
 void NurbsWidget::resizeGL(int, int)
 {
+    resize_due = false;
     // The viewport and the projection are set at every paint.
     Orbit_Home_Pan();
 }
 
 void NurbsWidget::paintGL()
 {
+    driverMemory->Hand_Over();   // given over before already, unless no texture was due
     glClearColor(GLfloat(background.redF()), GLfloat(background.greenF()), GLfloat(background.blueF()), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
@@ -533,6 +579,7 @@ void NurbsWidget::Tessellate_Canopy_Half()
     // The renderer samples the surface as it would draw it now (it reads the current
     // matrices), but hands the triangles here: they are drawn in one call per half
     // instead of being evaluated again, strip by strip, at every frame.
+    ++canopy_tessellations;
     canopy.clear();
     Tessellation t;
     t.out = &canopy;
@@ -554,7 +601,11 @@ void NurbsWidget::Tessellate_Ahead()
         return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    Orbit_Apply();   // as the paint sets them
+    // As the paint sets them; a new context's first paint follows its first resize.
+    if (resize_due)
+        Orbit_Apply_After_Resize();
+    else
+        Orbit_Apply();
     canopyView = Current_Sampling_View();
     Tessellate_Canopy_Half();
     glPopMatrix();

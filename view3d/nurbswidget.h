@@ -17,6 +17,7 @@
 #include <memory>
 
 struct GLUnurbs;
+class DriverMemory;
 
 // The texture file as read off the GL thread: the image laid over white in GL's
 // row order and, when its sides are powers of two, its smaller levels. Null
@@ -59,6 +60,8 @@ public:
     QSize minimumSizeHint() const override { return QSize(512, 384); }
 
     bool Texture_Ok() const { return texture_ok; }
+    // How often the canopy was tessellated, ahead of a paint or in it.
+    int Canopy_Tessellations() const { return canopy_tessellations; }
     // An owner that writes the texture and calls reinitialize() each time it
     // shows the view: the view then reads the file only then, not also on show.
     void Texture_From_Owner(bool on) { texture_from_owner = on; }
@@ -98,6 +101,8 @@ private:
     void Build_View();
     // Once a show: the net built anew and, unless the owner loads it, the texture file's read started.
     void Begin_Show();
+    // Maps ahead the heap memory the driver will take for this show's texture and frame buffers.
+    void Reserve_Driver_Memory();
     // Colours, lights, the bridle copy and (once shown) the texture, in the current context.
     void Set_Up_GL();
     bool Upload_Texture();
@@ -123,10 +128,12 @@ private:
     // show. While a read runs, the worker holds them, and only it.
     TextureFile textureFile;
     std::future<TextureFile> textureRead;
+    std::unique_ptr<DriverMemory> driverMemory;
     bool texture_ok = false;
     bool shown_once = false;
     bool show_begun = false;    // this show's net is built (until hidden)
     bool texture_due = false;   // this show's texture is not in GL yet
+    bool resize_due = false;    // the context is new: its first resize is still to come
     bool texture_from_owner = false;
     QColor background;
     std::unique_ptr<BridleData> bridleCopy;
@@ -136,6 +143,7 @@ private:
     // The tessellated half canopy as triangles (position, normal, texture
     // coordinates per corner), kept until the net, the texture or the scale changes.
     bool canopy_list_valid = false;
+    int canopy_tessellations = 0;
     double canopy_list_scale = 0;
     CanopyTriangles canopy;
     void Tessellate_Canopy_Half();

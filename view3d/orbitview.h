@@ -109,6 +109,15 @@ protected:
         const qreal ratio = Me()->devicePixelRatioF();
         orbit.Apply(int(Me()->width() * ratio), int(Me()->height() * ratio));
     }
+    // As Orbit_Apply, with the pan Orbit_Home_Pan would give: the set-up of the
+    // paint after a resize that is still to come. The camera is left as it is.
+    void Orbit_Apply_After_Resize()
+    {
+        OrbitCamera after = orbit;
+        after.Home_Pan(Me()->size());
+        const qreal ratio = Me()->devicePixelRatioF();
+        after.Apply(int(Me()->width() * ratio), int(Me()->height() * ratio));
+    }
     // Announces the camera's changes through the window's signals.
     void Announce()
     {

@@ -355,6 +355,24 @@ private slots:
         Red_Half_Seen(true);
     }
 
+    // A new window's first paint draws the canopy tessellated while the texture
+    // was being decoded: that paint follows the window's first resize, whose pan
+    // the tessellation ahead takes, so the canopy is tessellated once, and as seen.
+    void firstPaintDrawsCanopyTessellatedAhead()
+    {
+        NurbsWidget fresh;   // writes the design's texture image
+        Write_Red_Half_Texture();
+        fresh.resize(640, 480);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY(fresh.Texture_Ok());
+        QCOMPARE(fresh.Canopy_Tessellations(), 1);
+        NurbsWidget *const kept = view;
+        view = &fresh;
+        Red_Half_Seen(true);
+        view = kept;
+    }
+
     // A region painted red shows red where it lies on the canopy; where nothing
     // is painted the canopy shows white (lit). The file itself is not touched.
     void paintedRegionShowsTrueColour()
