@@ -198,8 +198,11 @@ void NurbsWidget::Reserve_Driver_Memory()
         const qreal ratio = devicePixelRatioF();
         bytes += 2 * size_t(qMax(1.0, width() * ratio)) * size_t(qMax(1.0, height() * ratio)) * 4;
     }
+    // And what the first paints take besides (the driver's copies of the canopy's
+    // corners, its work lists for the frames): 16 MB covers them at the design's
+    // sizes; mapping more costs more than it saves.
     if (bytes)
-        driverMemory->Reserve(bytes + (size_t(4) << 20));   // and what the first paint takes besides
+        driverMemory->Reserve(bytes + (size_t(16) << 20));
 }
 
 void NurbsWidget::showEvent(QShowEvent *event)
