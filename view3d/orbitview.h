@@ -104,19 +104,14 @@ protected:
         Set(true);
     }
     // Viewport, projection and model view of the paint.
-    void Orbit_Apply()
-    {
-        const qreal ratio = Me()->devicePixelRatioF();
-        orbit.Apply(int(Me()->width() * ratio), int(Me()->height() * ratio));
-    }
+    void Orbit_Apply() { Apply_Camera(orbit); }
     // As Orbit_Apply, with the pan Orbit_Home_Pan would give: the set-up of the
     // paint after a resize that is still to come. The camera is left as it is.
     void Orbit_Apply_After_Resize()
     {
         OrbitCamera after = orbit;
         after.Home_Pan(Me()->size());
-        const qreal ratio = Me()->devicePixelRatioF();
-        after.Apply(int(Me()->width() * ratio), int(Me()->height() * ratio));
+        Apply_Camera(after);
     }
     // Announces the camera's changes through the window's signals.
     void Announce()
@@ -140,6 +135,12 @@ protected:
 
 private:
     View *Me() { return static_cast<View *>(this); }
+    // The camera's GL set-up for the window's size in device pixels.
+    void Apply_Camera(const OrbitCamera &camera)
+    {
+        const qreal ratio = Me()->devicePixelRatioF();
+        camera.Apply(int(Me()->width() * ratio), int(Me()->height() * ratio));
+    }
     void Changed()
     {
         Announce();

@@ -25,29 +25,6 @@ bool Whole_Pages(const void *from, size_t bytes, uintptr_t &first, uintptr_t &la
 }
 }
 
-bool Map_Pages_Ahead(const void *from, size_t bytes)
-{
-#ifdef __linux__
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-    uintptr_t first = 0, last = 0;
-    if (!Whole_Pages(from, bytes, first, last))
-        return true;
-    // A large page at a time: the call holds the process's map for reading, and
-    // a thread that maps or unmaps memory meanwhile (a GL context being made) waits.
-    constexpr uintptr_t STEP = uintptr_t(2) << 20;
-    for (uintptr_t at = first; at < last; at += STEP)
-        if (madvise(reinterpret_cast<void *>(at), std::min(STEP, last - at), MADV_POPULATE_WRITE) != 0)
-            return false;
-    return true;
-#else
-    (void)from;
-    (void)bytes;
-    return false;
-#endif
-}
-
 void Touch_Pages(void *from, size_t bytes)
 {
     uintptr_t first = 0, last = 0;
@@ -92,8 +69,9 @@ void DriverMemory::Reserve(size_t bytes)
         for (void *block : toMap) {
             const size_t bytes = malloc_usable_size(block);
             Advise_Large_Pages(block, bytes);
-            // Written, not mapped by call: a fault holds only the memory it maps,
-            // where the call would hold the whole map against threads that map more.
+            // Written rather than mapped by madvise(MADV_POPULATE_WRITE): a fault holds
+            // only the memory it maps, where that call holds the process's whole map
+            // against threads that map more (a GL context being made).
             Touch_Pages(block, bytes);
         }
     };

@@ -11,11 +11,6 @@
 #include <future>
 #include <vector>
 
-// Maps the whole pages within [from, from + bytes) for writing, their contents
-// kept, in one call. Safe while another thread writes the range. False where the
-// system lacks the call (before Linux 5.14): the pages then map as they are written.
-bool Map_Pages_Ahead(const void *from, size_t bytes);
-
 // Writes a zero into each page of [from, from + bytes), mapping them: for memory
 // no other thread uses meanwhile.
 void Touch_Pages(void *from, size_t bytes);

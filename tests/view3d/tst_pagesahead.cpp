@@ -1,12 +1,11 @@
-// Memory mapped ahead: contents kept, pages resident afterwards, and heap
-// memory reserved for the GL driver's next buffers already mapped when given over.
+// Heap memory reserved for the GL driver's next buffers is already mapped when
+// given over.
 
 #include "view3d/pagesahead.h"
 
 #include <QtTest>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #ifdef __linux__
@@ -38,45 +37,6 @@ double Resident_Share(const void *from, size_t bytes)
 class TestPagesAhead : public QObject {
     Q_OBJECT
 private slots:
-    // Ranges that begin and end inside pages: what was written stays, and a
-    // fresh mapping reads zero and is resident afterwards.
-    void mappingKeepsContents_data()
-    {
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<int>("length");
-        QTest::newRow("whole") << 0 << (3 << 20);
-        QTest::newRow("inside pages") << 1234 << (1 << 20) + 777;
-        QTest::newRow("under a page") << 100 << 3000;
-        QTest::newRow("empty") << 4096 << 0;
-    }
-
-    void mappingKeepsContents()
-    {
-#ifdef __linux__
-        QFETCH(int, offset);
-        QFETCH(int, length);
-        const size_t size = size_t(4) << 20;
-        auto *block = static_cast<unsigned char *>(
-            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        QVERIFY(block != MAP_FAILED);
-        // Every other megabyte written with a pattern; the rest left fresh.
-        for (size_t k = 0; k < size; ++k)
-            if ((k >> 20) % 2 == 0)
-                block[k] = static_cast<unsigned char>(k * 7 + 3);
-        const bool mapped = Map_Pages_Ahead(block + offset, size_t(length));
-        bool kept = true;
-        for (size_t k = 0; k < size && kept; ++k)
-            kept = block[k] == ((k >> 20) % 2 == 0 ? static_cast<unsigned char>(k * 7 + 3) : 0);
-        const double resident = Resident_Share(block + offset, size_t(length));
-        munmap(block, size);
-        QVERIFY(kept);
-        if (mapped)
-            QCOMPARE(resident, 1.0);
-#else
-        QSKIP("Mapping ahead is for Linux only");
-#endif
-    }
-
     // What is reserved and given over is where the driver's next buffers are
     // carved from: a block of the size asked for is resident before it is written.
     void reservedMemoryServesTheNextBlocks()
