@@ -1,5 +1,4 @@
 #include "view3d/nurbsnet.h"
-#include "view3d/pagesahead.h"
 
 #include "bridle/bridledata.h"
 #include "geometry/core/bspline.h"
@@ -8,13 +7,7 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
-#include <memory>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 const int *Net_Stations()
 {
@@ -124,33 +117,6 @@ bool Build_Nurbs_Net(const DesignData *d, NurbsNet &net)
     return true;
 }
 
-QByteArray Texture_Bytes(const QImage &image)
-{
-    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-    const int w = img.width(), h = img.height();
-    QByteArray out(qsizetype(w) * h * 3, Qt::Uninitialized);
-    uchar *p = reinterpret_cast<uchar *>(out.data());
-    // Each channel c over white by alpha a, rounded: (c a + 255 (255 - a) + 127) / 255,
-    // looked up rather than divided for every pixel.
-    static const std::vector<uchar> overWhite = [] {
-        std::vector<uchar> table(256 * 256);
-        for (int a = 0; a < 256; ++a)
-            for (int c = 0; c < 256; ++c)
-                table[size_t(a) * 256 + c] = uchar((c * a + 255 * (255 - a) + 127) / 255);
-        return table;
-    }();
-    for (int y = h - 1; y >= 0; --y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const uchar *row = overWhite.data() + size_t(qAlpha(line[x])) * 256;
-            *p++ = row[qRed(line[x])];
-            *p++ = row[qGreen(line[x])];
-            *p++ = row[qBlue(line[x])];
-        }
-    }
-    return out;
-}
-
 namespace {
 // A pixel laid over white by its alpha, made opaque.
 inline QRgb Over_White(QRgb px)
@@ -183,142 +149,39 @@ QImage Texture_Image(QImage image)
     return image;
 }
 
-namespace {
-// Large pages are 2 MB on the machines this runs on; smaller blocks gain nothing.
-constexpr size_t LARGE_PAGE = size_t(2) << 20;
-
-// A block of at least `bytes` (a whole number of large pages), advised to be
-// backed by large pages; null when it is too small to gain or was not had.
-uchar *Large_Block(size_t bytes)
+QList<QImage> Texture_Mipmaps(const QImage &image)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes < LARGE_PAGE)
-        return nullptr;
-    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-    auto *block = static_cast<uchar *>(std::aligned_alloc(LARGE_PAGE, rounded));
-    Advise_Large_Pages(block, rounded);   // advice only: without it the block still serves
-    return block;
-#else
-    Q_UNUSED(bytes);
-    return nullptr;
-#endif
-}
-
-void Free_Block(void *block)
-{
-    std::free(block);
-}
-
-// A block shared by several images (the levels of one texture): freed with the last of them.
-struct SharedBlock {
-    uchar *data = nullptr;
-    QAtomicInt users;
-};
-
-void Release_Shared_Block(void *info)
-{
-    auto *block = static_cast<SharedBlock *>(info);
-    if (!block->users.deref()) {
-        std::free(block->data);
-        delete block;
-    }
-}
-}
-
-QImage Large_Image(QSize size, QImage::Format format)
-{
-    const QImage probe(1, 1, format);
-    if (size.isEmpty() || probe.isNull())
-        return QImage(size, format);
-    // Rows of whole 32-bit words, as QImage lays them out.
-    const qsizetype bytesPerLine = (qsizetype(size.width()) * probe.depth() + 31) / 32 * 4;
-    uchar *block = Large_Block(size_t(bytesPerLine) * size_t(size.height()));
-    if (!block)
-        return QImage(size, format);
-    return QImage(block, size.width(), size.height(), bytesPerLine, format, &Free_Block, block);
-}
-
-int Texture_Level_Count(QSize size)
-{
+    QList<QImage> levels;
     auto power_of_two = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    if (!power_of_two(size.width()) || !power_of_two(size.height()))
-        return 0;
-    int count = 0;
-    for (int w = size.width(), h = size.height(); w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
-        ++count;
-    return count;
-}
-
-bool Texture_Level_Images(QSize size, QList<QImage> &levels)
-{
-    if (Texture_Level_Count(size) == 0) {
-        levels.clear();
-        return false;
-    }
-    QList<QSize> sizes;
-    for (int w = size.width(), h = size.height(); w > 1 || h > 1;) {
-        w = std::max(w / 2, 1);
-        h = std::max(h / 2, 1);
-        sizes.append(QSize(w, h));
-    }
-    bool kept = levels.size() == sizes.size();
-    for (qsizetype k = 0; kept && k < levels.size(); ++k)
-        kept = levels[k].size() == sizes[k] && levels[k].format() == QImage::Format_ARGB32;
-    if (kept)
-        return true;
-    // All levels in one block, one after the other (4 bytes a pixel: rows need no padding).
-    size_t bytes = 0;
-    for (const QSize &s : sizes)
-        bytes += size_t(s.width()) * size_t(s.height()) * 4;
-    levels.clear();
-    if (uchar *data = Large_Block(bytes)) {
-        auto *block = new SharedBlock;
-        block->data = data;
-        block->users.storeRelaxed(int(sizes.size()));
-        size_t offset = 0;
-        for (const QSize &s : sizes) {
-            levels.append(QImage(data + offset, s.width(), s.height(), s.width() * 4, QImage::Format_ARGB32,
-                                 &Release_Shared_Block, block));
-            offset += size_t(s.width()) * size_t(s.height()) * 4;
-        }
-    } else {
-        for (const QSize &s : sizes)
-            levels.append(QImage(s, QImage::Format_ARGB32));
-    }
-    return true;
-}
-
-bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels)
-{
-    if (image.format() != QImage::Format_ARGB32 || !Texture_Level_Images(image.size(), levels)) {
-        levels.clear();
-        return false;
-    }
-    const QImage *from = &image;
-    for (QImage &level : levels) {
-        const int w = from->width(), h = from->height();
+    if (image.format() != QImage::Format_ARGB32 || !power_of_two(image.width()) || !power_of_two(image.height()))
+        return levels;
+    QImage from = image;
+    while (from.width() > 1 || from.height() > 1) {
+        const int w = from.width(), h = from.height();
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        if (w > 1 && h > 1) {
+        QImage level(nw, nh, QImage::Format_ARGB32);
+        if (w > 1 && h > 1) {   // each channel the rounded mean of a square of four
             for (int y = 0; y < nh; ++y) {
-                const uchar *a = from->constScanLine(2 * y);
-                const uchar *b = from->constScanLine(2 * y + 1);
+                const uchar *a = from.constScanLine(2 * y);
+                const uchar *b = from.constScanLine(2 * y + 1);
                 uchar *d = level.scanLine(y);
                 for (int x = 0; x < nw; ++x, a += 8, b += 8)
                     for (int c = 0; c < 4; ++c)
                         *d++ = uchar((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
             }
-        } else {   // one row or one column: pairs along it
+        } else {   // one row or one column: the mean of pairs along it, rounded down
             for (int k = 0; k < std::max(nw, nh); ++k) {
-                const QRgb p = from->pixel(w > 1 ? 2 * k : 0, h > 1 ? 2 * k : 0);
-                const QRgb q = from->pixel(w > 1 ? 2 * k + 1 : 0, h > 1 ? 2 * k + 1 : 0);
+                const QRgb p = from.pixel(w > 1 ? 2 * k : 0, h > 1 ? 2 * k : 0);
+                const QRgb q = from.pixel(w > 1 ? 2 * k + 1 : 0, h > 1 ? 2 * k + 1 : 0);
                 level.setPixel(w > 1 ? k : 0, h > 1 ? k : 0,
                                qRgba((qRed(p) + qRed(q)) / 2, (qGreen(p) + qGreen(q)) / 2,
                                      (qBlue(p) + qBlue(q)) / 2, (qAlpha(p) + qAlpha(q)) / 2));
             }
         }
-        from = &level;
+        levels.append(level);
+        from = level;
     }
-    return true;
+    return levels;
 }
 
 void Build_Textured_View_Lines(BridleData &copy, int activeGroups, LineBatch &groups, LineBatch &risers)

@@ -7,7 +7,6 @@
 #include "record/designdata.h"
 #include "view3d/scenelists.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QVector>
 
@@ -63,39 +62,19 @@ struct NurbsNet {
 // invalid (spanCount 0) and returns false.
 bool Build_Nurbs_Net(const DesignData *d, NurbsNet &net);
 
-// The texture image as packed red-green-blue bytes for GL, rows from the
-// image's last row to its first, each pixel laid over white by its alpha: a
-// transparent pixel gives white, an opaque one its own colour.
-QByteArray Texture_Bytes(const QImage &image);
-
-// The same texture as Texture_Bytes as an opaque 32-bit image (Format_ARGB32,
-// alpha 255), the form the GL driver takes without converting it: rows from
-// the image's last row to its first, each pixel laid over white by its alpha.
-// The image handed in is converted in place when it is not shared.
+// The texture image for GL as an opaque 32-bit image (Format_ARGB32, alpha
+// 255), the form the GL driver takes without converting it: rows from the
+// image's last row to its first, each pixel laid over white by its alpha (a
+// transparent pixel gives white, an opaque one its own colour). The image
+// handed in is converted in place when it is not shared.
 QImage Texture_Image(QImage image);
 
 // The smaller levels of a texture image (Format_ARGB32) whose sides are powers
-// of two: each level halves the one before, every channel the rounded mean of
-// the four pixels it covers (of two, once a side is down to one pixel), as the
-// GL utility library halves them; down to one pixel. Images already in
-// `levels` are written over when all of them have the right sizes; otherwise
-// all levels are laid out anew in one block (see Large_Image). False (and no
-// levels) when a side is no power of two or the image has another format.
-bool Texture_Mipmaps(const QImage &image, QList<QImage> &levels);
-// Lays out the smaller levels of an image of this size as Texture_Mipmaps
-// fills them: kept when they have those sizes already, otherwise all laid out
-// anew in one block (see Large_Image), their pixels not set. False (and no
-// levels) when a side is no power of two or the size is a single pixel.
-bool Texture_Level_Images(QSize size, QList<QImage> &levels);
-// How many smaller levels Texture_Mipmaps makes for an image of this size: 0
-// when a side is no power of two or the image is a single pixel.
-int Texture_Level_Count(QSize size);
-
-// An uninitialised image of the given size and format whose memory the system
-// may back with large pages: a texture's 16 MB are then mapped in a few faults
-// instead of thousands, which on a virtual machine costs tens of milliseconds.
-// Small images are ordinary ones.
-QImage Large_Image(QSize size, QImage::Format format);
+// of two, as the GL utility library halves them: each level halves the one
+// before, every channel the rounded mean of the four pixels it covers (of two,
+// rounded down, once a side is down to one pixel), down to one pixel. None for
+// other sizes and formats.
+QList<QImage> Texture_Mipmaps(const QImage &image);
 
 // The lines of the textured view from a bridle copy (whose working lists are
 // rebuilt from the fixed arrays here): line-group slots 1..4 in (0.2 k,

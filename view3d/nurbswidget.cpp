@@ -6,21 +6,17 @@
 
 #include "ui/dialogseam.h"
 #include "view3d/designimage.h"
-#include "view3d/pagesahead.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
+#include <QOpenGLTexture>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
-#include <system_error>
-#include <utility>
-#include <vector>
+#include <algorithm>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -35,77 +31,17 @@ QString Texture_Path()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/texture_image.png");
 }
 
-// Runs on a worker thread: reads the texture file at `path` (none when empty) into
-// the memory of `file` where its sizes fit, lays it over white in GL's row order
-// and builds its smaller levels. No GL calls.
-TextureFile Read_Texture_File(const QString &path, TextureFile file)
-{
-    file.mipmapped = false;
-    QImageReader reader(path);
-    // A new image is decoded straight into memory that can be mapped in large
-    // pages; the image of the last show is read into again when it fits.
-    const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
-    if (!path.isEmpty() && size.isValid() && format != QImage::Format_Invalid
-        && (file.image.size() != size || file.image.format() != format))
-        file.image = Large_Image(size, format);
-    // The smaller levels are laid out now, and their memory written over on another
-    // thread while the file is decoded: their pages are mapped when they are made.
-    std::future<void> mapping;
-    if (!path.isEmpty() && Texture_Level_Images(size, file.levels)) {
-        try {
-            mapping = std::async(std::launch::async, [levels = &file.levels] {
-                for (QImage &level : *levels)
-                    Touch_Pages(level.bits(), size_t(level.sizeInBytes()));
-            });
-        } catch (const std::system_error &) {   // no thread to be had: mapped as written
-        }
-    }
-    const bool read = !path.isEmpty() && reader.read(&file.image);
-    if (mapping.valid())
-        mapping.wait();
-    if (!read || file.image.isNull()) {
-        file.image = QImage();
-        return file;
-    }
-    // Uncoloured (transparent) areas show white, coloured ones their own colour.
-    file.image = Texture_Image(std::move(file.image));
-    file.mipmapped = Texture_Mipmaps(file.image, file.levels);
-    return file;
-}
-
 void Clear_GL_Errors()
 {
     for (int k = 0; k < 8 && glGetError() != GL_NO_ERROR; ++k) {
     }
 }
-
-SamplingView Current_Sampling_View()
-{
-    SamplingView v;
-    glGetFloatv(GL_MODELVIEW_MATRIX, v.modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, v.projection);
-    glGetIntegerv(GL_VIEWPORT, v.viewport);
-    return v;
 }
-}
-
-bool SamplingView::operator==(const SamplingView &other) const
-{
-    return std::memcmp(modelview, other.modelview, sizeof modelview) == 0
-           && std::memcmp(projection, other.projection, sizeof projection) == 0
-           && std::memcmp(viewport, other.viewport, sizeof viewport) == 0;
-}
-
-#include <algorithm>
-#include <chrono>
-#include <cstring>
 
 NurbsWidget::NurbsWidget(QWidget *parent)
     : QOpenGLWidget(parent)
     , OrbitView<NurbsWidget>(Canopy_View_Orbit())
     , net(std::make_unique<NurbsNet>())
-    , driverMemory(std::make_unique<DriverMemory>())
     , bridleCopy(std::make_unique<BridleData>())
 {
     setObjectName(QStringLiteral("nurbswidget"));
@@ -130,14 +66,22 @@ NurbsWidget::NurbsWidget(QWidget *parent)
 
 NurbsWidget::~NurbsWidget()
 {
-    Drop_Texture_Read();
-    if (texture_id && isValid()) {
-        makeCurrent();
-        Release_Texture();
-        doneCurrent();
-    }
+    // The context outlives this part of the view: it must not call back into it.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+    Release_GL();
     if (renderer)
         gluDeleteNurbsRenderer(renderer);
+}
+
+void NurbsWidget::Release_GL()
+{
+    // The texture belongs to the context: released with it current.
+    if (!texture || !isValid())
+        return;
+    makeCurrent();
+    texture.reset();
+    doneCurrent();
 }
 
 void NurbsWidget::Create_DesignImage()
@@ -159,59 +103,14 @@ void NurbsWidget::Build_View()
     canopy_list_valid = false;
 }
 
-void NurbsWidget::setVisible(bool visible)
-{
-    // A window about to be shown gets its net and starts reading its texture
-    // now: Qt makes its GL context and draws its first frame before the show
-    // event, and that frame then shows the texture.
-    if (visible && isWindow() && !isVisible())
-        Begin_Show();
-    QOpenGLWidget::setVisible(visible);
-}
-
-void NurbsWidget::Begin_Show()
-{
-    if (show_begun)
-        return;
-    show_begun = true;
-    shown_once = true;
-    Build_View();
-    if (!texture_from_owner) {
-        Start_Texture_Read();
-        texture_due = true;
-    }
-    Reserve_Driver_Memory();
-}
-
-void NurbsWidget::Reserve_Driver_Memory()
-{
-    // What the driver lays out anew for this show: the texture's storage (all its
-    // levels: a third more than the top one) unless one of the file's size is kept,
-    // and, before the first paint, the window's colour and depth buffers.
-    size_t bytes = 0;
-    if (texture_due) {
-        const QSize expected = QImageReader(Texture_Path()).size();
-        if (Texture_Level_Count(expected) > 0 && !(texture_id && texture_size == expected))
-            bytes += size_t(expected.width()) * size_t(expected.height()) * 4 * 4 / 3 + 4;
-    }
-    if (!isValid()) {
-        const qreal ratio = devicePixelRatioF();
-        bytes += 2 * size_t(qMax(1.0, width() * ratio)) * size_t(qMax(1.0, height() * ratio)) * 4;
-    }
-    // And what the first paints take besides (the driver's copies of the canopy's
-    // corners, its work lists for the frames): 16 MB covers them at the design's
-    // sizes; mapping more costs more than it saves.
-    if (bytes)
-        driverMemory->Reserve(bytes + (size_t(16) << 20));
-}
-
 void NurbsWidget::showEvent(QShowEvent *event)
 {
     QOpenGLWidget::showEvent(event);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Begin_Show();
+    shown_once = true;
+    Build_View();
     // Before its first paint the view has no context: initializeGL loads the texture then.
-    if (isValid() && texture_due) {
+    if (isValid() && !texture_from_owner) {
         makeCurrent();
         texture_ok = Upload_Texture();
         doneCurrent();
@@ -220,149 +119,52 @@ void NurbsWidget::showEvent(QShowEvent *event)
     update();
 }
 
-void NurbsWidget::hideEvent(QHideEvent *event)
-{
-    // The next show builds the view and reads the file anew; a read this show
-    // did not use would show an old file then.
-    show_begun = false;
-    texture_due = false;
-    Drop_Texture_Read();
-    driverMemory->Hand_Over();
-    QOpenGLWidget::hideEvent(event);
-}
-
-void NurbsWidget::Start_Texture_Read()
-{
-    if (textureRead.valid())
-        return;
-    // Where no thread can be started, the read runs when its result is asked for.
-    textureRead = std::async(std::launch::async | std::launch::deferred, &Read_Texture_File, Texture_Path(),
-                             std::move(textureFile));
-    textureFile = TextureFile();
-}
-
-void NurbsWidget::Drop_Texture_Read()
-{
-    if (textureRead.valid())
-        textureFile = textureRead.get();
-}
-
-void NurbsWidget::Release_Texture()
-{
-    if (texture_id)
-        glDeleteTextures(1, &texture_id);
-    texture_id = 0;
-    texture_size = QSize();
-}
-
-bool NurbsWidget::Texture_Storage(QSize size)
-{
-    if (texture_id && texture_size == size) {
-        glBindTexture(GL_TEXTURE_2D, texture_id);
-        return true;
-    }
-    Release_Texture();
-    glGenTextures(1, &texture_id);
-    glBindTexture(GL_TEXTURE_2D, texture_id);
-    Clear_GL_Errors();
-    QOpenGLContext::currentContext()->extraFunctions()->glTexStorage2D(
-        GL_TEXTURE_2D, GLsizei(Texture_Level_Count(size) + 1), GL_RGBA8, size.width(), size.height());
-    if (glGetError() != GL_NO_ERROR)
-        return false;
-    texture_size = size;
-    return true;
-}
-
 bool NurbsWidget::Upload_Texture()
 {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    canopy_list_valid = false;
-    texture_due = false;
-    // Read at this show already, or now.
-    Start_Texture_Read();
-    // The whole chain is laid out at once where the driver can (given level by level,
-    // it would lay the texture out again as the levels come in), and kept for the
-    // next show of a texture of the same size.
-    QOpenGLContext *gl = QOpenGLContext::currentContext();
-    const bool storage = gl && !gl->isOpenGLES()
-                         && (gl->format().version() >= qMakePair(4, 2)
-                             || gl->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage")));
-    // While the file is still being decoded, the canopy is tessellated for the next
-    // paint, and the storage is laid out for the size the file's header gives, in
-    // the memory mapped for it meanwhile. Should the file have changed in between,
-    // the storage is laid out again below.
-    if (textureRead.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        Tessellate_Ahead();
-    driverMemory->Hand_Over();
-    if (storage) {
-        const QSize expected = QImageReader(Texture_Path()).size();
-        if (Texture_Level_Count(expected) > 0)
-            Texture_Storage(expected);
-    }
-    textureFile = textureRead.get();
-    const QImage &image = textureFile.image;
-    if (image.isNull()) {
-        Release_Texture();
-        glGenTextures(1, &texture_id);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
+    const QString path = Texture_Path();
+    QImage file;
+    if (path.isEmpty() || !file.load(path)) {
+        texture.reset();
         return false;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const QSize size = image.size();
-    // Sides that are powers of two (the design image's): the levels were halved as
-    // the GL utility library halves them, and are handed over in the driver's own
-    // pixel order, which it copies without converting.
-    if (!textureFile.mipmapped) {
-        Release_Texture();
-        glGenTextures(1, &texture_id);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
-        // Other sizes: the library scales and halves them (rows back in the file's order first).
-        const QByteArray bytes = Texture_Bytes(image.mirrored(false, true));
-        const GLint built = gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size.width(), size.height(), GL_RGB,
-                                              GL_UNSIGNED_BYTE, bytes.constData());
-        Set_Texture_Parameters();
-        return built == 0;
+    // Uncoloured (transparent) areas show white, coloured ones their own colour;
+    // rows in GL's order, 32 bits a pixel as GL takes them without converting.
+    const QImage image = Texture_Image(std::move(file));
+    // The smaller levels are halved here where the sides are powers of two (the
+    // design image's): a software renderer takes many times longer to make them.
+    const QList<QImage> levels = Texture_Mipmaps(image);
+    // The storage of all levels is laid out at once, and kept for a next image of the same size.
+    if (!texture || texture->width() != image.width() || texture->height() != image.height()) {
+        texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
+        texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+        texture->setSize(image.width(), image.height());
+        texture->setMipLevels(texture->maximumMipLevels());
+        texture->allocateStorage(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8);
+        texture->setMinMagFilters(QOpenGLTexture::LinearMipMapNearest, QOpenGLTexture::Linear);
+        // Clamped, not repeated: the texture's far edge (the tip) would otherwise blend
+        // into the near edge where the two halves meet in the middle of the wing.
+        texture->setWrapMode(QOpenGLTexture::ClampToEdge);
     }
-    if (storage) {
-        Texture_Storage(size);   // a failure shows in the uploads' errors
-    } else {
-        Release_Texture();
-        glGenTextures(1, &texture_id);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
+    if (!texture->isStorageAllocated()) {
+        texture.reset();
+        return false;
     }
     Clear_GL_Errors();   // errors of earlier calls are not this upload's
-    for (int k = 0; k <= textureFile.levels.size(); ++k) {
-        const QImage &level = k ? textureFile.levels[k - 1] : image;
-        if (storage)
-            glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                            level.constBits());
-        else
-            glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width(), level.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         level.constBits());
-    }
-    const bool built = glGetError() == GL_NO_ERROR;
-    Set_Texture_Parameters();
-    return built;
-}
-
-void NurbsWidget::Set_Texture_Parameters()
-{
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Clamped, not repeated: the texture's far edge (the tip) would otherwise blend into
-    // the near edge where the two halves meet in the middle of the wing.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (int k = 0; k <= levels.size(); ++k)
+        texture->setData(k, QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, (k ? levels[k - 1] : image).constBits());
+    if (levels.isEmpty())
+        texture->generateMipMaps();
+    return glGetError() == GL_NO_ERROR;
 }
 
 // --- GL
 
 void NurbsWidget::initializeGL()
 {
-    // A new context holds no texture and no list of the old one.
-    resize_due = true;
-    texture_id = 0;
-    texture_size = QSize();
+    // A window of its own, or another one, gives the view a new context: the
+    // texture goes with the old one.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &NurbsWidget::Release_GL);
     Set_Up_GL();
 }
 
@@ -411,7 +213,7 @@ void NurbsWidget::Set_Up_GL()
 void NurbsWidget::reinitialize()
 {
     if (isValid()) {
-        // The texture is read again; its storage is kept when the size stays.
+        // The texture is read again.
         makeCurrent();
         Set_Up_GL();
         doneCurrent();
@@ -421,14 +223,14 @@ void NurbsWidget::reinitialize()
 
 void NurbsWidget::resizeGL(int, int)
 {
-    resize_due = false;
-    // The viewport and the projection are set at every paint.
+    // The viewport and the projection are set at every paint; the renderer
+    // samples the surface by its size on screen, so a new size tessellates anew.
+    canopy_list_valid = false;
     Orbit_Home_Pan();
 }
 
 void NurbsWidget::paintGL()
 {
-    driverMemory->Hand_Over();   // given over before already, unless no texture was due
     glClearColor(GLfloat(background.redF()), GLfloat(background.greenF()), GLfloat(background.blueF()), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
@@ -445,20 +247,14 @@ void NurbsWidget::paintGL()
 
 void NurbsWidget::Draw_Textured_Canopy()
 {
-    if (!texture_ok || !renderer || !net->valid)
+    if (!texture_ok || !texture || !renderer || !net->valid)
         return;
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture_id);
+    texture->bind();
     glColor4f(1, 1, 1, 1);
     // The renderer samples the surface by its size on screen: a new scale tessellates anew.
     if (canopy_list_scale != viewScale())
         canopy_list_valid = false;
-    // A list made ahead of its paint holds while the renderer would sample as it did then.
-    if (canopy_ahead) {
-        canopy_ahead = false;
-        if (!(Current_Sampling_View() == canopyView))
-            canopy_list_valid = false;
-    }
     if (!canopy_list_valid) {
         Tessellate_Canopy_Half();
         canopy_list_valid = true;
@@ -596,25 +392,6 @@ void NurbsWidget::Tessellate_Canopy_Half()
     Draw_Canopy_Half();
     gluNurbsCallbackData(renderer, nullptr);
     gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_RENDERER);
-}
-
-void NurbsWidget::Tessellate_Ahead()
-{
-    if (!renderer || !net->valid)
-        return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // As the paint sets them; a new context's first paint follows its first resize.
-    if (resize_due)
-        Orbit_Apply_After_Resize();
-    else
-        Orbit_Apply();
-    canopyView = Current_Sampling_View();
-    Tessellate_Canopy_Half();
-    glPopMatrix();
-    canopy_list_valid = true;
-    canopy_list_scale = viewScale();
-    canopy_ahead = true;
 }
 
 void NurbsWidget::Draw_Canopy_Triangles()

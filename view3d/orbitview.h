@@ -105,14 +105,6 @@ protected:
     }
     // Viewport, projection and model view of the paint.
     void Orbit_Apply() { Apply_Camera(orbit); }
-    // As Orbit_Apply, with the pan Orbit_Home_Pan would give: the set-up of the
-    // paint after a resize that is still to come. The camera is left as it is.
-    void Orbit_Apply_After_Resize()
-    {
-        OrbitCamera after = orbit;
-        after.Home_Pan(Me()->size());
-        Apply_Camera(after);
-    }
     // Announces the camera's changes through the window's signals.
     void Announce()
     {

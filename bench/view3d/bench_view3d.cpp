@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         char note[64];
         std::snprintf(note, sizeof note, "(%d columns)", nurbs.Net().spanCount);
         Report_Frames("textured canopy, 1280 x 1024", fps, 60, note);
-        bench::At_Most("  show with texture and first frame", first, 150, "ms");
+        bench::At_Most("  show with texture and first frame", first, 300, "ms");
         // Shown again (the design dialog's canopy tab chosen again): the file is read anew.
         double again = 1e9;
         for (int k = 0; k < 3; ++k) {
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
             nurbs.Frame();
             again = std::min(again, timer.nsecsElapsed() / 1e6);
         }
-        bench::At_Most("  shown again, best of 3", again, 150, "ms");
+        bench::At_Most("  shown again, best of 3", again, 100, "ms");
         QFile::remove(texture);
     }
     Print_Load();

@@ -247,11 +247,14 @@ private slots:
         image.setPixel(0, 1, qRgba(160, 165, 160, 255));
         image.setPixel(1, 1, qRgba(0, 255, 0, 0));      // colour without cover: white
         image.setPixel(2, 1, qRgba(0, 0, 0, 255));
-        const QByteArray bytes = Texture_Bytes(image);
-        QCOMPARE(int(bytes.size()), 3 * 3 * 2);
+        const QImage texture = Texture_Image(image);
+        QCOMPARE(texture.size(), image.size());
+        QCOMPARE(texture.format(), QImage::Format_ARGB32);
         auto px = [&](int row, int x) {   // rows from the image's last one
-            const int o = (row * 3 + x) * 3;
-            return QColor(quint8(bytes[o]), quint8(bytes[o + 1]), quint8(bytes[o + 2]));
+            const QRgb p = texture.pixel(x, row);
+            if (qAlpha(p) != 255)
+                return QColor(0, 0, 0, qAlpha(p));   // never opaque enough: fails below
+            return QColor(qRed(p), qGreen(p), qBlue(p));
         };
         QCOMPARE(px(1, 0), QColor(255, 255, 255));
         QCOMPARE(px(1, 1), QColor(255, 0, 0));

@@ -239,22 +239,16 @@ private slots:
                 const int a = (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : int(random.bounded(256));
                 image.setPixel(x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), a));
             }
-        const QByteArray bytes = Texture_Bytes(image);
+        // The library's input: the texture's colours as packed red-green-blue bytes.
         const QImage texture = Texture_Image(image);
-        // The opaque image holds the same colours, rows in the same order.
+        QByteArray bytes;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const QRgb p = texture.pixel(x, y);
-                const char *b = bytes.constData() + 3 * (y * width + x);
                 QCOMPARE(qAlpha(p), 255);
-                QCOMPARE(QColor(qRed(p), qGreen(p), qBlue(p)), QColor(quint8(b[0]), quint8(b[1]), quint8(b[2])));
+                bytes.append(char(qRed(p))).append(char(qGreen(p))).append(char(qBlue(p)));
             }
-        // Levels of another image of the same size are written over.
-        QList<QImage> levels;
-        QImage other(width, height, QImage::Format_ARGB32);
-        other.fill(qRgba(10, 200, 30, 255));
-        QVERIFY(Texture_Mipmaps(other, levels));
-        QVERIFY(Texture_Mipmaps(texture, levels));
+        const QList<QImage> levels = Texture_Mipmaps(texture);
         int count = 0;
         for (int w = width, h = height; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
             ++count;
@@ -281,9 +275,8 @@ private slots:
         }
         glDeleteTextures(1, &id);
         view->doneCurrent();
-        // No power of two: no levels (the library scales such images itself).
-        QVERIFY(!Texture_Mipmaps(Texture_Image(QImage(6, 4, QImage::Format_ARGB32)), levels));
-        QVERIFY(levels.isEmpty());
+        // No power of two: no levels here (GL makes them).
+        QVERIFY(Texture_Mipmaps(Texture_Image(QImage(6, 4, QImage::Format_ARGB32))).isEmpty());
     }
 
     // Without a texture file only the bridle shows.
@@ -305,8 +298,7 @@ private slots:
     }
 
     // A new texture file of the same size shows in place of the last, whether the
-    // view is shown again or set up again as the design dialog does (the view
-    // keeps the texture's storage then and writes the new pixels into it).
+    // view is shown again or set up again as the design dialog does.
     void newTextureOfTheSameSizeShows_data()
     {
         QTest::addColumn<bool>("setUpAgain");
@@ -323,8 +315,7 @@ private slots:
         Outer_Half_Red_Shows(2048, 2048, setUpAgain);
     }
 
-    // A new texture file of another size shows too: its storage is laid out anew
-    // (sides powers of two), or the GL utility library scales it (other sides).
+    // A new texture file of another size shows too, sides powers of two or not.
     void newTextureOfAnotherSizeShows_data()
     {
         QTest::addColumn<int>("width");
@@ -355,10 +346,8 @@ private slots:
         Red_Half_Seen(true);
     }
 
-    // A new window's first paint draws the canopy tessellated while the texture
-    // was being decoded: that paint follows the window's first resize, whose pan
-    // the tessellation ahead takes, so the canopy is tessellated once, and as seen.
-    void firstPaintDrawsCanopyTessellatedAhead()
+    // A new window tessellates its canopy once for its first paints, and shows it.
+    void newWindowTessellatesOnce()
     {
         NurbsWidget fresh;   // writes the design's texture image
         Write_Red_Half_Texture();
