@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 // A circular arc over a chord of length 1, split into m even steps along the
@@ -119,109 +116,20 @@ const ArcInverse &Arc_Inverse(int m)
     return tables[m];
 }
 
-// Numbers worked on alike: a double, or two doubles side by side (Two) with the
-// very same operations lane by lane, so that both give the same bits. The arcs
-// of eight steps (every section of the inflated shape) are fitted two sections
-// at a time through them.
-inline double Sqrt(double a) { return std::sqrt(a); }
-inline double Clamp(double a, double lo, double hi) { return std::clamp(a, lo, hi); }
-inline double Lane(double a, int) { return a; }
-template <typename T> T From_Lanes(const double *a);
-template <> inline double From_Lanes<double>(const double *a) { return a[0]; }
-template <typename T> constexpr int Lane_Count = 1;
-#if defined(__SSE2__)
-struct Two {
-    __m128d v;
-    Two() = default;
-    Two(double a) : v(_mm_set1_pd(a)) {}
-    Two(__m128d a) : v(a) {}
-};
-inline Two operator+(Two a, Two b) { return _mm_add_pd(a.v, b.v); }
-inline Two operator-(Two a, Two b) { return _mm_sub_pd(a.v, b.v); }
-inline Two operator*(Two a, Two b) { return _mm_mul_pd(a.v, b.v); }
-inline Two operator/(Two a, Two b) { return _mm_div_pd(a.v, b.v); }
-inline Two operator-(Two a) { return _mm_xor_pd(a.v, _mm_set1_pd(-0.0)); }
-inline Two Sqrt(Two a) { return _mm_sqrt_pd(a.v); }
-// std::clamp for numbers (no NaN here)
-inline Two Clamp(Two a, double lo, double hi) { return _mm_max_pd(_mm_set1_pd(lo), _mm_min_pd(a.v, _mm_set1_pd(hi))); }
-inline double Lane(Two a, int l)
+// The first guess of lambda for an excess below the half circle's: the cubic
+// through the four nodes around it.
+double Arc_Start(const ArcInverse &t, double excess)
 {
-    double x[2];
-    _mm_storeu_pd(x, a.v);
-    return x[l];
-}
-template <> inline Two From_Lanes<Two>(const double *a) { return _mm_loadu_pd(a); }
-template <> constexpr int Lane_Count<Two> = 2;
-#endif
-
-// The arc of eight steps told by lambda: its heights and their derivatives at
-// the stations 0 .. 4 of its first half, its excess and the excess's derivative.
-// One division a station and one a step, where the dividers are the bottleneck:
-// with s = sqrt(1 + lambda^2 c) the height lambda c / (1 + s) and its
-// derivative c / (s (1 + s)) share 1 / (s (1 + s)); the step's excess
-// dy^2 / (step + h) and its derivative's share dy dy' / step share
-// 1 / (step (step + h)).
-template <typename T>
-void Arc_Evaluate_8(T lambda, T *y, T *dy, T *excess, T *slope)
-{
-    static constexpr double c[5] = {0, 7.0 / 64, 12.0 / 64, 15.0 / 64, 16.0 / 64};  // Arc_C(k, 8)
-    const T one(1.0), h(0.125), ll = lambda * lambda;
-    y[0] = dy[0] = T(0.0);
-    for (int k = 1; k <= 4; ++k) {
-        const T ck(c[k]);
-        const T s = Sqrt(one + ll * ck), shared = one / (s * (one + s));
-        y[k] = lambda * ck * s * shared;
-        dy[k] = ck * shared;
-    }
-    T e[5] = {T(0.0), T(0.0), T(0.0), T(0.0), T(0.0)}, g[5] = {T(0.0), T(0.0), T(0.0), T(0.0), T(0.0)};
-    for (int k = 1; k <= 4; ++k) {
-        const T d = y[k] - y[k - 1], dd = dy[k] - dy[k - 1];
-        const T step = Sqrt(h * h + d * d), over = step + h, shared = one / (step * over);
-        e[k] = d * d * step * shared;
-        g[k] = d * dd * over * shared;
-    }
-    *excess = T(2.0) * ((e[1] + e[3]) + (e[2] + e[4]));
-    *slope = T(2.0) * ((g[1] + g[3]) + (g[2] + g[4]));
-}
-
-// The arc told by lambda, for m steps.
-void Arc_At(double lambda, int m, ArcFit *a)
-{
-    if (m == 8)
-        return Arc_Evaluate_8(lambda, a->y, a->dy, &a->excess, &a->slope);
-    Arc_Evaluate(lambda, m, a);
-}
-
-// The first guess of lambda for an excess below the half circle's.
-template <typename T>
-T Arc_Start(const ArcInverse &t, T excess)
-{
-    const T q = Sqrt(excess), pos = q * T(t.perRoot);
-    // nodes j - 1 .. j + 2, at -1 .. 2 from j
-    double at[2], v0[2], v1[2], v2[2], v3[2];
-    for (int l = 0; l < Lane_Count<T>; ++l) {
-        const int j = std::clamp(int(Lane(pos, l)), 1, ArcInverse::N - 2);
-        at[l] = j;
-        v0[l] = t.v[j - 1];
-        v1[l] = t.v[j];
-        v2[l] = t.v[j + 1];
-        v3[l] = t.v[j + 2];
-    }
-    const T s = pos - From_Lanes<T>(at), one(1.0), two(2.0), half(0.5), sixth(1.0 / 6);
-    const T v = -s * (s - one) * (s - two) * sixth * From_Lanes<T>(v0)
-                + (s + one) * (s - one) * (s - two) * half * From_Lanes<T>(v1)
-                - (s + one) * s * (s - two) * half * From_Lanes<T>(v2)
-                + (s + one) * s * (s - one) * sixth * From_Lanes<T>(v3);
-    const T u = Clamp(q * v, 1e-300, 1 - 1e-16);
-    return T(ArcInverse::K) * u / (one - u);
+    const double q = std::sqrt(excess), pos = q * t.perRoot;
+    const int j = std::clamp(int(pos), 1, ArcInverse::N - 2);   // nodes j - 1 .. j + 2
+    const double s = pos - j;
+    const double v = -s * (s - 1) * (s - 2) / 6 * t.v[j - 1] + (s + 1) * (s - 1) * (s - 2) / 2 * t.v[j]
+                     - (s + 1) * s * (s - 2) / 2 * t.v[j + 1] + (s + 1) * s * (s - 1) / 6 * t.v[j + 2];
+    const double u = std::clamp(q * v, 1e-300, 1 - 1e-16);
+    return ArcInverse::K * u / (1 - u);
 }
 
 }  // namespace
-
-double Arc_Most_Excess(int m)
-{
-    return m >= 2 && m <= kArcMostSteps ? Arc_Inverse(m).most : 0.0;
-}
 
 // Newton's method on lambda from the tabulated first guess, kept within the
 // bracket the evaluations give. Once a Newton step is below 1e-7 of lambda (the
@@ -244,7 +152,7 @@ void Arc_Fit_Heights(double excess, int m, double *heights)
     }
     double lambda = Arc_Start(t, excess), lo = 0, hi = HUGE_VAL, move = 0;
     for (int k = 0; k < 60; ++k) {
-        Arc_At(lambda, m, &a);
+        Arc_Evaluate(lambda, m, &a);
         const double f = a.excess - excess;
         move = 0;
         if (f == 0)
@@ -265,46 +173,3 @@ void Arc_Fit_Heights(double excess, int m, double *heights)
         heights[k - 1] = a.y[i] + a.dy[i] * move;
     }
 }
-
-// The first step two at a time; a section whose first step does not settle is
-// fitted alone.
-void Arc_Fit_Heights_8(const double excess[2], double *heights[2])
-{
-#if defined(__SSE2__)
-    using T = Two;
-#else
-    using T = double;
-#endif
-    constexpr int lanes = Lane_Count<T>;
-    const ArcInverse &t = Arc_Inverse(8);
-    for (int l = 0; l < 2; ++l) {
-        if (!(excess[l] > 0 && excess[l] < t.most)) {
-            Arc_Fit_Heights(excess[0], 8, heights[0]);
-            Arc_Fit_Heights(excess[1], 8, heights[1]);
-            return;
-        }
-    }
-    for (int first = 0; first < 2; first += lanes) {
-        const T e = From_Lanes<T>(excess + first);
-        const T lambda = Arc_Start(t, e);
-        T y[5], dy[5], ex, sl;
-        Arc_Evaluate_8(lambda, y, dy, &ex, &sl);
-        const T f = ex - e, next = lambda - f / sl, move = next - lambda;
-        for (int l = 0; l < lanes; ++l) {
-            // as the first round of Arc_Fit_Heights
-            const double fl = Lane(f, l), lam = Lane(lambda, l), nl = Lane(next, l);
-            const bool newton = Lane(sl, l) > 0 && (fl < 0 ? nl > lam && nl < HUGE_VAL : nl > 0 && nl < lam);
-            const double ml = fl == 0 ? 0.0 : Lane(move, l);
-            double *out = heights[first + l];
-            if (!(fl == 0 || (newton && std::fabs(ml) <= 1e-7 * lam))) {
-                Arc_Fit_Heights(excess[first + l], 8, out);
-                continue;
-            }
-            for (int k = 1; k < 8; ++k) {
-                const int i = std::min(k, 8 - k);
-                out[k - 1] = Lane(y[i], l) + Lane(dy[i], l) * ml;
-            }
-        }
-    }
-}
-

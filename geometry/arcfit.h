@@ -8,15 +8,8 @@
 // The most steps an arc is fitted with.
 constexpr int kArcMostSteps = 8;
 
-// The excess of the half circle over m steps: the most cloth an arc holds.
-double Arc_Most_Excess(int m);
-
 // The heights (m - 1 of them, 1 <= m <= kArcMostSteps) of the arc of m steps
 // whose polyline is 1 + excess long: 0 where the excess is not above 0, the
 // half circle where it is beyond the half circle's. Within rounding of the
 // true arc's heights.
 void Arc_Fit_Heights(double excess, int m, double *heights);
-
-// Arc_Fit_Heights(excess[l], 8, heights[l]) for two arcs at once: the same
-// heights to the last bit, faster where both are arcs below the half circle.
-void Arc_Fit_Heights_8(const double excess[2], double *heights[2]);

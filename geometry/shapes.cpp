@@ -10,9 +10,6 @@
 #include <array>
 #include <cmath>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 QVector3D Mirror(const QVector3D &p)
@@ -39,36 +36,16 @@ void Build_Smooth_Shape(DesignData *d)
         return;
     // Section by section, so that each cell's row of points is written in order.
     // Station 999 too: the trailing edge has no stale point left behind.
-    static_assert(sizeof(QVector3D) == 3 * sizeof(float), "a point is its three coordinates");
     for (int s = 0; s < SECTIONS; ++s) {
-        const double t = s * 0.125, u = 1 - t;
+        const double t = s * 0.125;
         for (int i = 0; i <= d->lastRib - 1; ++i) {
+            const QVector3D *left = d->ribProfiles[i];
             const QVector3D *right = d->ribProfiles[i + 1];
+            // Without a centre rib the first cell spans the mirror of its right rib.
+            const bool mirrored = i == 0 && !d->centreRib;
             QVector3D *out = d->smoothShape[s][i];
-            if (i == 0 && !d->centreRib) {
-                for (int j = 0; j < STATIONS; ++j)
-                    out[j] = Blend(t, Mirror(right[j]), right[j]);
-                continue;
-            }
-            // Blend, coordinate by coordinate over the whole row.
-            const float *__restrict b = reinterpret_cast<const float *>(right);
-            const float *__restrict a = reinterpret_cast<const float *>(d->ribProfiles[i]);
-            float *__restrict o = reinterpret_cast<float *>(out);
-            int k = 0;
-#if defined(__SSE2__)
-            // Four coordinates at a time: the same double products, each rounded to
-            // float, and the same float sum.
-            const __m128d tt = _mm_set1_pd(t), uu = _mm_set1_pd(u);
-            auto scaled = [](__m128d f, __m128 v) {
-                const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(f, _mm_cvtps_pd(v)));
-                const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(f, _mm_cvtps_pd(_mm_movehl_ps(v, v))));
-                return _mm_movelh_ps(low, high);
-            };
-            for (; k + 4 <= 3 * STATIONS; k += 4)
-                _mm_storeu_ps(o + k, _mm_add_ps(scaled(tt, _mm_loadu_ps(b + k)), scaled(uu, _mm_loadu_ps(a + k))));
-#endif
-            for (; k < 3 * STATIONS; ++k)
-                o[k] = float(float(t * b[k]) + float(u * a[k]));
+            for (int j = 0; j < STATIONS; ++j)
+                out[j] = Blend(t, mirrored ? Mirror(right[j]) : left[j], right[j]);
         }
     }
 }
@@ -266,20 +243,12 @@ void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, Put put)
     Chord_Points(s, m, heights, put);
 }
 
-// What the inflated shape keeps of a station between its passes.
-struct InflatedStation {
-    Chord chord;
-    Vec q, out;
-    double cloth = 0;
-    double heights[kArcMostSteps] = {};
-};
 }
 
 void Build_Inflated_Shape(DesignData *d)
 {
     if (!Has_Cells(d))
         return;
-    std::vector<InflatedStation> stations(STATIONS - 1);
     for (int i = 0; i <= d->lastRib - 1; ++i) {
         const bool mirror = i == 0 && !d->centreRib;
         // The ribs whose edges the panel pattern compensates: the mirrored centre
@@ -298,8 +267,6 @@ void Build_Inflated_Shape(DesignData *d)
         if (d->rearMiniRibFlags[i])
             Rear_Mini_Rib_Range(d, i, &n, &m);
 
-        // First the chord and cloth of every station, then every arc, then the
-        // points: short loops whose stations the processor works on side by side.
         for (int j = 0; j <= 998; ++j) {
             const int j1 = j + 1;
             const QVector3D S8 = d->ribProfiles[i + 1][j], S8n = d->ribProfiles[i + 1][j1];
@@ -310,37 +277,17 @@ void Build_Inflated_Shape(DesignData *d)
 
             // The section is the circular arc over the rib-to-rib chord, bulging
             // out of the surface, that holds the panel pattern's cloth.
-            InflatedStation &st = stations[j];
-            const Vec p = To_Vec(S0);
-            st.q = To_Vec(S8);
-            st.out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
+            const Vec p = To_Vec(S0), q = To_Vec(S8);
+            const Vec out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
             const int jb = qMax(j - 1, 0);
             const Vec leftAlong = To_Vec(mirror ? Mirror(d->ribProfiles[i + 1][j1]) - Mirror(d->ribProfiles[i + 1][jb])
                                                 : d->ribProfiles[i][j1] - d->ribProfiles[i][jb]);
             const Vec rightAlong = To_Vec(d->ribProfiles[i + 1][j1] - d->ribProfiles[i + 1][jb]);
-            st.cloth = Pattern_Cloth(p, st.q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
-            st.chord = Section_Chord(p, st.q, st.out, st.cloth);
-        }
-        // two arcs at a time where both are true arcs below the half circle
-        const double most = Arc_Most_Excess(SECTIONS - 1);
-        int waiting = -1;
-        for (int j = 0; j <= 998; ++j) {
-            const Chord &c = stations[j].chord;
-            if (!(c.excess > 0 && c.excess < most)) {
-                Chord_Heights(c, SECTIONS - 1, stations[j].heights);
-            } else if (waiting < 0) {
-                waiting = j;
-            } else {
-                const double excess[2] = {stations[waiting].chord.excess, c.excess};
-                double *heights[2] = {stations[waiting].heights, stations[j].heights};
-                Arc_Fit_Heights_8(excess, heights);
-                waiting = -1;
-            }
-        }
-        if (waiting >= 0)
-            Chord_Heights(stations[waiting].chord, SECTIONS - 1, stations[waiting].heights);
-        for (int j = 0; j <= 998; ++j) {
-            const InflatedStation &st = stations[j];
+            const double cloth = Pattern_Cloth(p, q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
+            const Chord chord = Section_Chord(p, q, out, cloth);
+            double heights[kArcMostSteps] = {};
+            Chord_Heights(chord, SECTIONS - 1, heights);
+
             const auto into = [d, i, j](int s, const QVector3D &point) { d->inflatedShape[s][i][j] = point; };
             // A mini rib holds the middle of the cloth down towards the chord: the
             // apex fades, and each half of the cloth bulges between it and a rib.
@@ -352,21 +299,20 @@ void Build_Inflated_Shape(DesignData *d)
             if (tailFade)
                 h = Tail_Fade(n, m, j);
             if (h == 1) {
-                Chord_Points(st.chord, SECTIONS - 1, st.heights, into);
+                Chord_Points(chord, SECTIONS - 1, heights, into);
                 continue;
             }
             QVector3D X;
-            Chord_Points(st.chord, SECTIONS - 1, st.heights, [&X](int s, const QVector3D &point) {
+            Chord_Points(chord, SECTIONS - 1, heights, [&X](int s, const QVector3D &point) {
                 if (s == SECTIONS / 2)
                     X = point;
             });
-            const QVector3D S0 = d->inflatedShape[0][i][j];
             const QVector3D M0 = mirror ? d->ribProfiles[0][j] : (S0 + d->inflatedShape[SECTIONS - 1][i][j]) * 0.5f;
             const QVector3D S4 = Blend(h, M0, X);
             d->inflatedShape[SECTIONS / 2][i][j] = S4;
             const Vec apex = To_Vec(S4);
-            Arc_Points(st.chord.p, apex, st.out, 0.5 * st.cloth, 4, into);
-            Arc_Points(apex, st.q, st.out, 0.5 * st.cloth, 4, [&into](int s, const QVector3D &point) { into(s + 4, point); });
+            Arc_Points(chord.p, apex, out, 0.5 * cloth, 4, into);
+            Arc_Points(apex, q, out, 0.5 * cloth, 4, [&into](int s, const QVector3D &point) { into(s + 4, point); });
         }
         // The trailing edge closes the cell: station 999 lies on the straight line
         // between the ribs' trailing-edge points.

@@ -2,8 +2,6 @@
 #include "geometry/arcfit.h"
 
 #include <cmath>
-#include <cstring>
-#include <random>
 
 namespace {
 // The arc over a chord of length 1 whose half angle is t, straight from the
@@ -81,35 +79,12 @@ private slots:
                 QCOMPARE(heights[k], 0.0);
         }
         const CircleArc half = Circle_Arc(std::acos(-1.0L) / 2, 8);
-        QVERIFY(std::fabs(Arc_Most_Excess(8) - double(half.excess)) < 1e-15);
         for (double excess : {double(half.excess), 0.6, 5.0}) {
             Arc_Fit_Heights(excess, 8, heights);
             for (int k = 0; k < 7; ++k)
                 QVERIFY(std::fabs(heights[k] - double(half.heights[k])) < 1e-15);
         }
         Arc_Fit_Heights(0.01, 1, heights);  // one step: no station to write
-    }
-
-    // Two sections fitted at once get the very heights each gets alone, whatever
-    // their neighbour (straight, beyond the half circle, or an arc of any size).
-    void twoAtOnceAsOne()
-    {
-        std::mt19937_64 random(68);
-        std::uniform_real_distribution<double> power(-14, 0);
-        const double most = Arc_Most_Excess(8);
-        std::vector<double> excesses = {0.0, most, most * (1 - 1e-12), 1e-300, 2.0};
-        for (int k = 0; k < 4000; ++k)
-            excesses.push_back(most * std::pow(10.0, power(random)));
-        for (size_t k = 0; k + 1 < excesses.size(); ++k) {
-            const double pair[2] = {excesses[k], excesses[k + 1]};
-            double two[2][7], one[2][7];
-            double *out[2] = {two[0], two[1]};
-            Arc_Fit_Heights_8(pair, out);
-            Arc_Fit_Heights(pair[0], 8, one[0]);
-            Arc_Fit_Heights(pair[1], 8, one[1]);
-            QVERIFY2(std::memcmp(one, two, sizeof one) == 0,
-                     qPrintable(QStringLiteral("excess %1 and %2").arg(pair[0], 0, 'g', 17).arg(pair[1], 0, 'g', 17)));
-        }
     }
 };
 
