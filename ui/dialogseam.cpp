@@ -8,7 +8,6 @@
 namespace {
 MessageBoxHook g_messageHook;
 FileDialogHook g_fileHook;
-TextInputHook g_textHook;
 NumberInputHook g_numberHook;
 PrintDialogHook g_printHook;
 }
@@ -49,22 +48,6 @@ QString Ask_Save_File_Name(QWidget *parent, const QString &caption, const QStrin
     if (g_fileHook)
         return g_fileHook({true, caption, folder, filter});
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
-}
-
-void Set_Text_Input_Hook(TextInputHook hook)
-{
-    g_textHook = std::move(hook);
-}
-
-bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QString &text)
-{
-    if (g_textHook)
-        return g_textHook(title, label, text);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
-    if (ok)
-        text = answer;
-    return ok;
 }
 
 void Set_Number_Input_Hook(NumberInputHook hook)

@@ -28,11 +28,6 @@ QString Ask_Open_File_Name(QWidget *parent, const QString &caption, const QStrin
 QString Ask_Save_File_Name(QWidget *parent, const QString &caption, const QString &folder,
                            const QString &filter);
 
-// Called instead of a text input box; returns false for Cancel.
-using TextInputHook = std::function<bool(const QString &title, const QString &label, QString &text)>;
-void Set_Text_Input_Hook(TextInputHook hook);
-bool Ask_Text(QWidget *parent, const QString &title, const QString &label, QString &text);
-
 // Called instead of a number input box; returns false for Cancel. `value` holds
 // the shown value on entry and the answer on Ok.
 struct NumberInputRequest {

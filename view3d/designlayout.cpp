@@ -67,14 +67,6 @@ QRectF Title_Rect(const DesignData *d)
 
 } // namespace
 
-QPolygonF Top_Layout_Line(const DesignData *d, int station)
-{
-    QPolygonF out;
-    for (int i = First_Rib(d); i <= Last_Rib(d); ++i)
-        out << QPointF(d->ribPosition[i], d->ribLowerEdge[i] - Arc(d, station, i));
-    return out;
-}
-
 QPolygonF Top_Origin_Line(const DesignData *d)
 {
     QPolygonF out;

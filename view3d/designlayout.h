@@ -9,9 +9,6 @@
 class DesignData;
 class QPainter;
 
-// The line through station s of every rib from the first to the last rib, on the
-// upper layout (rib te y - A(s)).
-QPolygonF Top_Layout_Line(const DesignData *d, int station);
 // The upper line of the O1 stations and the lower line of the O2 stations.
 QPolygonF Top_Origin_Line(const DesignData *d);
 QPolygonF Bottom_Origin_Line(const DesignData *d);
