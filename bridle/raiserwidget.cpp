@@ -296,42 +296,17 @@ void RaiserWidget::assign_ParentNode()
 
 void RaiserWidget::remove_graphIndex_Parent(int node)
 {
-    for (;;) {
-        const auto it = std::find_if(riser->LineNode_List.cbegin(), riser->LineNode_List.cend(),
-                                     [node](const QPoint &l) { return l.x() == node; });
-        if (it == riser->LineNode_List.cend())
-            return;
-        const int k = int(it - riser->LineNode_List.cbegin());
-        riser->LineNode_List.remove(k);
-        if (k < riser->LineProp_List.size())
-            riser->LineProp_List.removeAt(k);
-    }
+    Remove_Lines_Of_Parent(*riser, node);
 }
 
 void RaiserWidget::remove_graphIndex_Child(int node)
 {
-    for (;;) {
-        const auto it = std::find_if(riser->LineNode_List.cbegin(), riser->LineNode_List.cend(),
-                                     [node](const QPoint &l) { return l.y() == node; });
-        if (it == riser->LineNode_List.cend())
-            return;
-        const int k = int(it - riser->LineNode_List.cbegin());
-        riser->LineNode_List.remove(k);
-        if (k < riser->LineProp_List.size())
-            riser->LineProp_List.removeAt(k);
-    }
+    Remove_Lines_Of_Child(*riser, node);
 }
 
 void RaiserWidget::remove_childindex(int node)
 {
-    const auto it = std::find_if(riser->LineNode_List.cbegin(), riser->LineNode_List.cend(),
-                                 [node](const QPoint &l) { return l.y() == node; });
-    if (it == riser->LineNode_List.cend())
-        return;
-    const int k = int(it - riser->LineNode_List.cbegin());
-    riser->LineNode_List.remove(k);
-    if (k < riser->LineProp_List.size())
-        riser->LineProp_List.removeAt(k);
+    Remove_First_Line_Of_Child(*riser, node);
 }
 
 void RaiserWidget::removeNodeBranches()

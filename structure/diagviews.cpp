@@ -49,6 +49,25 @@ QPointF View_Point(const QPointF &pos, double panX, double panY, double zoom)
     return QPointF((pos.x() - panX) / zoom, (pos.y() - panY) / zoom);
 }
 
+// How far the mouse went since `last`, which then becomes the mouse's point.
+QPoint Mouse_Step(const QMouseEvent *e, QPoint &last)
+{
+    const QPoint pos = e->position().toPoint();
+    const QPoint d = pos - last;
+    last = pos;
+    return d;
+}
+
+// A drag with the middle button pans the view; true when it did.
+bool Middle_Button_Pan(const QMouseEvent *e, const QPoint &d, double &panX, double &panY)
+{
+    if (!(e->buttons() & Qt::MiddleButton))
+        return false;
+    panX += d.x();
+    panY += d.y();
+    return true;
+}
+
 QPen Cosmetic_Pen(const QColor &c, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(c, 0, style, Qt::SquareCap, Qt::BevelJoin);
@@ -187,18 +206,13 @@ void DModelView::mouseMoveEvent(QMouseEvent *e)
 {
     if (!pressed)
         return;
-    const QPoint pos = e->position().toPoint();
-    const QPoint d = pos - lastMouse;
-    lastMouse = pos;
+    const QPoint d = Mouse_Step(e, lastMouse);
     if (e->buttons() & Qt::LeftButton) {
         Move_Handles(d.y());
         update();
     }
-    if (e->buttons() & Qt::MiddleButton) {
-        panX += d.x();
-        panY += d.y();
+    if (Middle_Button_Pan(e, d, panX, panY))
         update();
-    }
 }
 
 void DModelView::mouseReleaseEvent(QMouseEvent *)
@@ -372,18 +386,13 @@ void DiaTopView::mouseMoveEvent(QMouseEvent *e)
 {
     if (!pressed)
         return;
-    const QPoint pos = e->position().toPoint();
-    const QPoint d = pos - lastMouse;
-    lastMouse = pos;
+    const QPoint d = Mouse_Step(e, lastMouse);
     if ((e->buttons() & Qt::LeftButton) && Move_Top_Handle(d)) {
         update();
         emit back_to_dialog();
     }
-    if (e->buttons() & Qt::MiddleButton) {
-        panX += d.x();
-        panY += d.y();
+    if (Middle_Button_Pan(e, d, panX, panY))
         update();
-    }
 }
 
 void DiaTopView::mouseReleaseEvent(QMouseEvent *)
@@ -524,16 +533,8 @@ void DiaCrossPort::mousePressEvent(QMouseEvent *e)
 
 void DiaCrossPort::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!pressed)
-        return;
-    const QPoint pos = e->position().toPoint();
-    const QPoint d = pos - lastMouse;
-    lastMouse = pos;
-    if (e->buttons() & Qt::MiddleButton) {
-        panX += d.x();
-        panY += d.y();
+    if (pressed && Middle_Button_Pan(e, Mouse_Step(e, lastMouse), panX, panY))
         update();
-    }
 }
 
 void DiaCrossPort::mouseReleaseEvent(QMouseEvent *)
