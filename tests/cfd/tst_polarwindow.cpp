@@ -111,11 +111,11 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("points");
-        QTest::newRow("Cd") << "cdButton" << 1 << "Cd" << 11;
-        QTest::newRow("Cl") << "clButton" << 2 << "LIFT Cl" << 11;
-        QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 11;
+        QTest::newRow("Cd") << "cdButton" << 1 << "Cd" << 13;
+        QTest::newRow("Cl") << "clButton" << 2 << "LIFT Cl" << 13;
+        QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 13;
         QTest::newRow("finnesse(calage)") << "cd_clButton" << 4 << "Finesse(calage)  " << 13;
-        QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 11;
+        QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 13;
         QTest::newRow("(Vy,Vx)") << "VyVxButton" << 7 << "Velocity polar" << 43;
     }
     void graphButtons()
@@ -327,9 +327,10 @@ private slots:
             }
             return;
         }
-        QCOMPARE(shown.size(), 11);
+        // Every case, 0 to 12 degrees.
+        QCOMPARE(shown.size(), 13);
         for (int k = 0; k < shown.size(); ++k) {
-            const int i = k + 1;
+            const int i = k;
             QCOMPARE(shown[k].x(), double(i));
             const double cl = 0.1 + 0.075 * i;
             double expected = 0;
@@ -471,11 +472,16 @@ private slots:
         QVERIFY(std::fabs(g.Zoom() / 0.75 - 1.218) < 1e-3);
         QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(g.Zoom(), 0.75);
+        // A case curve keeps all its points, the first and the last ones too, and
+        // shows them inside the field.
         g.Set_Curve(13, x, y, "c", "x", "y", 1, 2, 10, 10);
-        QCOMPARE(g.Point_Count(), 11);
-        QCOMPARE(g.Curve()[0], QPointF(x[1], -2 * y[1]));
+        QCOMPARE(g.Point_Count(), 13);
+        QCOMPARE(g.Curve()[0], QPointF(x[0], -2 * y[0]));
+        QCOMPARE(g.Curve()[12], QPointF(x[12], -2 * y[12]));
         // The factor is applied once: the labels read 2 y.
-        QCOMPARE(g.Shown_Points()[0], QPointF(x[1], 2 * y[1]));
+        QCOMPARE(g.Shown_Points()[0], QPointF(x[0], 2 * y[0]));
+        QVERIFY(std::fabs(X(x[0]) - 50) < 1e-9);
+        QVERIFY(std::fabs(X(x[12]) - 350) < 1e-9);
         QCOMPARE(g.Y_Factor(), -1.0);
     }
 

@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(head.size(), 8);
         QCOMPARE(head[0].toArray()[0].toString(),
                  QStringLiteral("Flat area [m2]: %1 ").arg(d->flatArea, 5, 'f', 2));
-        QCOMPARE(head[4].toArray()[0].toString(), QStringLiteral("Total number of ribs: %1 ").arg(d->cellCount));
+        QCOMPARE(head[4].toArray()[0].toString(), QStringLiteral("Total number of cells: %1 ").arg(d->cellCount));
         QCOMPARE(head[0].toArray()[3].toDouble(), 60.0);
         for (int k = 1; k < 8; ++k)
             QVERIFY(std::fabs(head[k - 1].toArray()[2].toDouble() - head[k].toArray()[2].toDouble() - 30 * mm) < 1e-3);
