@@ -279,7 +279,8 @@ void BridleView::Measure_Letters()
 
 void BridleView::Paint_Header(QPainter &p)
 {
-    p.drawText(QPointF(200, 20), QStringLiteral(" scale: %1").arg(viewScale, 0, 'f', 2));
+    // In the lower left corner, clear of the title.
+    p.drawText(QPointF(6, height() - 8), QStringLiteral(" scale: %1").arg(viewScale, 0, 'f', 2));
     const QFont previous = p.font();
     QFont bold = previous;
     bold.setPointSize(15);
@@ -388,6 +389,7 @@ void BridleView::Paint_Lines(QPainter &p)
     // The labels upright at the widget's own size, whatever the zoom, each beside
     // its line's middle and clear of every line, disc and other label.
     labelBoxes.clear();
+    const QTransform toWidget = p.transform();
     p.save();
     p.resetTransform();
     QFont labelFont = p.font();
@@ -395,7 +397,12 @@ void BridleView::Paint_Lines(QPainter &p)
     p.setFont(labelFont);
     p.setPen(Qt::black);
     const QFontMetricsF metrics(labelFont);
-    LabelPlaces places{QRectF(rect())};
+    // Below the header; the attachment grid with its rib numbers and the centre
+    // line stay readable too.
+    LabelPlaces places{QRectF(QPointF(0, HEADER_BOTTOM), QPointF(width(), height()))};
+    if (lastRib > firstRib)
+        places.Take(toWidget.mapRect(QRectF(frame).adjusted(0, 0, 0, 6)));
+    places.Take_Line(toWidget.map(QLineF(xCentre, 0, xCentre, 768)));
     for (const QLineF &l : drawn)
         if (!l.isNull())
             places.Take_Line(l);
@@ -407,7 +414,7 @@ void BridleView::Paint_Lines(QPainter &p)
         const QString text = Line_Label(tableLines[k]);
         const QPointF mid = drawn[k].center();
         const double w = metrics.horizontalAdvance(text), h = metrics.height();
-        const QRectF box = places.Place_Beside(QRectF(mid.x() - w / 2, mid.y() - h / 2, w, h));
+        const QRectF box = places.Place_Beside(QRectF(mid.x() - w / 2, mid.y() - h / 2, w, h), 30);
         p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
         labelBoxes << box;
     }
@@ -419,7 +426,7 @@ QString BridleView::Note() const
     if (design->ribAirfoils[0].isEmpty())
         return QStringLiteral("The design has no airfoils yet: the bridle tables follow once it has.");
     if (currentSlot < 0)
-        return QStringLiteral("No line group chosen: choose L1 to L4 or BR on the \"Bridle model\" tab,\n"
+        return QStringLiteral("No line group chosen: choose L1 to L4 or BR on the \"bridle model\" tab,\n"
                               "then its lines show here with their lengths and loads.");
     return QString();
 }

@@ -38,14 +38,15 @@ public:
     }
 
     // As Place, and beside the wanted box as well: at each height the box is tried
-    // where it is wanted, then just left of it and just right of it, so a label
-    // wanted on a steep line finds a place beside that line.
+    // where it is wanted, then just left and just right of it, then a box width
+    // further out, so a label wanted on a steep line finds a place beside it.
     QRectF Place_Beside(const QRectF &wanted, int tries = 12)
     {
         const double aside = wanted.width() / 2 + 4;
+        const double further = aside + wanted.width();
         for (int k = 0; k <= 2 * tries; ++k) {
             const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
-            for (double dx : {0.0, -aside, aside}) {
+            for (double dx : {0.0, -aside, aside, -further, further}) {
                 const QRectF box = Inside_Page(wanted.translated(dx, step * wanted.height()));
                 if (Free(box)) {
                     taken_ << box;

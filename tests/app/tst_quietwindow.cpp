@@ -6,6 +6,8 @@
 // program in an endless repaint through the GL compositor.
 #include "korvane_test.h"
 
+#include "airfoils/editairfoildialog.h"
+#include "airfoils/importairfoildialog.h"
 #include "cfd/apamedialog.h"
 #include "cfd/apamerun.h"
 #include "cfd/wpolar.h"

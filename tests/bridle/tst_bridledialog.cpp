@@ -243,7 +243,7 @@ void TstBridleDialog::formAtShow()
         QVERIFY(dlg->grab().save(dir + QStringLiteral("/bridledialog_tab%1.png").arg(t)));
     }
     // No group chosen yet: the tables page says which to choose.
-    QVERIFY(dlg->Tables_Page()->Note().contains(QStringLiteral("Bridle model")));
+    QVERIFY(dlg->Tables_Page()->Note().contains(QStringLiteral("bridle model")));
     // The centre-rib slider stores whatever moves it, keys and clicks too.
     dlg->tabWidget->setCurrentIndex(0);
     dlg->c_Slider_Box->setValue(5);

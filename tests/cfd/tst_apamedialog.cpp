@@ -442,10 +442,11 @@ private slots:
     }
 
     // Every corner of a panel is lit with the panel's own normal: a flat face
-    // facing the head light comes back from GL's feedback with the shade of the
-    // closed form at every corner, 0.04 ambient + colour x (n.l) of each light
-    // (head light (0, 0, 1) of diffuse 1, back light -(1, 1, 1)/sqrt(3) of
-    // diffuse 1), whatever panel was drawn before it.
+    // comes back from GL's feedback with the shade of the closed form at every
+    // corner, whatever panel was drawn before it: 0.2 ambient (the scene's 0.2 on
+    // a material whose ambient took the white current colour when colour tracking
+    // was switched on) + colour x (n.l) of each light it faces (head light
+    // (0, 0, 1) and back light -(1, 1, 1)/sqrt(3), both of diffuse 1).
     void panelsAreLitWithTheirOwnNormal()
     {
         GLApameWidget view;
@@ -497,7 +498,7 @@ private slots:
                 ++polygonsOf[face];
                 for (int v = 0; v < n; ++v, k += 7) {
                     for (int c = 0; c < 3; ++c) {
-                        const double expected = std::min(1.0, 0.04 + colour[c] * faces[face].light);
+                        const double expected = std::min(1.0, 0.2 + colour[c] * faces[face].light);
                         QVERIFY2(std::abs(buffer[k + 3 + c] - expected) < 0.01,
                                  qPrintable(QStringLiteral("face %1 corner %2 channel %3: %4, not %5")
                                                 .arg(face).arg(v).arg(c).arg(buffer[k + 3 + c]).arg(expected)));

@@ -140,7 +140,7 @@ private slots:
         if (code == 2) {
             // Lift areas over the flat area are the lift coefficients again, drawn
             // upwards; the labels only turn the sign back.
-            QVERIFY(std::fabs(g->Curve()[0].y() + Apame_Model()->clift[1]) < 1e-12);
+            QVERIFY(std::fabs(g->Curve()[0].y() + Apame_Model()->clift[0]) < 1e-12);
             QCOMPARE(g->Y_Factor(), -1.0);
         }
         Q_UNUSED(d);
@@ -337,7 +337,14 @@ private slots:
             switch (code) {
             case 1: expected = 0.95 * cl * cl / (3.141592653589793 * 5.2); break;
             case 2: expected = cl; break;
-            case 3: QVERIFY(rowAt(i)); expected = rowAt(i)->gamma; break;
+            case 3:
+                // The case's own glide angle; the polar's rows (from 1 degree on) agree.
+                expected = d->caseResults[GLIDE_ANGLE][i];
+                if (i >= 1) {
+                    QVERIFY(rowAt(i));
+                    QVERIFY(near(rowAt(i)->gamma, expected));
+                }
+                break;
             case 5: expected = -0.02 - 0.004 * i; break;
             }
             QVERIFY2(std::fabs(shown[k].y() - expected) <= 1e-6 * std::max(0.01, std::fabs(expected)),
