@@ -147,10 +147,15 @@ void ApameCross::paintEvent(QPaintEvent *)
     if (!sectionCp.isEmpty()) {
         const ApameModel *m = Apame_Model();
         const int c = std::clamp(int(design->cfdCaseIndex), 0, std::min(int(m->case_num), APAME_CASES) - 1);
+        // Two lines on a light ground, readable over the drawing.
+        const QString caption = QStringLiteral("Cp at %1\u00b0, middle of the span, in the legend's colours:\n"
+                                               "blue suction outwards, red pressure inwards")
+                                    .arg(m->alpha[c], 0, 'g', 4);
+        const QRectF box = p.boundingRect(QRectF(6, 4, width() - 12, height() - 8), Qt::AlignLeft | Qt::AlignTop,
+                                          caption);
+        p.fillRect(box.adjusted(-2, -1, 2, 1), QColor(255, 255, 255, 200));
         p.setPen(Qt::black);
-        p.drawText(QPointF(8, 16), QStringLiteral("Cp at %1\u00b0 (middle of the span), coloured as the legend: "
-                                                  "blue suction outwards, red pressure inwards")
-                                       .arg(m->alpha[c], 0, 'g', 4));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop, caption);
     }
 }
 
