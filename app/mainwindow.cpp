@@ -70,22 +70,7 @@ MainWindow::MainWindow(QWidget *parent)
     fileService = new myOpenFile(this);
 }
 
-MainWindow::~MainWindow()
-{
-    // The dialogs without a parent are the window's own as well; the others go with the window.
-    delete dataDialog;
-    delete importAirFoilDialog;
-    delete editAirFoilDialog;
-    delete flatWingDialog;
-    delete frontViewDialog;
-    delete midLineDialog;
-    delete lineMorphDialog;
-    delete diagDialog;
-    delete scaleDialog;
-    delete termsDialog;
-    delete apameDialog;
-    delete pilotDialog;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -113,38 +98,25 @@ void MainWindow::Init_MainWindow()
 
 void MainWindow::Create_Dialogs()
 {
-    // Dialogs without a parent are windows of their own; none of them keeps the
-    // program running once the main window has closed.
-    auto own = [](QWidget *dialog) {
-        dialog->setAttribute(Qt::WA_QuitOnClose, false);
-    };
-    dataDialog = new DataDialog();
-    own(dataDialog);
-    importAirFoilDialog = new ImportAirFoilDialog();
-    own(importAirFoilDialog);
-    editAirFoilDialog = new EditAirFoilDialog();
-    own(editAirFoilDialog);
+    // Every tool dialog is the main window's: a modal one stays above the window
+    // it blocks and goes with it when it is minimised, so no click on the main
+    // window is refused by a dialog that cannot be seen.
+    dataDialog = new DataDialog(this);
+    importAirFoilDialog = new ImportAirFoilDialog(this);
+    // The morphing dialog is opened from the airfoil dialog and stands above it.
+    editAirFoilDialog = new EditAirFoilDialog(importAirFoilDialog);
     importAirFoilDialog->Set_Edit_Dialog(editAirFoilDialog);
-    flatWingDialog = new FlatWingDialog();
-    own(flatWingDialog);
-    frontViewDialog = new FrontViewDialog();
-    own(frontViewDialog);
-    midLineDialog = new MidLineDialog();
-    own(midLineDialog);
-    lineMorphDialog = new LineMorphDialog();
-    own(lineMorphDialog);
+    flatWingDialog = new FlatWingDialog(this);
+    frontViewDialog = new FrontViewDialog(this);
+    midLineDialog = new MidLineDialog(this);
+    lineMorphDialog = new LineMorphDialog(this);
     bridleDialog = new BridleDialog(this);
     skintDialog = new SkintDialog(this);
-    diagDialog = new DiagDialog();
-    own(diagDialog);
-    scaleDialog = new ScaleDialog();
-    own(scaleDialog);
-    termsDialog = new TermsDialog();
-    own(termsDialog);
-    apameDialog = new ApameDialog();
-    own(apameDialog);
-    pilotDialog = new PilotDialog();
-    own(pilotDialog);
+    diagDialog = new DiagDialog(this);
+    scaleDialog = new ScaleDialog(this);
+    termsDialog = new TermsDialog(this);
+    apameDialog = new ApameDialog(this);
+    pilotDialog = new PilotDialog(this);
     crossLabDialog = new CrossLabDialog(this);
     miscPortDialog = new MiscPortDialog(this);
     dxfPreviewDialog = new DxfPreviewDialog(this);
@@ -294,7 +266,9 @@ void MainWindow::SetUpOpenglParam()
 
 void MainWindow::ReadTermsDialog()
 {
-    termsDialog->setWindowFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint);
+    // Still a dialog window of its own above the main window, not a part of it.
+    termsDialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowStaysOnTopHint);
     termsDialog->showNormal();
 }
 
@@ -426,11 +400,14 @@ void MainWindow::OpenMyFile()
         return;
     }
     const bool wasOpen = fileOpen;
+    editsDiscarded = false;
     if (!Leave_Design())
         return;
     const QString path = fileService->Open_Design_Dialog(this, designsFolder);
     // From here on, every way out that keeps the design keeps its file-open flag too.
-    if (path.isEmpty() || path == lastLoadedPath) {
+    // The file read last is not read again while the design in memory is what the
+    // designer kept; edits just discarded are replaced by the file as it is on disk.
+    if (path.isEmpty() || (path == lastLoadedPath && !editsDiscarded)) {
         fileOpen = wasOpen;
         return;
     }
@@ -587,6 +564,7 @@ void MainWindow::SavePreviousFile()
         break;
     case QMessageBox::Discard:
         commandStopped = false;
+        editsDiscarded = true;
         break;
     default:
         // Cancel: the command stops; the design, its file and this flag stay as they are.

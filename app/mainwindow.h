@@ -157,6 +157,9 @@ private:
     // The save question stopped the command that asked it: Cancel, or a save
     // that could not be written.
     bool commandStopped = false;
+    // The save question was answered Don't save: the design in memory holds edits
+    // that are not to be kept.
+    bool editsDiscarded = false;
 
     // Asks whether to save an open design before it is replaced or the program
     // ends; false when the command is to stop and leave everything as it is.

@@ -5,6 +5,7 @@
 #include "geometry/billow.h"
 #include "geometry/core/numeric.h"
 #include "ui/inputhelpers.h"
+#include "ui/labelplace.h"
 #include "ui/printwidget.h"
 #include "record/globals.h"
 #include "record/recordhelpers.h"
@@ -125,8 +126,10 @@ void BridleView::Build_Table()
 void BridleView::Enter_Tables_Page()
 {
     currentSlot = Group_Slot(design->currentGroup);
-    if (currentSlot < 0)
+    if (currentSlot < 0) {
+        update();   // the page says which group to choose
         return;
+    }
     getLineGrupData();
     Lay_Out_Page();
     if (!viewTouched)
@@ -276,7 +279,8 @@ void BridleView::Measure_Letters()
 
 void BridleView::Paint_Header(QPainter &p)
 {
-    p.drawText(QPointF(200, 20), QStringLiteral(" scale: %1").arg(viewScale, 0, 'f', 2));
+    // In the lower left corner, clear of the title.
+    p.drawText(QPointF(6, height() - 8), QStringLiteral(" scale: %1").arg(viewScale, 0, 'f', 2));
     const QFont previous = p.font();
     QFont bold = previous;
     bold.setPointSize(15);
@@ -359,10 +363,15 @@ void BridleView::Paint_Grid(QPainter &p)
 
 void BridleView::Paint_Lines(QPainter &p)
 {
+    // The lines and their end discs under the page's pan and zoom.
+    QList<QLineF> drawn;   // widget coordinates, in table order
+    QList<QRectF> discs;
     for (const BridleTableLine &line : tableLines) {
         if (line.parentNode < 0 || line.parentNode >= nodePoints.size() || line.childNode < 0
-            || line.childNode >= nodePoints.size())
+            || line.childNode >= nodePoints.size()) {
+            drawn << QLineF();
             continue;
+        }
         const QPoint P = nodePoints[line.parentNode], C = nodePoints[line.childNode];
         p.setPen(QPen(Qt::blue, 0, Qt::SolidLine));
         p.setBrush(Qt::NoBrush);
@@ -372,16 +381,69 @@ void BridleView::Paint_Lines(QPainter &p)
             p.drawEllipse(Square(e, 5, 4));
             p.setBrush(Qt::blue);
             p.drawEllipse(Square(e, 2, 1));
+            discs << p.transform().mapRect(QRectF(Square(e, 5, 4)));
         }
-        p.setPen(Qt::black);
-        Draw_Text_Along(&p, Line_Label(line), QPointF(P), QPointF(C));
+        drawn << p.transform().map(QLineF(P, C));
     }
+
+    // The labels upright at the widget's own size, whatever the zoom, each beside
+    // its line's middle and clear of every line, disc and other label.
+    labelBoxes.clear();
+    const QTransform toWidget = p.transform();
+    p.save();
+    p.resetTransform();
+    QFont labelFont = p.font();
+    labelFont.setPixelSize(11);
+    p.setFont(labelFont);
+    p.setPen(Qt::black);
+    const QFontMetricsF metrics(labelFont);
+    // Below the header; the attachment grid with its rib numbers and the centre
+    // line stay readable too.
+    LabelPlaces places{QRectF(QPointF(0, HEADER_BOTTOM), QPointF(width(), height()))};
+    if (lastRib > firstRib)
+        places.Take(toWidget.mapRect(QRectF(frame).adjusted(0, 0, 0, 6)));
+    places.Take_Line(toWidget.map(QLineF(xCentre, 0, xCentre, 768)));
+    for (const QLineF &l : drawn)
+        if (!l.isNull())
+            places.Take_Line(l);
+    for (const QRectF &d : discs)
+        places.Take(d);
+    for (int k = 0; k < tableLines.size(); ++k) {
+        if (drawn[k].isNull())
+            continue;
+        const QString text = Line_Label(tableLines[k]);
+        const QPointF mid = drawn[k].center();
+        const double w = metrics.horizontalAdvance(text), h = metrics.height();
+        const QRectF box = places.Place_Beside(QRectF(mid.x() - w / 2, mid.y() - h / 2, w, h), 30);
+        p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
+        labelBoxes << box;
+    }
+    p.restore();
+}
+
+QString BridleView::Note() const
+{
+    if (design->ribAirfoils[0].isEmpty())
+        return QStringLiteral("The design has no airfoils yet: the bridle tables follow once it has.");
+    if (currentSlot < 0)
+        return QStringLiteral("No line group chosen: choose L1 to L4 or BR on the \"bridle model\" tab,\n"
+                              "then its lines show here with their lengths and loads.");
+    return QString();
 }
 
 void BridleView::paintEvent(QPaintEvent *)
 {
-    if (currentSlot < 0 || design->ribAirfoils[0].isEmpty())
+    const QString note = Note();
+    if (!note.isEmpty()) {
+        QPainter p(this);
+        QFont f = font();
+        f.setPixelSize(14);
+        f.setWeight(QFont::Normal);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, note);
         return;
+    }
     viewFont = QFont(QStringLiteral("Times"));
     viewFont.setPixelSize(10);
     viewFont.setWeight(QFont::Normal);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
@@ -48,6 +49,11 @@ public:
     QString Subtitle() const;
     // The label a line of the table carries on the page.
     QString Line_Label(const BridleTableLine &line) const;
+    // Where the last paint put the labels of the table's lines (widget coordinates).
+    const QList<QRectF> &Label_Boxes() const { return labelBoxes; }
+    // What the page says instead of a table (no group chosen, no airfoils); empty
+    // when it shows one.
+    QString Note() const;
 
 signals:
     void to_set_enable_linegrups();
@@ -91,6 +97,7 @@ private:
     double xLeft = 0, yTop = 0, xRight = 0, yBottom = 0, xCentre = 0;
     int currentSlot = -1;
     int pickedNode = -1;
+    QList<QRectF> labelBoxes;
     int attachmentNodeCount = 0;
     AttachGrid pageGrid{};
     // The current group's lists, taken from the bridle copy.

@@ -54,6 +54,8 @@ GraphixWidget::GraphixWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("graphix_widget"));
     setMouseTracking(true);
+    // The editor's cursor is always the arrow; set once, never from a paint.
+    setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_MouseNoMask);
     headerFont = QFont();
     headerFont.setWeight(QFont::Bold);
@@ -706,7 +708,6 @@ void GraphixWidget::ShowContextMenu(const QPoint &pos)
 
 void GraphixWidget::paintEvent(QPaintEvent *)
 {
-    setCursor(Qt::ArrowCursor);
     int size = int(102.4 / charWidth);
     if (size <= 5)
         size = 6;

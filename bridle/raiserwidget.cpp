@@ -51,6 +51,8 @@ RaiserWidget::RaiserWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("raiser_widget"));
     setMouseTracking(true);
+    // The editor's cursor is always the arrow; set once, never from a paint.
+    setCursor(Qt::ArrowCursor);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     editorFont.setWeight(QFont::Bold);
@@ -586,7 +588,6 @@ void RaiserWidget::paintEvent(QPaintEvent *)
 {
     frameWidth = 1024;
     frameHeight = 768;
-    setCursor(Qt::ArrowCursor);
     editorFont.setPointSize(std::max(6, int(0.1 * frameWidth / charWidth)));
 
     QPainter p(this);

@@ -34,7 +34,9 @@ void RelaxBrakes::Update_Relaxation()
     std::fill(std::begin(relaxation), std::end(relaxation), 0.0);
     ribCount = design->lastRib < 0 ? 0 : std::min(design->lastRib, MAX_RIBS - 1) + 1;
     std::copy(design->brakeRelaxation, design->brakeRelaxation + ribCount, relaxation);
-    repaint();
+    // Painted with the window's next paint: a show or a spin box step asks for one,
+    // never for a paint of its own before the window is on the screen.
+    update();
 }
 
 void RelaxBrakes::PaintRelaxBrakes(QPainter *p, int w, int h)

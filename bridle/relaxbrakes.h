@@ -15,7 +15,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Copies the settings, recomputes the design's relaxation and repaints at once.
+    // Copies the settings, recomputes the design's relaxation and asks for a paint.
     void Update_Relaxation();
 
     double Middle() const { return middle; }

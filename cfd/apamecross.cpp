@@ -2,6 +2,7 @@
 
 #include "cfd/apamemesh.h"
 #include "cfd/apameresults.h"
+#include "cfd/colorramp.h"
 #include "record/designdata.h"
 #include "record/globals.h"
 
@@ -18,6 +19,13 @@ namespace {
 QPointF Map_Airfoil_Point(const QPointF &p)
 {
     return QPointF(560 * p.x() + 40, -560 * p.y());
+}
+
+// The colour the pressure view and its legend give a pressure coefficient.
+QColor Cp_Color(double cp)
+{
+    const int i = Color_Index_Of_Value(RAMP_COUNT, cp);
+    return QColor(Ramp_Red(RAMP_COUNT, i), Ramp_Green(RAMP_COUNT, i), Ramp_Blue(RAMP_COUNT, i));
 }
 
 } // namespace
@@ -113,8 +121,9 @@ void ApameCross::Draw_Section_Cp(QPainter &p)
         // Suction outwards, pressure inwards.
         cpTips << foot - CP_DRAWING_SCALE * cp * outward;
     }
+    // Each line in the legend's colour of its Cp, as the pressure view paints the panel.
     for (int k = 0; k < cpTips.size(); ++k) {
-        p.setPen(QPen(sectionCp[k] < 0 ? QColor(200, 0, 0) : QColor(0, 0, 200), 0));
+        p.setPen(QPen(Cp_Color(sectionCp[k]), 0));
         p.drawLine(feet[k], cpTips[k]);
     }
     p.setPen(QPen(QColor(120, 0, 0), 0));
@@ -138,9 +147,15 @@ void ApameCross::paintEvent(QPaintEvent *)
     if (!sectionCp.isEmpty()) {
         const ApameModel *m = Apame_Model();
         const int c = std::clamp(int(design->cfdCaseIndex), 0, std::min(int(m->case_num), APAME_CASES) - 1);
+        // Two lines on a light ground, readable over the drawing.
+        const QString caption = QStringLiteral("Cp at %1\u00b0, middle of the span, in the legend's colours:\n"
+                                               "blue suction outwards, red pressure inwards")
+                                    .arg(m->alpha[c], 0, 'g', 4);
+        const QRectF box = p.boundingRect(QRectF(6, 4, width() - 12, height() - 8), Qt::AlignLeft | Qt::AlignTop,
+                                          caption);
+        p.fillRect(box.adjusted(-2, -1, 2, 1), QColor(255, 255, 255, 200));
         p.setPen(Qt::black);
-        p.drawText(QPointF(8, 16), QStringLiteral("Cp at %1\u00b0 (middle of the span): red suction, blue pressure")
-                                       .arg(m->alpha[c], 0, 'g', 4));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop, caption);
     }
 }
 

@@ -88,6 +88,7 @@ void ApameDialog::showEvent(QShowEvent *event)
         design->oswaldFactor = 1;
     if (Read_Apame_Results(design, app, result))
         Show_Model_Kind();
+    apamewidget->reinitialize();
     Show_Warnings();
     starttimeEdit->clear();
     endtimeEdit->clear();
@@ -100,6 +101,11 @@ void ApameDialog::showEvent(QShowEvent *event)
 
 void ApameDialog::on_apameButton_pressed()
 {
+    // The stopwatch spans the whole run: the shapes built for the mesh, the input
+    // written, the solver, and its result read and shown.
+    QElapsedTimer watch;
+    watch.start();
+    starttimeEdit->setTime(QTime::currentTime());
     Recalculate_Design(design);
     apameButton->setText(QStringLiteral("...Calculating..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -115,21 +121,20 @@ void ApameDialog::on_apameButton_pressed()
     Build_Smooth_Shape(design);
     Build_Inflated_Shape(design);
 
-    starttimeEdit->setTime(QTime::currentTime());
     endtimeEdit->setText(QStringLiteral(" started... "));
     starttimeEdit->repaint();
-    QElapsedTimer watch;
-    watch.start();
 
     QString why;
     bool ok = Write_Apame_Input(design, app, 2, design->cfdModelKind, design->cfdStationCount, design->cfdStations, &why)
               && Run_Apame(app->outputFolder + QStringLiteral("/wings"), design, &why);
     if (ok) {
         ok = Read_Apame_Results(design, app, result, &why);
-        // The view shows what the reader left: the new results, or none.
+        // The view shows what the reader left: the new results, or none; drawn
+        // now, as the last step of the run the stopwatch times.
         apamewidget->reinitialize();
         midline_view->update();
         attackanglelabel->setText(Case_Incidence_Text(result, attackangleSlider->value()));
+        apamewidget->repaint();
     }
     Show_Warnings();
     if (ok) {

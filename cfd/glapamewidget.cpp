@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <GL/gl.h>
@@ -27,6 +29,25 @@ GLApameWidget::GLApameWidget(QWidget *parent)
     format.setDepthBufferSize(24);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     setFormat(format);
+
+    // Until a run has given panels, the grey view says how it gets filled.
+    emptyNote = new QLabel(QStringLiteral("No CFD result yet: RECALCULATE runs the solver,\n"
+                                          "then this view shows the pressure on the wing."),
+                           this);
+    emptyNote->setObjectName(QStringLiteral("emptyNote"));
+    emptyNote->setAlignment(Qt::AlignCenter);
+    emptyNote->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40); background: transparent;"));
+    QFont font = emptyNote->font();
+    font.setPointSize(12);
+    emptyNote->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(emptyNote);
+    Show_Empty_Note();
+}
+
+void GLApameWidget::Show_Empty_Note()
+{
+    emptyNote->setVisible(Apame_Model()->panels.size() < 5);
 }
 
 double GLApameWidget::Model_Scale_Of(int zoomStep)
@@ -36,6 +57,7 @@ double GLApameWidget::Model_Scale_Of(int zoomStep)
 
 void GLApameWidget::reinitialize()
 {
+    Show_Empty_Note();
     update();
 }
 
@@ -140,12 +162,13 @@ void GLApameWidget::Draw_Apame_Panels(const ApameModel &m)
 void GLApameWidget::Draw_Apame_Panel(const float normal[3], const float corners[4][3], int cornerCount,
                                      const double color[3])
 {
+    // A vertex takes the normal and colour current when it is given: both first,
+    // so every corner of the flat panel is lit with the panel's own normal.
     glBegin(cornerCount == 4 ? GL_QUADS : GL_TRIANGLES);
-    for (int k = 0; k < cornerCount; ++k) {
-        glColor3d(color[0], color[1], color[2]);
+    glNormal3fv(normal);
+    glColor3d(color[0], color[1], color[2]);
+    for (int k = 0; k < cornerCount; ++k)
         glVertex3fv(corners[k]);
-        glNormal3fv(normal);
-    }
     glEnd();
     glLineWidth(1);
     glColor4f(0, 0, 0, 1);

@@ -10,6 +10,7 @@
 #include <QOpenGLWidget>
 
 struct ApameModel;
+class QLabel;
 class DesignData;
 
 class GLApameWidget : public QOpenGLWidget, public OrbitView<GLApameWidget> {
@@ -28,8 +29,16 @@ public:
 
     // Panels drawn by the last paint.
     int Drawn_Panels() const { return drawnPanels; }
+    // The note on the empty view, shown while there is no result to draw.
+    const QLabel *Empty_Note() const { return emptyNote; }
+
+    // One flat panel in the current GL context: filled in the colour, lit with its
+    // normal, with its first edge (and for a quad its third) drawn as a black line.
+    static void Draw_Apame_Panel(const float normal[3], const float corners[4][3], int cornerCount,
+                                 const double color[3]);
 
 public slots:
+    // The result changed (a run, a case): repaint, with the note when there is none.
     void reinitialize();
 
 signals:
@@ -52,8 +61,10 @@ protected:
 
 private:
     void Draw_Apame_Panels(const ApameModel &m);
-    void Draw_Apame_Panel(const float normal[3], const float corners[4][3], int cornerCount, const double color[3]);
+
+    void Show_Empty_Note();
 
     bool ownCursor = false;
     int drawnPanels = 0;
+    QLabel *emptyNote = nullptr;
 };

@@ -47,8 +47,9 @@ void grafClass::Store(const QPolygonF &points, const QString &caption, const QSt
 void grafClass::Set_Curve(int n, const double *x, const double *y, const QString &caption, const QString &xLabel,
                           const QString &yLabel, double xFactor, double yFactor, int xTicks, int yTicks)
 {
+    // Every case of the run, the first and the last among them.
     QPolygonF points;
-    for (int i = 1; i <= n - 2; ++i)
+    for (int i = 0; i < n; ++i)
         points << QPointF(xFactor * x[i], -yFactor * y[i]);
     calage_labels = false;
     show_tangent = false;

@@ -66,7 +66,7 @@ void Export_Flat_Shape_Header(DesignData *d, const QPointF &origin, const QFont 
         QStringLiteral("Flat aspect ratio: %1 ").arg(Fixed(d->flatAspectRatio, 4)),
         QStringLiteral("proj. area [m2]: %1 ").arg(Fixed(d->projectedArea, 5)),
         QStringLiteral("proj.  aspect ratio: %1 ").arg(Fixed(d->projectedAspectRatio, 4)),
-        QStringLiteral("Total number of ribs: %1 ").arg(d->cellCount),
+        QStringLiteral("Total number of cells: %1 ").arg(d->cellCount),
         QStringLiteral("Total span [m]: %1").arg(Fixed(d->span, 4)),
         QStringLiteral("Span/2 [m]: %1").arg(Fixed(d->span / 2, 4)),
         QStringLiteral("Aver. wing depth [m]: %1").arg(Fixed(d->averageChord, 4)),

@@ -254,7 +254,7 @@ void FlatWing::paintEvent(QPaintEvent *)
     const QString lines[6] = {
         QStringLiteral("FLAT area [m2]: %1 ").arg(Fixed(design->flatArea, 5)),
         QStringLiteral("Aspect ratio: %1 ").arg(Fixed(design->flatAspectRatio, 4)),
-        QStringLiteral("Total number of ribs: %1 ").arg(design->cellCount),
+        QStringLiteral("Total number of cells: %1 ").arg(design->cellCount),
         QStringLiteral("Total span [m]: %1").arg(Fixed(design->span, 4)),
         QStringLiteral(" span/2 [m]: %1").arg(Fixed(design->span / 2, 4)),
         QStringLiteral(" aver. wing depth [m]: %1").arg(Fixed(design->averageChord, 4)),

@@ -63,7 +63,7 @@ void LineMorph::Init_View()
         v = false;
     for (int r = 0; r < ROWS; ++r)
         Update_Row_Points(r);
-    repaint();
+    update();
 }
 
 void LineMorph::Set_Current_Row(int r)

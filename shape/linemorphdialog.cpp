@@ -1,4 +1,6 @@
 #include "shape/linemorphdialog.h"
+
+#include "shape/linerows.h"
 #include "record/globals.h"
 #include "recompute/recompute.h"
 
@@ -76,7 +78,7 @@ void LineMorphDialog::Select_Row(int r)
     linemorphwidget->Set_Current_Row(r);
     if (morph_on)
         linemorphwidget->Apply_Row_Morph(r, design->rowMorphPercent[r]);
-    linemorphwidget->repaint();
+    linemorphwidget->update();
 }
 
 void LineMorphDialog::Fill_Form()
@@ -84,7 +86,9 @@ void LineMorphDialog::Fill_Form()
     linemorphwidget->Set_Current_Row(active_row);
     for (int r = 0; r < ROWS; ++r) {
         Percentage_Edit(r)->setText(QStringLiteral("%1").arg(design->rowMorphPercent[r], 4, 'f', 1));
-        Position_Field(r)->setText(QStringLiteral("%1").arg(design->rowPercent[r], 4, 'f', 1));
+        // Where the row's lines are: its station on the centre rib, as the line
+        // positions window shows it.
+        Position_Field(r)->setText(QStringLiteral("%1").arg(Row_Position_Percent(design, r), 4, 'f', 2));
     }
 }
 

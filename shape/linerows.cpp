@@ -163,3 +163,14 @@ bool Fit_Planform_View(const DesignData *d, int width, int height, double minZoo
     *offset = QPointF(60 - *zoom * frame.left(), 70 + (h - *zoom * frame.height()) / 2 - *zoom * frame.top());
     return true;
 }
+
+double Row_Position_Percent(const DesignData *d, int row)
+{
+    const int s = Base_Row_Station(d, row, 0);
+    const QPolygonF &A = d->ribAirfoils[0];
+    if (s < 0 || s >= A.size() || A[0].x() == 0)
+        return d->rowPercent[row];
+    // As the line positions window measures its row points: from x = 0 over the
+    // trailing edge's x.
+    return 100 * A[s].x() / A[0].x();
+}

@@ -25,6 +25,11 @@ QPolygonF Line_Position_Outline(const DesignData *d);
 // holds the candidate's x. The candidate itself when none does.
 QPointF Snap_To_Lower_Side(const DesignData *d, const QPolygonF &outline, const QPointF &c);
 
+// Where a row's lines sit on the centre rib, in percent of its chord from the leading
+// edge: the position of the row's station, which lies at or just before the row's
+// chord percentage. The percentage itself while the rib has no full airfoil.
+double Row_Position_Percent(const DesignData *d, int row);
+
 // True when the nine stations grow strictly from O1 to G.
 bool Row_Stations_In_Order(const qint32 *stations);
 

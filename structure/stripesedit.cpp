@@ -114,7 +114,7 @@ void StripesEdit::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Reset_View();
-    repaint();
+    update();
 }
 
 void StripesEdit::resizeEvent(QResizeEvent *event)

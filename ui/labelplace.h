@@ -4,6 +4,7 @@
 // own height, to the nearest place that is free and inside the page.
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QList>
 #include <QPainter>
 #include <QRectF>
@@ -16,6 +17,8 @@ public:
 
     // A figure (a marker, an earlier text) that later labels keep clear of.
     void Take(const QRectF &box) { taken_ << box; }
+    // A drawn line that later labels keep clear of.
+    void Take_Line(const QLineF &line) { lines_ << line; }
 
     // The free box nearest to `wanted` (same size), taken from then on. When no
     // place within `tries` label heights is free, the wanted box itself.
@@ -34,7 +37,41 @@ public:
         return best;
     }
 
+    // As Place, and beside the wanted box as well: at each height the box is tried
+    // where it is wanted, then just left and just right of it, then a box width
+    // further out, so a label wanted on a steep line finds a place beside it.
+    QRectF Place_Beside(const QRectF &wanted, int tries = 12)
+    {
+        const double aside = wanted.width() / 2 + 4;
+        const double further = aside + wanted.width();
+        for (int k = 0; k <= 2 * tries; ++k) {
+            const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+            for (double dx : {0.0, -aside, aside, -further, further}) {
+                const QRectF box = Inside_Page(wanted.translated(dx, step * wanted.height()));
+                if (Free(box)) {
+                    taken_ << box;
+                    return box;
+                }
+            }
+        }
+        taken_ << wanted;
+        return wanted;
+    }
+
 private:
+    static bool Crosses(const QLineF &line, const QRectF &box)
+    {
+        if (box.contains(line.p1()) || box.contains(line.p2()))
+            return true;
+        const QLineF edges[4] = {QLineF(box.topLeft(), box.topRight()), QLineF(box.topRight(), box.bottomRight()),
+                                 QLineF(box.bottomRight(), box.bottomLeft()),
+                                 QLineF(box.bottomLeft(), box.topLeft())};
+        for (const QLineF &edge : edges)
+            if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+                return true;
+        return false;
+    }
+
     QRectF Inside_Page(QRectF box) const
     {
         if (box.right() > page_.right())
@@ -52,11 +89,15 @@ private:
         for (const QRectF &t : taken_)
             if (t.intersects(box))
                 return false;
+        for (const QLineF &l : lines_)
+            if (Crosses(l, box))
+                return false;
         return true;
     }
 
     QRectF page_;
     QList<QRectF> taken_;
+    QList<QLineF> lines_;
 };
 
 // A text along the line from a to b (in the painter's frame, reading from a toward

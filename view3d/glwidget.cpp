@@ -687,10 +687,10 @@ void glWidget::check_Colors()
 void glWidget::showEvent(QShowEvent *event)
 {
     QOpenGLWidget::showEvent(event);
-    if (design->lastRib <= MAX_RIBS) {
+    // A show (the first one, or the window restored from its icon) paints anyway:
+    // the lists are rebuilt at that paint only when the design changed meanwhile.
+    if (design->lastRib <= MAX_RIBS)
         Copy_Display_Colors();
-        emit to_reinitGL();
-    }
 }
 
 void glWidget::mousePressEvent(QMouseEvent *event)

@@ -97,11 +97,13 @@ protected:
         orbit.Home(Me()->size());
         Changed();
     }
-    // Home pan (at a resize).
+    // Home pan (at a resize). Announced, not repainted: the resize that asks for
+    // it paints the window anyway, and a second paint per resize only doubles the
+    // work of the window's compositor.
     void Orbit_Home_Pan()
     {
         orbit.Home_Pan(Me()->size());
-        Set(true);
+        Set(false);
     }
     // Viewport, projection and model view of the paint.
     void Orbit_Apply() { Apply_Camera(orbit); }

@@ -398,18 +398,27 @@ private slots:
     {
         auto w = With_New_Design(QStringLiteral("wing"));
         Current_Design()->span = 8.25;
-        const QStringList shown = Status_Texts(w.get());
-        // The file read last is not read again.
+        // Saved at the question: the file read last, now the design in memory,
+        // is not read again.
+        promptAnswer = QMessageBox::Save;
         Open(w.get(), Design(QStringLiteral("wing.prg")));
         QCOMPARE(Current_Design()->span, 8.25);
-        QCOMPARE(Status_Texts(w.get()), shown);
+        QCOMPARE(Status_Texts(w.get()).last(), QStringLiteral("saved file:  wing.prg"));
+        QVERIFY(w->File_Open());
+        // Don't save: the discarded edit gives way to the file as it is on disk.
+        promptAnswer = QMessageBox::Discard;
+        Current_Design()->span = 9.5;
+        Open(w.get(), Design(QStringLiteral("wing.prg")));
+        QCOMPARE(Current_Design()->span, 8.25);
+        QCOMPARE(Status_Texts(w.get()).last(), QStringLiteral("  opened file:  wing.prg"));
         QVERIFY(w->File_Open());
         // Cancelled: nothing changes, and the design is still prompted for.
+        Current_Design()->span = 7.5;
         answers.clear();
         w->OpenMyFile();
-        QCOMPARE(Current_Design()->span, 8.25);
+        QCOMPARE(Current_Design()->span, 7.5);
         QVERIFY(w->File_Open());
-        QCOMPARE(Count_Prompts(), 2);
+        QCOMPARE(Count_Prompts(), 3);
     }
 
     void failedSavesAreReportedAndStopTheCommand()

@@ -261,6 +261,12 @@ private slots:
             0, "", "");
         row("Open, Don't save, file dialog cancelled", openFile, {discard}, {QString()}, none, true, "modified",
             "kept", true, "wing.prg", 1, 1, "", "");
+        // The open design's own file chosen again: Don't save reads it from disk, so
+        // the discarded edits are gone and no later Save can write them.
+        row("Open its own file, Don't save", openFile, {discard}, {Design(QStringLiteral("wing.prg"))}, none, true,
+            "template", "kept", true, "wing.prg", 1, 1, "", "");
+        row("Open its own file, Save", openFile, {save}, {Design(QStringLiteral("wing.prg"))}, none, true,
+            "modified", "saved", true, "wing.prg", 1, 1, "", "");
 
         // The scaled model never replaces the open design: Ok (Enter) saves the
         // copy, its Cancel drops it, a cancelled file dialog keeps the dialog open.
@@ -376,6 +382,12 @@ private slots:
             QCOMPARE(File_Bytes(wing), modified);
         } else {
             QCOMPARE(File_Bytes(wing), before);
+        }
+        if (command == QLatin1String("Open") && running) {
+            // The next Save writes what the window now holds, and nothing else.
+            const QByteArray held = Bytes_Of(Current_Design());
+            w->actionSave->trigger();
+            QCOMPARE(File_Bytes(w->Current_File()), held);
         }
         if (!written.isEmpty())
             QVERIFY2(QFile::exists(Design(written)), qPrintable(written));

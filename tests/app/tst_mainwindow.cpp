@@ -544,19 +544,15 @@ private slots:
         Hide_Dialogs(w.get());
     }
 
-    void dialogParentsAreTheWindowOrNone()
+    void dialogsBelongToTheWindow()
     {
-        // Seven dialogs belong to the main window; twelve stand alone.
-        const QList<QWidget *> parented = {w->bridleDialog, w->skintDialog, w->crossLabDialog, w->miscPortDialog,
-                                           w->dxfPreviewDialog, w->stripesDialog, w->designDialog};
+        // Every tool dialog is the main window's (the morphing dialog through the
+        // airfoil dialog that opens it): none can hide behind the window it blocks.
         for (QWidget *d : Dialogs(w.get())) {
-            const bool expected = parented.contains(d);
-            QCOMPARE(d->parentWidget() == w.get(), expected);
-            if (!expected) {
-                QVERIFY(d->parentWidget() == nullptr);
-                // A stand-alone dialog never keeps the program alive after the main window closed.
-                QVERIFY(!d->testAttribute(Qt::WA_QuitOnClose));
-            }
+            const QWidget *expected = d == w->editAirFoilDialog ? static_cast<QWidget *>(w->importAirFoilDialog)
+                                                                : static_cast<QWidget *>(w.get());
+            QCOMPARE(d->parentWidget(), expected);
+            QVERIFY(d->isWindow());
         }
         QCOMPARE(w->importAirFoilDialog->Edit_Dialog(), w->editAirFoilDialog);
     }

@@ -203,7 +203,7 @@ private slots:
             window.Create_Dialogs();
             QCoreApplication::processEvents();
             QVERIFY(window.findChildren<QDialog *>().size() >= 5);
-            // The dialogs the main window keeps without a parent are built alone.
+            // Some dialogs built alone, without the main window.
             for (auto make : {std::function<QDialog *()>([] { return new FlatWingDialog(); }),
                               std::function<QDialog *()>([] { return new DiagDialog(); }),
                               std::function<QDialog *()>([] { return new DataDialog(); }),

@@ -242,6 +242,8 @@ void TstBridleDialog::formAtShow()
         dlg->tabWidget->setCurrentIndex(t);
         QVERIFY(dlg->grab().save(dir + QStringLiteral("/bridledialog_tab%1.png").arg(t)));
     }
+    // No group chosen yet: the tables page says which to choose.
+    QVERIFY(dlg->Tables_Page()->Note().contains(QStringLiteral("bridle model")));
     // The centre-rib slider stores whatever moves it, keys and clicks too.
     dlg->tabWidget->setCurrentIndex(0);
     dlg->c_Slider_Box->setValue(5);
@@ -499,6 +501,13 @@ void TstBridleDialog::templateBridleIsWhatOkStores()
     dlg->radioL[0]->click();
     QCOMPARE(dlg->Graphix()->Current_Group().LineNode_List.size(), 29);
     QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_l1.png")));
+    // The tables page opens on the group chosen in the model tab.
+    dlg->tabWidget->setCurrentIndex(3);
+    QCOMPARE(dlg->Tables_Page()->Current_Slot(), 1);
+    QCOMPARE(dlg->Tables_Page()->Table().size(), 29);
+    QVERIFY(dlg->Tables_Page()->Note().isEmpty());
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("/template_l1_table.png")));
+    dlg->tabWidget->setCurrentIndex(1);
     dlg->brwindow_checkBox->click();
     BrWidget *v = dlg->Bridle_3D_Window();
     QVERIFY(QTest::qWaitForWindowExposed(v));

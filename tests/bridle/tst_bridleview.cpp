@@ -117,6 +117,43 @@ QString Page_Text(QWidget &page)
     return All_Texts(device.engine).join(QLatin1Char('\n'));
 }
 
+// The labels of the page's lines as a reader meets them: each upright, at least
+// 10 pixels high, inside the page, over none of the group's lines (taken from the
+// node points and the page's pan and zoom, not from the page's own drawing) and
+// over no other label.
+void Check_Labels_Readable(BridleView &view)
+{
+    RecordingDevice device;
+    view.render(&device);
+    const double s = view.View_Scale();
+    const QPointF t = view.Translation();
+    QList<QLineF> lines;
+    for (const BridleTableLine &line : view.Table())
+        lines << QLineF(t + s * QPointF(view.Node_Points()[line.parentNode]),
+                        t + s * QPointF(view.Node_Points()[line.childNode]));
+    QList<QRectF> boxes;
+    for (const BridleTableLine &line : view.Table()) {
+        const QString label = view.Line_Label(line);
+        const DrawnText *text = Find_Text(device.engine, label);
+        QVERIFY2(text, qPrintable(label));
+        const QTransform &m = text->transform;
+        QVERIFY2(m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0, qPrintable(label + " is not upright"));
+        QVERIFY2(Text_Height(*text) >= 10, qPrintable(label));
+        const QRectF box = Text_Box(*text);
+        QVERIFY2(QRectF(view.rect()).contains(box), qPrintable(label));
+        // Off every line: no point of a line, taken every half pixel, inside the box.
+        const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        for (const QLineF &l : lines) {
+            const int steps = int(l.length() * 2) + 1;
+            for (int k = 0; k <= steps; ++k)
+                QVERIFY2(!inner.contains(l.pointAt(double(k) / steps)), qPrintable(label + " lies on a line"));
+        }
+        for (const QRectF &other : boxes)
+            QVERIFY2(!other.intersects(inner), qPrintable(label + " covers another label"));
+        boxes << box;
+    }
+}
+
 // The printout: a PDF with the page on it.
 bool Printed(const QString &pdf)
 {
@@ -255,6 +292,10 @@ private slots:
 
         const QImage image = view.grab().toImage();
         image.save(Work_File(QStringLiteral("l1table.png")));
+        // At the fitted zoom and zoomed out: every label stays readable.
+        Check_Labels_Readable(view);
+        Wheel(&view, -960);
+        Check_Labels_Readable(view);
     }
 
     void brakesTable()
@@ -302,6 +343,7 @@ private slots:
         QString label = view.Line_Label(table[1]);
         QVERIFY2(flat.contains(label.remove(QLatin1Char(' '))), qPrintable(flat));
         view.grab().toImage().save(Work_File(QStringLiteral("brakes.png")));
+        Check_Labels_Readable(view);
     }
 
     // A hand-made group: lengths of 3 m and 1.2341 m, two nodes at one position.
@@ -378,20 +420,28 @@ private slots:
         QCOMPARE(view.View_Scale(), 0.1);
     }
 
-    void noGroupShowsNothing()
+    // No group chosen (the bridle manager opens with none): the page says which to
+    // choose instead of standing empty, and shows no table.
+    void noGroupSaysWhichToChoose_data()
     {
-        d->currentGroup = 6;
+        QTest::addColumn<int>("group");
+        QTest::newRow("none chosen") << -1;
+        QTest::newRow("an index without a slot") << 6;
+    }
+    void noGroupSaysWhichToChoose()
+    {
+        QFETCH(int, group);
+        d->currentGroup = group;
         BridleView view;
         view.resize(600, 400);
         view.Enter_Tables_Page();
         QCOMPARE(view.Current_Slot(), -1);
         QVERIFY(view.Table().isEmpty());
-        // Nothing painted over the background.
-        const QImage image = view.grab().toImage();
-        const QRgb background = image.pixel(5, 5);
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7)
-                QCOMPARE(image.pixel(x, y), background);
+        QVERIFY(view.Note().contains(QStringLiteral("bridle model")));
+        const QString text = Page_Text(view);
+        QVERIFY2(text.contains(QStringLiteral("choose L1 to L4 or BR")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("BRIDLE TABLE")));
+        view.grab().save(Work_File(QStringLiteral("nogroup.png")));
     }
 
     void fittedPageShowsTheWholeGrid()

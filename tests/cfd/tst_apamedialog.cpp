@@ -15,7 +15,11 @@
 #include "ui/dialogseam.h"
 #include "record/globals.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPainter>
+
+#include <GL/gl.h>
 #include <QPointer>
 #include <QSet>
 
@@ -94,14 +98,31 @@ private slots:
         // No result yet: the view draws nothing.
         QCOMPARE(Apame_Model()->panels.size(), 0);
 
+        // Before the first run the grey view says how it gets filled.
+        QVERIFY(dlg.apamewidget->Empty_Note()->isVisible());
+        QVERIFY(dlg.apamewidget->Empty_Note()->text().contains(QStringLiteral("RECALCULATE")));
+        dlg.grab().save(Shot(QStringLiteral("dialog_before_run.png")));
+
+        QElapsedTimer clock;
+        clock.start();
         QTest::mousePress(dlg.apameButton, Qt::LeftButton);
+        const qint64 run = clock.elapsed();
         QTest::mouseRelease(dlg.apameButton, Qt::LeftButton);
         QVERIFY2(dlg.Run_Failure().isEmpty(), qPrintable(dlg.Run_Failure()));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
         QCOMPARE(Apame_Model()->case_num, 13);
         QCOMPARE(dlg.modelEdit->text(), QStringLiteral("Smooth"));
         QCOMPARE(d->cfdModelKind, quint8(1));
-        QVERIFY(QRegularExpression(QStringLiteral("^ 0 h  0 m  \\d+ sec$")).match(dlg.endtimeEdit->text()).hasMatch());
+        QVERIFY(!dlg.apamewidget->Empty_Note()->isVisible());
+        // The stopwatch spans the whole press: its whole seconds are those of the
+        // test's own clock around it (one less where the clock passed a whole
+        // second just after the stopwatch stopped).
+        const QRegularExpressionMatch elapsed
+            = QRegularExpression(QStringLiteral("^ 0 h  0 m  (\\d+) sec$")).match(dlg.endtimeEdit->text());
+        QVERIFY2(elapsed.hasMatch(), qPrintable(dlg.endtimeEdit->text()));
+        const int shown = elapsed.captured(1).toInt();
+        QVERIFY2(shown <= run / 1000 && shown >= run / 1000 - 1,
+                 qPrintable(QStringLiteral("%1 shown after %2 ms").arg(shown).arg(run)));
         QCOMPARE(dlg.apameButton->text(), QStringLiteral("RECALCULATE"));
         QVERIFY(!QApplication::overrideCursor());
 
@@ -362,7 +383,22 @@ private slots:
             if (cp[l] < -0.3)
                 QVERIFY2(!P.containsPoint(tip, Qt::OddEvenFill), qPrintable(QString::number(l)));
         }
-        view.grab().save(Shot(QStringLiteral("section_cp.png")));
+        const QImage section = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        section.save(Shot(QStringLiteral("section_cp.png")));
+        // The lines carry the colours the pressure view and its legend give their Cp:
+        // the strongest suction (-1.2) nearly blue, as in the legend, never red.
+        const int suction = Color_Index_Of_Value(RAMP_COUNT, -1.2);
+        const QRgb legendBlue = qRgb(Ramp_Red(RAMP_COUNT, suction), Ramp_Green(RAMP_COUNT, suction),
+                                     Ramp_Blue(RAMP_COUNT, suction));
+        QVERIFY(qBlue(legendBlue) > 200 && qRed(legendBlue) < 30);
+        int blueLine = 0, redLine = 0;
+        for (int y = 0; y < section.height(); ++y)
+            for (int x = 0; x < section.width(); ++x) {
+                blueLine += section.pixel(x, y) == legendBlue;
+                redLine += section.pixel(x, y) == qRgb(200, 0, 0);
+            }
+        QVERIFY2(blueLine > 10, qPrintable(QString::number(blueLine)));
+        QCOMPARE(redLine, 0);
         // The slider's label: the solver's incidence of the case.
         QCOMPARE(Case_Incidence_Text(m, 3), QStringLiteral("1.5\u00b0"));
         QCOMPARE(Case_Incidence_Text(m, 4), QStringLiteral("2\u00b0"));
@@ -403,6 +439,83 @@ private slots:
         QCOMPARE(GLApameWidget::Panel_Color_Index(m, p, 4, 5), 0);
         p.id = 18;
         QVERIFY(GLApameWidget::Panel_Color_Index(m, p, 4, 5) > 0);
+    }
+
+    // Every corner of a panel is lit with the panel's own normal: a flat face
+    // comes back from GL's feedback with the shade of the closed form at every
+    // corner, whatever panel was drawn before it: 0.2 ambient (the scene's 0.2 on
+    // a material whose ambient took the white current colour when colour tracking
+    // was switched on) + colour x (n.l) of each light it faces (head light
+    // (0, 0, 1) and back light -(1, 1, 1)/sqrt(3), both of diffuse 1).
+    void panelsAreLitWithTheirOwnNormal()
+    {
+        GLApameWidget view;
+        view.resize(200, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.makeCurrent();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float square[4][3] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        const float triangle[4][3] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0, 0, 0}};
+        const double colour[3] = {0.5, 0.25, 0.75};
+        struct Face {
+            float normal[3];
+            const float (*corners)[3];
+            int count;
+            double light;   // the sum of n.l over the lights it faces
+        };
+        const double back = 1 / std::sqrt(3.0);
+        const Face faces[] = {{{0, 0, -1}, square, 4, back},
+                              {{0, 0, 1}, square, 4, 1.0},
+                              {{0, 0, -1}, triangle, 3, back},
+                              {{0, 0, 1}, triangle, 3, 1.0}};
+        QVector<GLfloat> buffer(4096);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        // Each face with a marker of its own between them.
+        for (int f = 0; f < 4; ++f) {
+            glPassThrough(GLfloat(f));
+            GLApameWidget::Draw_Apame_Panel(faces[f].normal, faces[f].corners, faces[f].count, colour);
+        }
+        const int used = glRenderMode(GL_RENDER);
+        view.doneCurrent();
+        QVERIFY(used > 0);
+
+        // Tokens: a pass-through marker names the face; a polygon has a count and
+        // then its vertices of x, y, z, r, g, b, a; the panel's outline lines follow.
+        int face = -1, corners = 0;
+        QList<int> polygonsOf(4, 0);
+        for (int k = 0; k < used;) {
+            const int token = int(buffer[k++]);
+            if (token == GL_PASS_THROUGH_TOKEN) {
+                face = int(buffer[k++]);
+            } else if (token == GL_POLYGON_TOKEN) {
+                const int n = int(buffer[k++]);
+                QVERIFY(face >= 0);
+                ++polygonsOf[face];
+                for (int v = 0; v < n; ++v, k += 7) {
+                    for (int c = 0; c < 3; ++c) {
+                        const double expected = std::min(1.0, 0.2 + colour[c] * faces[face].light);
+                        QVERIFY2(std::abs(buffer[k + 3 + c] - expected) < 0.01,
+                                 qPrintable(QStringLiteral("face %1 corner %2 channel %3: %4, not %5")
+                                                .arg(face).arg(v).arg(c).arg(buffer[k + 3 + c]).arg(expected)));
+                    }
+                    ++corners;
+                }
+            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                k += 2 * 7;
+            } else if (token == GL_POINT_TOKEN) {
+                k += 7;
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unexpected feedback token %1").arg(token)));
+            }
+        }
+        for (int f = 0; f < 4; ++f)
+            QVERIFY2(polygonsOf[f] > 0, qPrintable(QString::number(f)));
+        QVERIFY(corners >= 4 + 4 + 3 + 3);
     }
 
     void viewControls()

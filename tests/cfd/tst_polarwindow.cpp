@@ -111,11 +111,11 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("points");
-        QTest::newRow("Cd") << "cdButton" << 1 << "Cd" << 11;
-        QTest::newRow("Cl") << "clButton" << 2 << "LIFT Cl" << 11;
-        QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 11;
+        QTest::newRow("Cd") << "cdButton" << 1 << "Cd" << 13;
+        QTest::newRow("Cl") << "clButton" << 2 << "LIFT Cl" << 13;
+        QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 13;
         QTest::newRow("finnesse(calage)") << "cd_clButton" << 4 << "Finesse(calage)  " << 13;
-        QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 11;
+        QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 13;
         QTest::newRow("(Vy,Vx)") << "VyVxButton" << 7 << "Velocity polar" << 43;
     }
     void graphButtons()
@@ -140,7 +140,7 @@ private slots:
         if (code == 2) {
             // Lift areas over the flat area are the lift coefficients again, drawn
             // upwards; the labels only turn the sign back.
-            QVERIFY(std::fabs(g->Curve()[0].y() + Apame_Model()->clift[1]) < 1e-12);
+            QVERIFY(std::fabs(g->Curve()[0].y() + Apame_Model()->clift[0]) < 1e-12);
             QCOMPARE(g->Y_Factor(), -1.0);
         }
         Q_UNUSED(d);
@@ -327,16 +327,24 @@ private slots:
             }
             return;
         }
-        QCOMPARE(shown.size(), 11);
+        // Every case, 0 to 12 degrees.
+        QCOMPARE(shown.size(), 13);
         for (int k = 0; k < shown.size(); ++k) {
-            const int i = k + 1;
+            const int i = k;
             QCOMPARE(shown[k].x(), double(i));
             const double cl = 0.1 + 0.075 * i;
             double expected = 0;
             switch (code) {
             case 1: expected = 0.95 * cl * cl / (3.141592653589793 * 5.2); break;
             case 2: expected = cl; break;
-            case 3: QVERIFY(rowAt(i)); expected = rowAt(i)->gamma; break;
+            case 3:
+                // The case's own glide angle; the polar's rows (from 1 degree on) agree.
+                expected = d->caseResults[GLIDE_ANGLE][i];
+                if (i >= 1) {
+                    QVERIFY(rowAt(i));
+                    QVERIFY(near(rowAt(i)->gamma, expected));
+                }
+                break;
             case 5: expected = -0.02 - 0.004 * i; break;
             }
             QVERIFY2(std::fabs(shown[k].y() - expected) <= 1e-6 * std::max(0.01, std::fabs(expected)),
@@ -471,11 +479,16 @@ private slots:
         QVERIFY(std::fabs(g.Zoom() / 0.75 - 1.218) < 1e-3);
         QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QCOMPARE(g.Zoom(), 0.75);
+        // A case curve keeps all its points, the first and the last ones too, and
+        // shows them inside the field.
         g.Set_Curve(13, x, y, "c", "x", "y", 1, 2, 10, 10);
-        QCOMPARE(g.Point_Count(), 11);
-        QCOMPARE(g.Curve()[0], QPointF(x[1], -2 * y[1]));
+        QCOMPARE(g.Point_Count(), 13);
+        QCOMPARE(g.Curve()[0], QPointF(x[0], -2 * y[0]));
+        QCOMPARE(g.Curve()[12], QPointF(x[12], -2 * y[12]));
         // The factor is applied once: the labels read 2 y.
-        QCOMPARE(g.Shown_Points()[0], QPointF(x[1], 2 * y[1]));
+        QCOMPARE(g.Shown_Points()[0], QPointF(x[0], 2 * y[0]));
+        QVERIFY(std::fabs(X(x[0]) - 50) < 1e-9);
+        QVERIFY(std::fabs(X(x[12]) - 350) < 1e-9);
         QCOMPARE(g.Y_Factor(), -1.0);
     }
 

@@ -3,6 +3,7 @@
 // drawing read back by an independent DXF reader.
 
 #include "korvane_test.h"
+#include "recordingdevice.h"
 
 #include "shape/flatshapeexport.h"
 #include "shape/flatwing.h"
@@ -533,7 +534,7 @@ private slots:
         QCOMPARE(head.size(), 8);
         QCOMPARE(head[0].toArray()[0].toString(),
                  QStringLiteral("Flat area [m2]: %1 ").arg(d->flatArea, 5, 'f', 2));
-        QCOMPARE(head[4].toArray()[0].toString(), QStringLiteral("Total number of ribs: %1 ").arg(d->cellCount));
+        QCOMPARE(head[4].toArray()[0].toString(), QStringLiteral("Total number of cells: %1 ").arg(d->cellCount));
         QCOMPARE(head[0].toArray()[3].toDouble(), 60.0);
         for (int k = 1; k < 8; ++k)
             QVERIFY(std::fabs(head[k - 1].toArray()[2].toDouble() - head[k].toArray()[2].toDouble() - 30 * mm) < 1e-3);
@@ -579,6 +580,17 @@ private slots:
             }
         QVERIFY2(red > 500, qPrintable(QString::number(red)));     // the two edges
         QVERIFY2(green > 500, qPrintable(QString::number(green))); // the control points
+
+        // The summary counts the cells of the whole wing, and says so: 2 x 17 for
+        // the template's centre rib and 17 ribs a side (a centre cell would make
+        // one less).
+        RecordingDevice device;
+        Editor()->render(&device);
+        const DesignData *d = Current_Design();
+        const int cells = 2 * d->lastRib - d->firstRib;
+        const QStringList texts = All_Texts(device.engine);
+        QVERIFY2(texts.contains(QStringLiteral("Total number of cells: %1 ").arg(cells)), qPrintable(texts.join('|')));
+        QVERIFY(!texts.join('|').contains(QStringLiteral("number of ribs")));
     }
 };
 

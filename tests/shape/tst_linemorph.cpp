@@ -3,12 +3,16 @@
 
 #include "shape/linerows.h"
 #include "shape/linemorphdialog.h"
+#include "shape/midlinedialog.h"
+#include "recordingdevice.h"
 #include "record/designfile.h"
 #include "record/globals.h"
 #include "recompute/recompute.h"
 #include "geometry/ribairfoils.h"
 
+#include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -25,6 +29,24 @@ class TestLineMorph : public QObject {
     {
         QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
+    }
+
+    // True when `shown` (two decimals) is the chord position of a lower-surface
+    // station of the centre rib at or before `percent`, the next station lying
+    // beyond it.
+    static bool Is_Station_Just_Before(const DesignData *d, double shown, double percent)
+    {
+        const QPolygonF &A = d->ribAirfoils[0];
+        int le = 0;
+        for (int k = 0; k < A.size(); ++k)
+            if (A[k].x() < A[le].x())
+                le = k;
+        for (int k = le + 1; k + 1 < A.size(); ++k) {
+            const double at = 100 * A[k].x() / A[0].x(), next = 100 * A[k + 1].x() / A[0].x();
+            if (std::abs(at - shown) <= 0.005 && at <= percent + 1e-9 && next > percent)
+                return true;
+        }
+        return false;
     }
 
     static void Show(LineMorphDialog &dialog)
@@ -165,7 +187,10 @@ private slots:
         const Snapshot start(d);
         LineMorphDialog dialog;
         Show(dialog);
-        QCOMPARE(dialog.posBEdit->text(), QStringLiteral("23.5"));
+        // The field shows where row B's lines sit: the centre rib's station at or
+        // just before 23.456 % of the chord.
+        const double shownB = dialog.posBEdit->text().toDouble();
+        QVERIFY2(Is_Station_Just_Before(d, shownB, 23.456), qPrintable(dialog.posBEdit->text()));
         QCOMPARE(dialog.B_tarvikEdit->text(), QStringLiteral(" 5.0"));
         QVERIFY(dialog.posBEdit->isReadOnly());
 
@@ -186,6 +211,46 @@ private slots:
         dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(d->rowMorphPercent[3], 5.0);
         QCOMPARE(d->rowPercent[3], 23.456);
+    }
+
+    // The row positions are the same numbers in the line positions window and
+    // here: where each row's lines sit on the centre rib.
+    void positionsAgreeWithTheLinePositionsWindow()
+    {
+        DesignData *d = Current_Design();
+        double requested[ROWS];
+        std::copy(d->rowPercent, d->rowPercent + ROWS, requested);
+        QStringList morphShown;
+        {
+            LineMorphDialog dialog;
+            Show(dialog);
+            const QLineEdit *fields[ROWS] = {dialog.posO1Edit, dialog.posO2Edit, dialog.posAEdit,
+                                             dialog.posBEdit,  dialog.posCEdit,  dialog.posDEdit,
+                                             dialog.posEEdit,  dialog.posFEdit,  dialog.posGEdit};
+            for (int r = 0; r < ROWS; ++r) {
+                const QString text = fields[r]->text().trimmed();
+                QVERIFY2(Is_Station_Just_Before(d, text.toDouble(), requested[r]), qPrintable(text));
+                morphShown << text;
+            }
+            dialog.grab().save(QDir(qEnvironmentVariable("KORVANE_WORK_DIR")).filePath(QStringLiteral("morph.png")));
+            dialog.buttonBox->button(QDialogButtonBox::Cancel)->click();
+        }
+        MidLineDialog positions;
+        positions.resize(1200, 900);
+        positions.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&positions));
+        positions.grab().save(QDir(qEnvironmentVariable("KORVANE_WORK_DIR")).filePath(QStringLiteral("positions.png")));
+        RecordingDevice device;
+        positions.abcdpos_widget->render(&device);
+        QStringList positionsShown;
+        const QRegularExpression percent(QStringLiteral("^ (\\d+\\.\\d\\d)%$"));
+        for (const QString &t : All_Texts(device.engine)) {
+            const QRegularExpressionMatch m = percent.match(t);
+            if (m.hasMatch())
+                positionsShown << m.captured(1);
+        }
+        QCOMPARE(positionsShown, morphShown);
+        positions.reject();
     }
 
     // With "tarvik on" the show itself morphs row G; Cancel and closing still bring

@@ -505,6 +505,9 @@ private slots:
         QCOMPARE(scale.last().at(0).toDouble(), 0.45);
         QCOMPARE(yPan.last().at(0).toFloat(), 0.5f);
         QCOMPARE(canopy.repaints, 6);
+        // A resize paints anyway: its pan reset asks for no second paint.
+        canopy.Orbit_Home_Pan();
+        QCOMPARE(canopy.repaints, 6);
 
         // The main view's setters and the pan reset of a resize do not repaint.
         FakeView main(Main_View_Orbit());
