@@ -26,8 +26,7 @@ void MidLinEdit::Start_Editing()
     for (int i = 0; i < ROWS; ++i)
         points[i] = design->rowPoints[i];
     Snap_All_Points();
-    for (int i = 0; i < ROWS; ++i)
-        design->rowPoints[i] = points[i];
+    Store_Points();
     update();
 }
 
@@ -57,10 +56,16 @@ void MidLinEdit::Snap_All_Points()
 {
     if (outline.isEmpty())
         return;
-    for (int i = 0; i < ROWS; ++i) {
+    for (int i = 0; i < ROWS; ++i)
         points[i] = outline[Nearest_Vertex(outline, points[i])];
+}
+
+void MidLinEdit::Store_Points()
+{
+    // The default stations and row percentages follow the points at once, not at the next paint.
+    for (int i = 0; i < ROWS; ++i)
         design->rowPoints[i] = points[i];
-    }
+    Rows_From_Points(design);
 }
 
 int MidLinEdit::Pick_Point(const QPointF &p) const
@@ -102,7 +107,7 @@ void MidLinEdit::Move_Point(double dx, double dy)
         return;
     }
     points[k] = P;
-    design->rowPoints[k] = P;
+    Store_Points();
     moved[k] = true;
 }
 
@@ -190,10 +195,6 @@ void MidLinEdit::paintEvent(QPaintEvent *event)
     gradient.setColorAt(1, QColor(0, 0, 80, 200));
     painter.fillRect(r, gradient);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
-
-    for (int i = 0; i < ROWS; ++i)
-        design->rowPoints[i] = points[i];
-    Rows_From_Points(design);
 
     painter.translate(offset);
     painter.scale(zoom, zoom);

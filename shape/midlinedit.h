@@ -27,6 +27,8 @@ public:
     void Reset_View();
     void Build_Outline();
     void Snap_All_Points();
+    // Writes the points into the design, with the rows' stations and percentages that follow from them.
+    void Store_Points();
     int Pick_Point(const QPointF &pixel) const;
     QPointF Snap_To_Lower_Side(const QPointF &c) const;
     void Move_Point(double dx, double dy);

@@ -9,6 +9,7 @@
 #include "recompute/recompute.h"
 #include "geometry/ribairfoils.h"
 
+#include <cstring>
 #include <memory>
 
 // The default line positions on the centre rib, on the template design.
@@ -106,6 +107,41 @@ private slots:
         }
         QCOMPARE(movedRibs, d->lastRib + 1);
         e->picked = -1;
+    }
+
+    // The row figures follow the points as soon as the window shows them and as
+    // each move is made; painting the window, however often, changes nothing.
+    void paintingLeavesTheRecordAlone()
+    {
+        DesignData *d = Current_Design();
+        MidLineDialog dialog;
+        dialog.resize(1200, 900);
+        dialog.show();   // no paint yet: the figures are already the snapped points'
+        const QPolygonF &A = d->ribAirfoils[0];
+        for (int r = 0; r < ROWS; ++r)
+            QCOMPARE(d->rowPercent[r], (d->rowPoints[r].x() - 40) * 100 / (560 * A[0].x()));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const DesignPtr shown = DesignData::Create();
+        *shown = *d;
+        for (int k = 0; k < 3; ++k)
+            dialog.abcdpos_widget->grab();
+        QVERIFY(std::memcmp(shown->rowPercent, d->rowPercent, sizeof d->rowPercent) == 0);
+        QVERIFY(std::memcmp(shown->defaultRowStations, d->defaultRowStations, sizeof d->defaultRowStations) == 0);
+        QVERIFY(std::memcmp(shown->rowPoints, d->rowPoints, sizeof d->rowPoints) == 0);
+        // A key step moves the picked row and its figures without waiting for a paint.
+        MidLinEdit *e = dialog.abcdpos_widget;
+        const QPointF at = e->offset + e->zoom * e->points[3];
+        Send_Mouse(e, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send_Mouse(e, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(e->picked, 3);
+        for (int k = 0; k < 3; ++k) {
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(e, &right);
+        }
+        QVERIFY(d->rowPoints[3] != shown->rowPoints[3]);
+        QCOMPARE(d->rowPercent[3], (d->rowPoints[3].x() - 40) * 100 / (560 * A[0].x()));
+        e->picked = -1;
+        dialog.reject();
     }
 
     // Cancel, Escape and the close button bring back the record as it was before
