@@ -36,7 +36,7 @@ void FoilView::Set_Foil(int slot, const QString &text, const QPolygonF &foil)
     slotIndex = slot;
     caption = text;
     airfoil = foil;
-    repaint();
+    update();
 }
 
 void FoilView::Take_Morphing_Result()

@@ -38,7 +38,10 @@ void EditAirFoilArea::applyMorph(bool flapOn)
 {
     const QPolygonF q = scaleAirfoilZones(thicknessFactor, upperStretch, lowerStretch, baseAirfoil);
     morphedAirfoil = flapOn ? flapAirfoil(q, flapHinge, flapBend) : q;
-    repaint();
+    // The working airfoil is the morphed one from now on, whether the view is painted or not.
+    if (!morphedAirfoil.isEmpty())
+        design->importAirfoil = morphedAirfoil;
+    update();
 }
 
 void EditAirFoilArea::mousePressEvent(QMouseEvent *event)
@@ -135,9 +138,6 @@ void EditAirFoilArea::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::black, 1));
     for (int i = 0; i < morphed.size(); i += 10)
         painter.drawEllipse(morphed[i], 2.0, 2.0);
-
-    if (!morphedAirfoil.isEmpty())
-        design->importAirfoil = morphedAirfoil;
 
     // Rulers in chord units.
     QFont f = painter.font();

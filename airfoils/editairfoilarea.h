@@ -1,7 +1,7 @@
 #pragma once
 // The view of the morphing dialog: holds the morph parameters, morphs its base
-// airfoil and draws the result over it. Every paint leaves the morphed airfoil
-// in the design record's working airfoil, where the selection dialog picks it up.
+// airfoil and draws the result over it. Every morph leaves its result in the
+// design record's working airfoil, where the selection dialog picks it up.
 
 #include <QPolygonF>
 #include <QString>

@@ -18,7 +18,6 @@ void EditAirFoilDialog::Set_Work_Airfoil(const QPolygonF &airfoil)
 {
     sourceAirfoil = airfoil;
     morphwidget->Set_Morph_Airfoil(QStringLiteral(" morphing work-airfoil "), airfoil);
-    morphwidget->repaint();
     morphwidget->flapHinge = flapPosition;
     morphwidget->flapBend = flapDeflection;
     morphwidget->applyMorph(hasflapcheckBox->isChecked());

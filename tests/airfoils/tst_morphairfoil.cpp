@@ -90,6 +90,18 @@ private slots:
         }
     }
 
+    // A morph is the working airfoil at once, whether or not the view has painted it.
+    void morphReachesTheRecordWithoutAPaint()
+    {
+        dialog.reset(new EditAirFoilDialog());   // never shown
+        dialog->Set_Work_Airfoil(cambered);
+        dialog->verticalSlider->setValue(20);
+        const QPolygonF &m = Current_Design()->importAirfoil;
+        QCOMPARE(m.size(), cambered.size());
+        for (int i = 0; i < m.size(); i += 50)
+            QVERIFY(std::abs(m[i].y() - 1.2 * cambered[i].y()) < 1e-12);
+    }
+
     // Stretching the upper surface moves its highest point forward, the lower
     // surface and the thickness stay.
     void stretchMovesTheHighestPoint()
