@@ -369,11 +369,11 @@ bool MainWindow::Open_Airfoil(const QString &path)
     const QString name = File_Name_Of(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QPolygonF read = Read_Airfoil_File(path);
-    QString why;
+    QString why, warning;
     double lastChange = 0.0;
     // The record, the name and every page change only when the analysis
     // succeeds.
-    const bool ok = !read.isEmpty() && Analyse_Contour(Analysis_Data(), read, name, &why, &lastChange);
+    const bool ok = !read.isEmpty() && Analyse_Contour(Analysis_Data(), read, name, &why, &lastChange, &warning);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         if (read.isEmpty()) {
@@ -410,6 +410,8 @@ bool MainWindow::Open_Airfoil(const QString &path)
     momentumwidget->update();
     Repaint_Result_Pages();
     update();
+    if (!warning.isEmpty())
+        Show_Message(this, tr("Select airfoil"), tr("%1: %2.").arg(name, warning));
     return true;
 }
 

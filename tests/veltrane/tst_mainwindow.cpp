@@ -373,7 +373,9 @@ print('ok', len(lines), worst)
         QCOMPARE(w->Current_Name(), QStringLiteral("naca2412.dat"));
     }
 
-    // Four points in a readable layout are enough for an analysis.
+    // Four points in a readable layout are enough for an analysis. The last
+    // one stands at half the chord: the window says that the section was
+    // closed by a straight line from there.
     void fourPointsAreAnalysed()
     {
         const QString path = work + QStringLiteral("/four.dat");
@@ -384,8 +386,11 @@ print('ok', len(lines), worst)
         }
         answer = path;
         w->actionOpen->trigger();
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(w->Current_Name(), QStringLiteral("four.dat"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Select airfoil|four.dat: its surfaces end apart, at 100.0 % "
+                                                       "and 50.0 % of the chord")),
+                 qPrintable(messages[0]));
     }
 
     void printPageFromTheContextMenu()

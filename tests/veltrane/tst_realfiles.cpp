@@ -75,6 +75,45 @@ double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
     return std::hypot(p.x() - (a + t * ab).x(), p.y() - (a + t * ab).y());
 }
 
+// The zero-lift angle of thin-airfoil theory (radians, negative for positive
+// camber) from the mean line of the two surfaces by straight lines between the
+// points: alpha_0 = -(1/pi) integral over 0..pi of dz/dx (cos th - 1) d th,
+// x = (1 - cos th) / 2.
+double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &pts)
+{
+    int le = 0;
+    for (int i = 1; i < pts.size(); ++i)
+        if (pts[i].x() < pts[le].x())
+            le = i;
+    const double x0 = pts[le].x();
+    double x1 = x0;
+    for (const QPointF &p : pts)
+        x1 = std::max(x1, p.x());
+    const double c = x1 - x0;
+    auto surfaceY = [&](int to, double x) {
+        const int step = to < le ? -1 : 1;
+        for (int i = le; i != to; i += step) {
+            const double a = pts[i].x(), b = pts[i + step].x();
+            if ((x - a) * (x - b) <= 0.0 && a != b)
+                return pts[i].y() + (pts[i + step].y() - pts[i].y()) * (x - a) / (b - a);
+        }
+        return pts[to].y();
+    };
+    auto camber = [&](double xr) {
+        const double x = x0 + xr * c;
+        return (surfaceY(0, x) + surfaceY(int(pts.size()) - 1, x)) / 2.0 / c;
+    };
+    const int steps = 400;
+    const double h = 0.5 * M_PI / steps;
+    double sum = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const double th = (k + 0.5) * M_PI / steps;
+        const double xa = (1.0 - std::cos(th - h)) / 2.0, xb = (1.0 - std::cos(th + h)) / 2.0;
+        sum += (camber(xb) - camber(xa)) / (xb - xa) * (std::cos(th) - 1.0) * (M_PI / steps);
+    }
+    return -sum / M_PI;
+}
+
 // Lift at zero incidence from the chord line.
 double Cl_At_Zero(const veltrane::AnalysisData &d)
 {
@@ -160,7 +199,7 @@ private slots:
         QVERIFY2(veltrane::Analyse_Contour(*fromReader, v, file, &why), qPrintable(why));
         const double clA = Cl_At_Zero(*fromImport), clV = Cl_At_Zero(*fromReader);
         QVERIFY2(std::fabs(clA - clV) <= 0.02 * std::fabs(clA) + 1e-3, qPrintable(QStringLiteral("%1 %2").arg(clA).arg(clV)));
-        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
+        const double thin = Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
         QVERIFY2(std::fabs(fromImport->zero_lift_angle * 180.0 / M_PI - thin) < 1.0,
                  qPrintable(QStringLiteral("%1 %2").arg(fromImport->zero_lift_angle * 180.0 / M_PI).arg(thin)));
     }
@@ -230,7 +269,7 @@ private slots:
         QVERIFY2(worst < offLines, qPrintable(QStringLiteral("the map's airfoil lies %1 off the file").arg(worst)));
 
         const double zl = d->zero_lift_angle * 180.0 / M_PI;
-        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(lines) * 180.0 / M_PI;
+        const double thin = Thin_Airfoil_Zero_Lift_Angle(lines) * 180.0 / M_PI;
         QVERIFY2(std::fabs(zl - thin) < 0.1 * std::fabs(thin) + 0.2, qPrintable(QStringLiteral("%1 %2").arg(zl).arg(thin)));
         // Lift and moment are finite and change with incidence as lift does.
         QVERIFY(Cl_At_Zero(*d) * thin < 0.0 || std::fabs(thin) < 0.05);
