@@ -205,8 +205,9 @@ private slots:
     }
 
     // Files that once were refused or misread: high-lift sections, thick and
-    // ordinary ones, a file that stops short of its trailing edge, a nose ahead
-    // of x = 0, a misprinted point. Each is analysed; its resampled contour
+    // ordinary ones, a file that stops short of its trailing edge (analysed
+    // closed by a straight line, and said so), a nose ahead of x = 0, a
+    // misprinted point. Each is analysed; its resampled contour
     // does not cross itself (nor does the file); the image of the unit circle
     // lies on the lines between the file's points (within their spacing's
     // bending); the zero-lift angle is that of its camber line within the
@@ -215,21 +216,23 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("offLines");
-        QTest::newRow("e423, 10 % camber") << QStringLiteral("e423.dat") << 1e-3;
-        QTest::newRow("s1223, 9 % camber") << QStringLiteral("s1223.dat") << 1e-3;
-        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << 1e-3;
-        QTest::newRow("mh112, stops short") << QStringLiteral("mh112.dat") << 1e-3;
-        QTest::newRow("sc1095r8, nose ahead") << QStringLiteral("sc1095r8.dat") << 1e-3;
-        QTest::newRow("e62, two surfaces") << QStringLiteral("e62-twosurface.dat") << 1e-3;
-        QTest::newRow("e850, two surfaces") << QStringLiteral("e850.dat") << 1e-3;
-        QTest::newRow("lrn1007") << QStringLiteral("lrn1007.dat") << 1e-3;
+        QTest::addColumn<bool>("endsApart");
+        QTest::newRow("e423, 10 % camber") << QStringLiteral("e423.dat") << 1e-3 << false;
+        QTest::newRow("s1223, 9 % camber") << QStringLiteral("s1223.dat") << 1e-3 << false;
+        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << 1e-3 << false;
+        QTest::newRow("mh112, stops short") << QStringLiteral("mh112.dat") << 1e-3 << true;
+        QTest::newRow("sc1095r8, nose ahead") << QStringLiteral("sc1095r8.dat") << 1e-3 << false;
+        QTest::newRow("e62, two surfaces") << QStringLiteral("e62-twosurface.dat") << 1e-3 << false;
+        QTest::newRow("e850, two surfaces") << QStringLiteral("e850.dat") << 1e-3 << false;
+        QTest::newRow("lrn1007") << QStringLiteral("lrn1007.dat") << 1e-3 << false;
         // One point at x 0.6002 instead of 0.6502: a step of 0.3 % of the chord.
-        QTest::newRow("naca63206, misprinted point") << QStringLiteral("naca63206.dat") << 3e-3;
+        QTest::newRow("naca63206, misprinted point") << QStringLiteral("naca63206.dat") << 3e-3 << false;
     }
     void realSections()
     {
         QFETCH(QString, file);
         QFETCH(double, offLines);
+        QFETCH(bool, endsApart);
         const QPolygonF read = veltrane::Read_Airfoil_File(Fixture(file));
         QVERIFY(read.size() > 20);
         // The file's own lines, in the frame of the analysis (an open trailing
@@ -244,8 +247,12 @@ private slots:
         QVERIFY(!veltrane::Contour_Crosses_Itself(lines, false));
 
         auto d = std::make_unique<veltrane::AnalysisData>();
-        QString why;
-        QVERIFY2(veltrane::Analyse_Contour(*d, read, file, &why), qPrintable(why));
+        QString why, warning;
+        QVERIFY2(veltrane::Analyse_Contour(*d, read, file, &why, nullptr, &warning), qPrintable(why));
+        // mh112's lower surface stops at 86.2 % of the chord.
+        QCOMPARE(warning.isEmpty(), !endsApart);
+        if (endsApart)
+            QVERIFY2(warning.contains(QStringLiteral("at 100.0 % and 86.2 % of the chord")), qPrintable(warning));
         QVERIFY(!veltrane::Contour_Crosses_Itself(d->work_contour, false));
         QVERIFY(!veltrane::Contour_Crosses_Itself(
             veltrane::Normalise_Contour(veltrane::Resample_Contour_1024(1024, read)), false));
