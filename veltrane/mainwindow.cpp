@@ -4,7 +4,7 @@
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/flow.h"
-#include "veltrane/prompts.h"
+#include "companion/prompts.h"
 #include "veltrane/results.h"
 
 #include <QAction>
@@ -31,6 +31,13 @@
 #include <memory>
 
 namespace veltrane {
+
+using companion::Ask_File_Name;
+using companion::Ask_Print;
+using companion::FileDialogKind;
+using companion::Run_Menu;
+using companion::Show_About;
+using companion::Show_Message;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "korvane_test.h"
 
 #include "dravimo/mainwindow.h"
-#include "dravimo/prompts.h"
+#include "companion/prompts.h"
 #include "dravimo/splinefile.h"
 
 #include <QContextMenuEvent>
@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+using namespace companion;
 using namespace dravimo;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "korvane_test.h"
 #include "test_airfoils.h"
 #include "veltrane/mainwindow.h"
-#include "veltrane/prompts.h"
+#include "companion/prompts.h"
 #include "veltrane/results.h"
 
 #include <QAction>
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 
+using namespace companion;
 using namespace veltrane;
 
 class TestMainWindow : public QObject
