@@ -176,58 +176,41 @@ ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
     for (int i = 0; i < p.size(); ++i)
         if (i != nose && inTail(p[i]))
             p[i].rx() += ramp(p[i].x()) * (mid.x() - (i < nose ? first.x() : last.x()));
-    // ... then taken at the chord stations of both surfaces alike (from the
-    // trailing edge forwards) and drawn towards the mean line there, so that
-    // at every station and between stations one surface stays on its side of
-    // the other.
+    // ... then drawn towards each other by the ramp times the half gap.
     const QPolygonF given = p;
     const int end = given.size() - 1;
-    std::vector<double> stations;
-    for (const QPointF &q : given)
-        if (inTail(q))
-            stations.push_back(q.x());
-    std::sort(stations.begin(), stations.end(), std::greater<double>());
-    stations.erase(std::unique(stations.begin(), stations.end(),
-                               [&](double a, double b) { return a - b <= 1e-9 * chord; }),
-                   stations.end());
-    const size_t count = stations.size();
-    std::vector<double> mean(count), half(count);
-    // The station farthest forward at which the tail is thinner than the gap.
-    size_t thin = 0;
-    for (size_t j = 0; j < count; ++j) {
-        const double y1 = Surface_Y(given, nose, 0, stations[j]), y2 = Surface_Y(given, nose, end, stations[j]);
-        mean[j] = (y1 + y2) / 2.0;
-        half[j] = (y1 - y2) / 2.0;
-        if (j > 0 && std::fabs(y1 - y2) < (1.0 - 1e-6) * across)
-            thin = j;
-    }
     const double halfGap = across / 2.0;
-    auto drawnHalf = [&](size_t j) {
-        return std::copysign(std::fabs(half[j]) - ramp(stations[j]) * std::min(std::fabs(half[j]), halfGap), half[j]);
+    // Half the distance to the other surface at a point's station.
+    auto half = [&](int i) {
+        return std::fabs(given[i].y() - Surface_Y(given, nose, i < nose ? end : 0, given[i].x())) / 2.0;
     };
-    // From the station ahead of it (where there is one) the edge is closed by a
-    // straight wedge along a straight mean line instead.
-    const size_t wedge = thin > 0 ? std::min(thin + 1, count - 1) : 0;
-    QPolygonF firstSide, lastSide;
-    for (size_t j = 0; j < count; ++j) {
-        const double x = stations[j];
-        double m = mean[j], drawn = drawnHalf(j);
-        if (j < wedge) {
-            const double f = (x - mid.x()) / (stations[wedge] - mid.x());
-            m = mid.y() + f * (mean[wedge] - mid.y());
-            drawn = f * drawnHalf(wedge);
+    // Where the tail is thinner than the gap (a lip), that would make the
+    // surfaces cross: from the station just ahead of the thin part the edge is
+    // closed by a straight wedge along a straight mean line instead, the same
+    // lines for both surfaces.
+    double thinFrom = mid.x();
+    for (int i = 1; i < end; ++i)
+        if (i != nose && inTail(given[i]) && half(i) < (1.0 - 1e-6) * halfGap)
+            thinFrom = std::min(thinFrom, given[i].x());
+    double wedgeFrom = lo + (1.0 - kClosingLength) * chord;
+    for (const QPointF &q : given)
+        if (q.x() < thinFrom)
+            wedgeFrom = std::max(wedgeFrom, q.x());
+    const double y1 = Surface_Y(given, nose, 0, wedgeFrom), y2 = Surface_Y(given, nose, end, wedgeFrom);
+    const double wedgeMean = (y1 + y2) / 2.0, givenHalf = (y1 - y2) / 2.0;
+    const double wedgeHalf =
+        std::copysign(std::fabs(givenHalf) - ramp(wedgeFrom) * std::min(std::fabs(givenHalf), halfGap), givenHalf);
+    for (int i = 0; i <= end; ++i) {
+        if (i == nose || !inTail(given[i]))
+            continue;
+        const double x = given[i].x();
+        if (thinFrom < mid.x() && x > wedgeFrom) {
+            const double f = (x - mid.x()) / (wedgeFrom - mid.x());
+            p[i].setY(mid.y() + f * (wedgeMean - mid.y()) + (i < nose ? f : -f) * wedgeHalf);
+        } else {
+            p[i].ry() += ramp(x) * (mid.y() - (i < nose ? first.y() : last.y()));
         }
-        firstSide.append(QPointF(x, m + drawn));
-        lastSide.append(QPointF(x, m - drawn));
     }
-    int ahead = 0, behind = end;
-    while (ahead < nose && inTail(given[ahead]))
-        ++ahead;
-    while (behind > nose && inTail(given[behind]))
-        --behind;
-    p = firstSide + given.mid(ahead, behind - ahead + 1);
-    for (int i = lastSide.size() - 1; i >= 0; --i)
-        p.append(lastSide[i]);
     p.first() = mid;
     p.last() = mid;
     return result;
