@@ -408,7 +408,9 @@ bool MainWindow::Open_Airfoil(const QString &path)
     readContour = data.work_contour;
     workContour = data.work_contour;
     Show_Iteration(lastChange);
-    thicknessEdit->setText(Thickness_Percent(data.work_contour));
+    // The thickness of the section as the file gives it (the prepared contour
+    // is resampled, and closed where the file leaves its trailing edge open).
+    thicknessEdit->setText(Thickness_Percent(Normalise_Contour(read)));
     Show_Incidence();
     openCount += 1;
     fftwidget->update();

@@ -137,11 +137,10 @@ private slots:
         QCOMPARE(w->Open_Count(), 1);
         QCOMPARE(w->currentFileLabel->text(), QStringLiteral("naca2412.dat"));
         QCOMPARE(Analysis_Data().file_name, QStringLiteral("naca2412.dat"));
-        QCOMPARE(w->thicknessEdit->text(), QStringLiteral("%1").arg(w->thicknessEdit->text().toDouble(), 0, 'f', 2));
-        // The vertical extent of the contour in percent of the chord.
-        const QRectF box = testfoils::Naca4(0.02, 0.4, 0.12, 80).boundingRect();
-        QVERIFY2(std::fabs(w->thicknessEdit->text().toDouble() - 100 * box.height()) < 0.3,
-                 qPrintable(w->thicknessEdit->text()));
+        // The thickness of the NACA formula, 12 % of the chord; not the
+        // section's height (12.1 %, which its camber adds to).
+        QCOMPARE(w->thicknessEdit->text(), QStringLiteral("12.00"));
+        QVERIFY(100.0 * testfoils::Naca4(0.02, 0.4, 0.12, 80).boundingRect().height() > 12.05);
         QVERIFY(std::fabs(w->nonliftangleEdit->text().toDouble() + 2.08) < 0.1);
         QVERIFY(w->iterEdit->text().toInt() >= 1 && w->iterEdit->text().toInt() <= 5);
         QVERIFY(w->resultEdit->text().toDouble() < 0.05);
