@@ -373,6 +373,28 @@ print('ok', len(lines), worst)
         QCOMPARE(w->Current_Name(), QStringLiteral("naca2412.dat"));
     }
 
+    // Real files: the thickness as the largest distance between the file's
+    // surfaces at one station (computed for these files by a separate script
+    // over the same straight lines), not their heights of 17.31 %, 12.64 %
+    // and 10.17 %.
+    void thicknessOfRealFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("thickness");
+        QTest::newRow("e423") << QStringLiteral("e423.dat") << QStringLiteral("12.52");
+        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << QStringLiteral("11.59");
+        QTest::newRow("mh112") << QStringLiteral("mh112.dat") << QStringLiteral("10.00");
+    }
+    void thicknessOfRealFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, thickness);
+        answer = qEnvironmentVariable("KORVANE_TEST_DATA") + QStringLiteral("/airfoils/") + file;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileLabel->text(), file);
+        QCOMPARE(w->thicknessEdit->text(), thickness);
+    }
+
     // Four points in a readable layout are enough for an analysis. The last
     // one stands at half the chord: the window says that the section was
     // closed by a straight line from there.
