@@ -6,10 +6,6 @@
 
 namespace companion {
 
-namespace {
-
-// y at x of the surface from the leading edge (index le) towards the index
-// end: the first piece from the leading edge that spans x. False when none does.
 bool Surface_Y(const QPolygonF &p, int le, int end, double x, double &y)
 {
     const int step = end < le ? -1 : 1;
@@ -22,8 +18,6 @@ bool Surface_Y(const QPolygonF &p, int le, int end, double x, double &y)
     }
     return false;
 }
-
-} // namespace
 
 SectionThickness Section_Thickness(const QPolygonF &contour)
 {

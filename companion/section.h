@@ -6,6 +6,11 @@
 
 namespace companion {
 
+// y at x of the surface that runs from the leading edge (index le) to the
+// index end, by straight lines between its points: the first piece from the
+// leading edge that spans x. False, y unchanged, when none does.
+bool Surface_Y(const QPolygonF &contour, int le, int end, double x, double &y);
+
 struct SectionThickness
 {
     double thickness = 0.0; // in the contour's units

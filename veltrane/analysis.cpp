@@ -1,5 +1,6 @@
 #include "veltrane/analysis.h"
 
+#include "companion/section.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/contourspline.h"
@@ -75,20 +76,6 @@ constexpr double kClosingLength = 0.1;
 constexpr double kEndsApart = 0.005;
 // ... and no farther apart across it than this (chords).
 constexpr double kWidestGap = 0.1;
-
-// y of the surface that runs from the leading edge (index le) to the end
-// index end, at x: the first piece from the leading edge that spans x, by a
-// straight line; the end point's y where no piece reaches x.
-double Surface_Y(const QPolygonF &p, int le, int end, double x)
-{
-    const int step = end < le ? -1 : 1;
-    for (int i = le; i != end; i += step) {
-        const double a = p[i].x(), b = p[i + step].x();
-        if ((x - a) * (x - b) <= 0.0 && a != b)
-            return p[i].y() + (p[i + step].y() - p[i].y()) * (x - a) / (b - a);
-    }
-    return p[end].y();
-}
 
 // An edge of the contour that runs more across the chord than along it.
 bool Across_Chord(const QPointF &a, const QPointF &b)
@@ -180,10 +167,15 @@ ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
     const QPolygonF given = p;
     const int end = given.size() - 1;
     const double halfGap = across / 2.0;
-    // Half the distance to the other surface at a point's station.
-    auto half = [&](int i) {
-        return std::fabs(given[i].y() - Surface_Y(given, nose, i < nose ? end : 0, given[i].x())) / 2.0;
+    // y of the surface towards the index side at x; the end point's where it
+    // does not reach x.
+    auto surfaceY = [&](int side, double x) {
+        double y = given[side].y();
+        companion::Surface_Y(given, nose, side, x, y);
+        return y;
     };
+    // Half the distance to the other surface at a point's station.
+    auto half = [&](int i) { return std::fabs(given[i].y() - surfaceY(i < nose ? end : 0, given[i].x())) / 2.0; };
     // Where the tail is thinner than the gap (a lip), that would make the
     // surfaces cross: from the station just ahead of the thin part the edge is
     // closed by a straight wedge along a straight mean line instead, the same
@@ -196,7 +188,7 @@ ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
     for (const QPointF &q : given)
         if (q.x() < thinFrom)
             wedgeFrom = std::max(wedgeFrom, q.x());
-    const double y1 = Surface_Y(given, nose, 0, wedgeFrom), y2 = Surface_Y(given, nose, end, wedgeFrom);
+    const double y1 = surfaceY(0, wedgeFrom), y2 = surfaceY(end, wedgeFrom);
     const double wedgeMean = (y1 + y2) / 2.0, givenHalf = (y1 - y2) / 2.0;
     const double wedgeHalf =
         std::copysign(std::fabs(givenHalf) - ramp(wedgeFrom) * std::min(std::fabs(givenHalf), halfGap), givenHalf);
