@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace veltrane {
@@ -19,11 +18,11 @@ namespace {
 const double kTwoPi = 2.0 * M_PI;
 
 // A map is taken when its image of the unit circle lies this close to the
-// section (chords). An ordinary section is followed within some millionths,
-// the files of the public collections within 1e-4 at the most but for a few
-// with a misprinted point; a step of a hundredth of the chord in a file, which
-// the 128-term series rounds off by about this much, moves the lift by less
-// than 1 %. A map farther off has the flow of another section.
+// section (chords; an ordinary section is followed within some millionths,
+// the files of the public collections within 1e-4 but for a few with a
+// misprinted point, and a step of a hundredth of the chord, which the
+// 128-term series rounds off by about this much, moves the lift by less than
+// 1 %; a map farther off has the flow of another section) ...
 constexpr double kSettledDeviation = 1e-3;
 // ... and the last pass moved the contour nodes' circle angles by less than
 // this (sum of squares, radians squared; where a file's corner is sharper than
