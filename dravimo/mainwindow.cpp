@@ -150,9 +150,9 @@ void MainWindow::on_symetriclButton_clicked()
 void MainWindow::on_actionAbout_program_triggered()
 {
     companion::Show_About(this, QStringLiteral(" About Dravimo ver 1.0 -Qt4 "),
-               QStringLiteral("Dravimo ver.1.0 \n")
-                   + QStringLiteral("\nAirfoil spline editor of the korvane design suite\n")
-                   + QStringLiteral("\nPart of the korvane project\n"));
+                          QStringLiteral("Dravimo ver.1.0 \n")
+                              + QStringLiteral("\nAirfoil spline editor of the korvane design suite\n")
+                              + QStringLiteral("\nPart of the korvane project\n"));
 }
 
 void MainWindow::on_refreshButton_clicked()
