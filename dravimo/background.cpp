@@ -1,6 +1,7 @@
 #include "dravimo/background.h"
 
 #include "airfoils/airfoilfile.h"
+#include "companion/section.h"
 
 #include <algorithm>
 
@@ -63,6 +64,7 @@ bool In_Range_Double(double a, double b, double c)
 
 ThicknessTexts Thickness_Text(const QPolygonF &points)
 {
+    // The highest and the lowest point, for the top/bottom text.
     double ymax = -10000.0, ymin = 10000.0;
     int top = 0, bottom = 0;
     for (int i = 0; i < points.size(); ++i) {
@@ -79,12 +81,12 @@ ThicknessTexts Thickness_Text(const QPolygonF &points)
     ThicknessTexts texts;
     if (points.isEmpty())
         return texts;
-    const double t = (ymax - ymin) * 100.0;
+    const companion::SectionThickness thickness = companion::Section_Thickness(points);
     const double xt = points[top].x();
     const double xb = points[bottom].x();
     texts.thickness = QStringLiteral(" Thickness: %1  at  %2 %")
-                          .arg(t, 0, 'f', 2)
-                          .arg((xt + xb) * 100.0 * 0.5, 0, 'f', 2);
+                          .arg(thickness.thickness * 100.0, 0, 'f', 2)
+                          .arg(thickness.station * 100.0, 0, 'f', 2);
     texts.top_bottom = QStringLiteral(" Top: at %1   Bottom: at: %2 ")
                            .arg(xt * 100.0, 0, 'f', 2)
                            .arg(xb * 100.0, 0, 'f', 2);

@@ -23,7 +23,9 @@ struct ThicknessTexts {
     QString top_bottom;  // " Top: at %1   Bottom: at: %2 "
 };
 
-// The two thickness texts of an airfoil in chord units (at least one point).
+// The two thickness texts of an airfoil in chord units (at least one point):
+// its thickness (companion/section.h) and the chord station where it is, and
+// the stations of its highest and its lowest point.
 ThicknessTexts Thickness_Text(const QPolygonF &points);
 
 } // namespace dravimo

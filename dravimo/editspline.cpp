@@ -1,7 +1,7 @@
 #include "dravimo/editspline.h"
 
 #include "dravimo/background.h"
-#include "dravimo/prompts.h"
+#include "companion/prompts.h"
 #include "dravimo/splinetable.h"
 #include "geometry/core/numeric.h"
 
@@ -402,7 +402,7 @@ void EditSpline::ShowContextMenu(QPoint pos)
         action->setData(code);
         action->setEnabled(rows[code].enabled);
     }
-    QAction *chosen = Run_Menu(&menu, mapToGlobal(pos));
+    QAction *chosen = companion::Run_Menu(&menu, mapToGlobal(pos));
     // The menu takes the release of the button that opened it.
     dragging_ = false;
     if (chosen && chosen->isEnabled()) {

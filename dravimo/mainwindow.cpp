@@ -1,7 +1,7 @@
 #include "dravimo/mainwindow.h"
 
 #include "dravimo/background.h"
-#include "dravimo/prompts.h"
+#include "companion/prompts.h"
 #include "dravimo/splinetable.h"
 
 #include <QFileInfo>
@@ -56,7 +56,8 @@ void MainWindow::on_actionOpen_backround_template_triggered()
     const QPolygonF foil = Load_Background_Airfoil(path);
     if (foil.size() < kMinBackgroundPoints) {
         // The background shown so far stays.
-        Show_Message(path + QStringLiteral(" warning *** :no usable airfoil in this file "));
+        companion::Show_Message(nullptr, QString(),
+                                path + QStringLiteral(" warning *** :no usable airfoil in this file "));
         return;
     }
     record_->background_file = path;
@@ -88,7 +89,8 @@ void MainWindow::on_actionSave_as_table_triggered()
     if (path.isEmpty())
         return;
     if (!spline_widget->Save_Spline_Table(path)) {
-        Show_Message(path + QStringLiteral(" warning *** :file could not be written "));
+        companion::Show_Message(nullptr, QString(),
+                                path + QStringLiteral(" warning *** :file could not be written "));
         return;
     }
     Show_Saved(path);
@@ -147,10 +149,10 @@ void MainWindow::on_symetriclButton_clicked()
 
 void MainWindow::on_actionAbout_program_triggered()
 {
-    Show_About(this, QStringLiteral(" About Dravimo ver 1.0 -Qt4 "),
-               QStringLiteral("Dravimo ver.1.0 \n")
-                   + QStringLiteral("\nAirfoil spline editor of the korvane design suite\n")
-                   + QStringLiteral("\nPart of the korvane project\n"));
+    companion::Show_About(this, QStringLiteral(" About Dravimo ver 1.0 -Qt4 "),
+                          QStringLiteral("Dravimo ver.1.0 \n")
+                              + QStringLiteral("\nAirfoil spline editor of the korvane design suite\n")
+                              + QStringLiteral("\nPart of the korvane project\n"));
 }
 
 void MainWindow::on_refreshButton_clicked()

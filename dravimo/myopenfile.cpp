@@ -1,6 +1,6 @@
 #include "dravimo/myopenfile.h"
 
-#include "dravimo/prompts.h"
+#include "companion/prompts.h"
 #include "dravimo/splinefile.h"
 #include "airfoils/workfolders.h"
 
@@ -18,14 +18,14 @@ myOpenFile::myOpenFile(QObject *parent)
 
 QString myOpenFile::Open_Airfoil_Dialog()
 {
-    return Ask_File_Name(FileDialogKind::Open, QStringLiteral("Open airfoil"), work_folder_,
-                         tr("Files(*.txt *.dat)"));
+    return companion::Ask_File_Name(nullptr, companion::FileDialogKind::Open, QStringLiteral("Open airfoil"),
+                                    work_folder_, tr("Files(*.txt *.dat)"));
 }
 
 QString myOpenFile::Open_Spline_Dialog()
 {
-    return Ask_File_Name(FileDialogKind::Open, QStringLiteral("Open airfoil spline (*.spl)"), work_folder_,
-                         tr("Files (*.spl)"));
+    return companion::Ask_File_Name(nullptr, companion::FileDialogKind::Open,
+                                    QStringLiteral("Open airfoil spline (*.spl)"), work_folder_, tr("Files (*.spl)"));
 }
 
 QString myOpenFile::Save_Table_Dialog()
@@ -38,14 +38,15 @@ QString myOpenFile::Save_Table_Dialog()
         const QString folder = QFileInfo(spline.absolutePath()).isDir() ? spline.absolutePath() : work_folder_;
         start = folder + QLatin1Char('/') + spline.completeBaseName() + QStringLiteral(".txt");
     }
-    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save File (...as)"), start,
-                         tr("Files (*.txt *.dat)"), QStringLiteral("txt"));
+    return companion::Ask_File_Name(nullptr, companion::FileDialogKind::Save, QStringLiteral("Save File (...as)"),
+                                    start, tr("Files (*.txt *.dat)"), QStringLiteral("txt"));
 }
 
 QString myOpenFile::Save_Spline_Dialog()
 {
-    return Ask_File_Name(FileDialogKind::Save, QStringLiteral("Save Spline (.spl) (as...)"), work_folder_,
-                         tr("Files (*.spl)"), QStringLiteral("spl"));
+    return companion::Ask_File_Name(nullptr, companion::FileDialogKind::Save,
+                                    QStringLiteral("Save Spline (.spl) (as...)"), work_folder_, tr("Files (*.spl)"),
+                                    QStringLiteral("spl"));
 }
 
 bool myOpenFile::Save_Spline_File(const QString &path)
@@ -54,7 +55,7 @@ bool myOpenFile::Save_Spline_File(const QString &path)
         return false;
     if (dravimo::Save_Spline_File(path, *record_))
         return true;
-    Show_Message(path + QStringLiteral(" warning *** :file could not be written "));
+    companion::Show_Message(nullptr, QString(), path + QStringLiteral(" warning *** :file could not be written "));
     return false;
 }
 
@@ -65,7 +66,7 @@ bool myOpenFile::Load_Spline_File(const QString &path, SplineData &block)
     if (result == SplineReadResult::Ok)
         return true;
     if (!reason.isEmpty())
-        Show_Message(reason);
+        companion::Show_Message(nullptr, QString(), reason);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "veltrane/airfoil_io.h"
 #include "airfoils/airfoilfile.h"
+#include "companion/section.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -238,17 +239,7 @@ QPolygonF Normalise_Contour(const QPolygonF &points)
 
 QString Thickness_Percent(const QPolygonF &points)
 {
-    double t = 0.0;
-    if (!points.isEmpty()) {
-        double lo = points[0].y();
-        double hi = points[0].y();
-        for (const QPointF &p : points) {
-            lo = std::min(lo, p.y());
-            hi = std::max(hi, p.y());
-        }
-        t = (hi - lo) * 100.0;
-    }
-    return QStringLiteral("%1").arg(t, 0, 'f', 2);
+    return QStringLiteral("%1").arg(100.0 * companion::Section_Thickness(points).thickness, 0, 'f', 2);
 }
 
 } // namespace veltrane

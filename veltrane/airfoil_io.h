@@ -48,7 +48,9 @@ QPolygonF Read_Airfoil_Columns(const QString &path);
 // value that is not finite.
 QPolygonF Normalise_Contour(const QPolygonF &points);
 
-// Overall vertical extent in percent of the chord, as text with 2 decimals.
+// The section's thickness (the largest distance between its surfaces at the
+// same chord station, companion/section.h) in percent of the chord, as text
+// with 2 decimals.
 QString Thickness_Percent(const QPolygonF &points);
 
 } // namespace veltrane

@@ -1,16 +1,14 @@
 #include "veltrane/analysis.h"
 
+#include "companion/section.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/contourspline.h"
 #include "veltrane/flow.h"
 #include "veltrane/numerics.h"
 
-#include <QLineF>
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace veltrane {
@@ -19,10 +17,13 @@ namespace {
 
 const double kTwoPi = 2.0 * M_PI;
 
-// The map has settled when its image of the unit circle lies this close to
-// the section (chords; a 128-term series rounds off a step in a file by some
-// thousandths, and lies within some millionths of an ordinary section) ...
-constexpr double kSettledDeviation = 0.01;
+// A map is taken when its image of the unit circle lies this close to the
+// section (chords; an ordinary section is followed within some millionths,
+// the files of the public collections within 1e-4 but for a few with a
+// misprinted point, and a step of a hundredth of the chord, which the
+// 128-term series rounds off by about this much, moves the lift by less than
+// 1 %; a map farther off has the flow of another section) ...
+constexpr double kSettledDeviation = 1e-3;
 // ... and the last pass moved the contour nodes' circle angles by less than
 // this (sum of squares, radians squared; where a file's corner is sharper than
 // the grids resolve, the passes end up moving the nodes beside it to and fro).
@@ -59,45 +60,151 @@ QPolygonF Distinct_Points(const QPolygonF &points)
     return distinct;
 }
 
-// A contour whose two surfaces end apart (a trailing edge of some thickness,
-// as most files have) is closed on the midpoint of its two ends: each surface
-// is bent towards it over the last tenth of the chord, with a smooth ramp.
-// The mean line keeps its course, so the zero-lift angle is unchanged; merely
-// overwriting the last point with the first would put a kink into the mean
-// line at the trailing edge and throw the zero-lift angle off by degrees.
-QPolygonF Close_Trailing_Edge(const QPolygonF &points)
+// How the analysis closes a contour's trailing edge (Close_Trailing_Edge).
+struct ClosedEdge
 {
-    const int n = points.size();
-    if (n < 3 || points.first() == points.last())
-        return points;
+    QPolygonF contour;
+    QString warning; // the surfaces end apart: closed by a straight line
+    QString refusal; // the edge cannot be closed
+};
+
+// The trailing edge is closed over the last tenth of the chord ...
+constexpr double kClosingLength = 0.1;
+// ... when its two ends lie this close along the chord (or closer than across
+// it) ...
+constexpr double kEndsApart = 0.005;
+// ... and no farther apart across it than this (chords).
+constexpr double kWidestGap = 0.1;
+
+// An edge of the contour that runs more across the chord than along it.
+bool Across_Chord(const QPointF &a, const QPointF &b)
+{
+    return std::fabs(b.y() - a.y()) > std::fabs(b.x() - a.x());
+}
+
+// The contour with its trailing edge closed, from the distinct points of a
+// contour that starts at its trailing edge (in any scale).
+//
+// A base across the chord at the trailing edge (a blunt edge closed by a
+// straight line in the file) is left out first: the flow leaves such an edge
+// at both its corners, not at a point of the base, so the edge is treated as
+// open. An open edge is closed on the midpoint of its two ends by drawing both
+// surfaces towards the mean line over the last tenth of the chord, by a smooth
+// ramp times the half gap, which reaches the whole half gap at the ends. The
+// mean line keeps its course, so the zero-lift angle is that of the section
+// as given. Where the tail just ahead of the edge is thinner than the gap (a
+// lip), drawing it in by the half gap would make the surfaces cross: from the
+// station ahead of the thin part the edge is closed by a straight wedge
+// instead. Either way the surfaces never meet or cross ahead of the edge.
+//
+// Surfaces that end apart along the chord (one stops short of the trailing
+// edge) are closed by a straight line and warned of; a gap wider than
+// kWidestGap is refused.
+ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
+{
+    ClosedEdge result{points, {}, {}};
+    QPolygonF &p = result.contour;
+    if (p.size() < 4)
+        return result;
     int nose = 0;
-    for (int i = 1; i < n; ++i)
-        if (points[i].x() < points[nose].x())
+    for (int i = 1; i < p.size(); ++i)
+        if (p[i].x() < p[nose].x())
             nose = i;
-    double lo = points[nose].x(), hi = lo;
-    for (const QPointF &p : points)
-        hi = std::max(hi, p.x());
+    const double lo = p[nose].x();
+    double hi = lo;
+    for (const QPointF &q : p)
+        hi = std::max(hi, q.x());
     const double chord = hi - lo;
     if (!(chord > 0.0))
-        return points;
-    // Only a contour that runs from the trailing edge round to it again, with a
-    // modest gap, is closed; anything else is left as it is.
-    const double tail = lo + 0.9 * chord;
-    if (points.first().x() < tail || points.last().x() < tail
-        || QLineF(points.first(), points.last()).length() > 0.1 * chord)
-        return points;
-    const QPointF mid = (points.first() + points.last()) / 2.0;
-    const QPointF firstShift = mid - points.first();
-    const QPointF lastShift = mid - points.last();
-    QPolygonF out(points);
-    for (int i = 0; i < n; ++i) {
-        const double s = std::clamp((points[i].x() - lo - 0.9 * chord) / (0.1 * chord), 0.0, 1.0);
-        const double w = s * s * (3.0 - 2.0 * s);
-        out[i] += (i < nose ? firstShift : (i > nose ? lastShift : QPointF())) * w;
+        return result;
+    auto inTail = [&](const QPointF &q) { return q.x() >= lo + (1.0 - kClosingLength) * chord; };
+    auto percent = [&](double x) { return QString::number(100.0 * (x - lo) / chord, 'f', 1); };
+
+    // A base across the chord that closes the contour: edges from its closing
+    // point that run across the chord at the trailing edge's station, on
+    // either side.
+    if (p.first() == p.last()) {
+        const double station = p.first().x();
+        auto inBase = [&](const QPointF &a, const QPointF &b) {
+            return Across_Chord(a, b) && std::fabs(b.x() - station) <= kEndsApart * chord;
+        };
+        while (p.size() > 4 && nose > 1 && inBase(p[0], p[1])) {
+            p.removeFirst();
+            --nose;
+        }
+        while (p.size() > 4 && nose < p.size() - 2 && inBase(p.last(), p[p.size() - 2]))
+            p.removeLast();
     }
-    out.first() = mid;
-    out.last() = mid;
-    return out;
+
+    const QPointF first = p.first(), last = p.last();
+    if (first == last)
+        return result;
+    const double along = std::fabs(first.x() - last.x()), across = std::fabs(first.y() - last.y());
+    if (!inTail(first) || !inTail(last) || along > std::max(across, kEndsApart * chord)) {
+        result.warning = QStringLiteral("its surfaces end apart, at %1 % and %2 % of the chord, not at a common "
+                                        "trailing edge: the results are those of the section closed by a straight "
+                                        "line between their ends")
+                             .arg(percent(first.x()), percent(last.x()));
+        return result;
+    }
+    if (across > kWidestGap * chord) {
+        result.refusal = QStringLiteral("its trailing edge is open by %1 % of the chord, too wide to be closed")
+                             .arg(100.0 * across / chord, 0, 'f', 1);
+        return result;
+    }
+    auto ramp = [&](double x) {
+        const double s = std::clamp((x - lo - (1.0 - kClosingLength) * chord) / (kClosingLength * chord), 0.0, 1.0);
+        return s * s * (3.0 - 2.0 * s);
+    };
+    const QPointF mid = (first + last) / 2.0;
+    // Ends at different chord stations are first brought to the same one,
+    // each surface moved along the chord by the ramp ...
+    for (int i = 0; i < p.size(); ++i)
+        if (i != nose && inTail(p[i]))
+            p[i].rx() += ramp(p[i].x()) * (mid.x() - (i < nose ? first.x() : last.x()));
+    // ... then drawn towards each other by the ramp times the half gap.
+    const QPolygonF given = p;
+    const int end = given.size() - 1;
+    const double halfGap = across / 2.0;
+    // y of the surface towards the index side at x; the end point's where it
+    // does not reach x.
+    auto surfaceY = [&](int side, double x) {
+        double y = given[side].y();
+        companion::Surface_Y(given, nose, side, x, y);
+        return y;
+    };
+    // Half the distance to the other surface at a point's station.
+    auto half = [&](int i) { return std::fabs(given[i].y() - surfaceY(i < nose ? end : 0, given[i].x())) / 2.0; };
+    // Where the tail is thinner than the gap (a lip), that would make the
+    // surfaces cross: from the station just ahead of the thin part the edge is
+    // closed by a straight wedge along a straight mean line instead, the same
+    // lines for both surfaces.
+    double thinFrom = mid.x();
+    for (int i = 1; i < end; ++i)
+        if (i != nose && inTail(given[i]) && half(i) < (1.0 - 1e-6) * halfGap)
+            thinFrom = std::min(thinFrom, given[i].x());
+    double wedgeFrom = lo + (1.0 - kClosingLength) * chord;
+    for (const QPointF &q : given)
+        if (q.x() < thinFrom)
+            wedgeFrom = std::max(wedgeFrom, q.x());
+    const double y1 = surfaceY(0, wedgeFrom), y2 = surfaceY(end, wedgeFrom);
+    const double wedgeMean = (y1 + y2) / 2.0, givenHalf = (y1 - y2) / 2.0;
+    const double wedgeHalf =
+        std::copysign(std::fabs(givenHalf) - ramp(wedgeFrom) * std::min(std::fabs(givenHalf), halfGap), givenHalf);
+    for (int i = 0; i <= end; ++i) {
+        if (i == nose || !inTail(given[i]))
+            continue;
+        const double x = given[i].x();
+        if (thinFrom < mid.x() && x > wedgeFrom) {
+            const double f = (x - mid.x()) / (wedgeFrom - mid.x());
+            p[i].setY(mid.y() + f * (wedgeMean - mid.y()) + (i < nose ? f : -f) * wedgeHalf);
+        } else {
+            p[i].ry() += ramp(x) * (mid.y() - (i < nose ? first.y() : last.y()));
+        }
+    }
+    p.first() = mid;
+    p.last() = mid;
+    return result;
 }
 
 // Twice the signed area of a closed polygon (positive counter-clockwise).
@@ -261,15 +368,13 @@ QPolygonF Resample_Contour_1024(int count, const QPolygonF &points)
 {
     if (points.isEmpty() || count < 4)
         return {};
-    const QPolygonF distinct = Distinct_Points(points);
-    QPolygonF closed = Close_Trailing_Edge(distinct);
-    // Bending the surfaces of a thin tail together can make them cross where
-    // one of them steps towards the other: such a tail is closed straight.
-    if (closed != distinct && Contour_Crosses_Itself(closed, false) && !Contour_Crosses_Itself(distinct, false))
-        closed = distinct;
+    const ClosedEdge edge = Close_Trailing_Edge(Distinct_Points(points));
+    if (!edge.refusal.isEmpty())
+        return {};
+    QPolygonF closed = edge.contour;
     if (closed.size() < 3)
         return {};
-    // A file that stops short of its trailing edge is closed by a straight line.
+    // Surfaces that end apart are closed by a straight line.
     if (closed.first() != closed.last())
         closed.append(closed.first());
     // From the trailing edge over the upper surface first.
@@ -343,72 +448,13 @@ bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why, 
     return true;
 }
 
-double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &contour)
-{
-    const int n = contour.size();
-    if (n < 4)
-        return 0.0;
-    int le = 0;
-    for (int i = 1; i < n; ++i)
-        if (contour[i].x() < contour[le].x())
-            le = i;
-    const double x0 = contour[le].x();
-    double x1 = x0;
-    for (const QPointF &p : contour)
-        x1 = std::max(x1, p.x());
-    const double c = x1 - x0;
-    if (!(c > 0.0))
-        return 0.0;
-    // y of one surface at x, by straight lines between its points: the first
-    // segment from the leading edge that spans x. Every segment before the
-    // first one reaching x lies wholly below it (the leading edge has the least
-    // x), so that segment is found by halving over the running largest x.
-    auto runningMax = [&](int from, int to) {
-        const int step = from <= to ? 1 : -1;
-        std::vector<double> m;
-        double largest = -std::numeric_limits<double>::infinity();
-        for (int i = from; i != to; i += step) {
-            largest = std::max({largest, contour[i].x(), contour[i + step].x()});
-            m.push_back(largest);
-        }
-        return m;
-    };
-    const std::vector<double> upperMax = runningMax(le, 0), lowerMax = runningMax(le, n - 1);
-    auto surfaceY = [&](int from, int to, double x) {
-        const int step = from <= to ? 1 : -1;
-        const std::vector<double> &m = step < 0 ? upperMax : lowerMax;
-        const int first = int(std::lower_bound(m.begin(), m.end(), x) - m.begin());
-        for (int i = from + step * first; i != to; i += step) {
-            const double xa = contour[i].x(), xb = contour[i + step].x();
-            if ((x - xa) * (x - xb) <= 0.0 && xa != xb)
-                return contour[i].y() + (contour[i + step].y() - contour[i].y()) * (x - xa) / (xb - xa);
-        }
-        return contour[to].y();
-    };
-    auto camber = [&](double xr) {
-        const double x = x0 + xr * c;
-        return (surfaceY(le, 0, x) + surfaceY(le, n - 1, x)) / 2.0 / c;
-    };
-    // alpha_0 = -(1/pi) int_0^pi dz/dx (cos th - 1) d th, x = (1 - cos th) / 2.
-    const int steps = 400;
-    double sum = 0.0;
-    for (int k = 0; k < steps; ++k) {
-        const double th = (k + 0.5) * M_PI / steps;
-        const double h = 0.5 * M_PI / steps;
-        const double xa = (1.0 - std::cos(th - h)) / 2.0, xb = (1.0 - std::cos(th + h)) / 2.0;
-        const double slope = (camber(xb) - camber(xa)) / (xb - xa);
-        sum += slope * (std::cos(th) - 1.0) * (M_PI / steps);
-    }
-    return -sum / M_PI;
-}
-
 bool Contour_Crosses_Itself(const QPolygonF &contour, bool spareTrailingEdge)
 {
     return !Crossing_Edges(contour, spareTrailingEdge, true).empty();
 }
 
 bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName, QString *why,
-                     double *lastChange)
+                     double *lastChange, QString *warning)
 {
     auto refuse = [&](const QString &reason) {
         if (why)
@@ -417,6 +463,8 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
     };
     if (why)
         why->clear();
+    if (warning)
+        warning->clear();
     const QPolygonF distinct = Distinct_Points(readContour);
     if (distinct.size() < kMinContourPoints)
         return refuse(QStringLiteral("it holds %1 distinct point(s), too few for an analysis, which needs at least %2")
@@ -434,6 +482,9 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
         return refuse(QStringLiteral("its first point is not at its trailing edge"));
     if (Contour_Crosses_Itself(raw))
         return refuse(QStringLiteral("the contour crosses itself"));
+    const ClosedEdge edge = Close_Trailing_Edge(raw);
+    if (!edge.refusal.isEmpty())
+        return refuse(edge.refusal);
     const QPolygonF fine = Resample_Contour_1024(1024, readContour);
     const QPolygonF normalised = Normalise_Contour(fine);
     const QPolygonF work = Resample_Contour(kGridSize, normalised);
@@ -471,10 +522,15 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
     }
     if (!best)
         return refuse(QStringLiteral("the conformal map gives values that are not numbers"));
-    if (!(bestChange <= kSettledChange) || !(best->fit.deviation <= kSettledDeviation))
-        return refuse(QStringLiteral("the conformal map does not settle (last change %1, its circle %2 of the chord off the contour)")
-                          .arg(bestChange, 0, 'g', 3)
-                          .arg(best->fit.deviation, 0, 'g', 3));
+    if (!(best->fit.deviation <= kSettledDeviation))
+        return refuse(QStringLiteral("the conformal map does not follow its contour (the image of the circle lies "
+                                     "%1 % of the chord off it, more than the %2 % an analysis allows)")
+                          .arg(100.0 * best->fit.deviation, 0, 'g', 2)
+                          .arg(100.0 * kSettledDeviation, 0, 'g', 2));
+    if (!(bestChange <= kSettledChange))
+        return refuse(QStringLiteral("the conformal map does not settle (its last pass still moved the circle "
+                                     "angles by %1)")
+                          .arg(bestChange, 0, 'g', 3));
     const double change = bestChange;
     auto &next = best;
     const double zeroLift = next->zero_lift_angle * 180.0 / M_PI;
@@ -483,6 +539,8 @@ bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QSt
     data = std::move(*next);
     if (lastChange)
         *lastChange = change;
+    if (warning)
+        *warning = edge.warning;
     return true;
 }
 

@@ -73,14 +73,18 @@ struct AnalysisData
 // The one record of the program, zero-filled on first use.
 AnalysisData &Analysis_Data();
 
-// The contour as the analysis takes it: repeated points dropped, an open
-// trailing edge closed, turned counter-clockwise (upper surface first) when
+// The contour as the analysis takes it: repeated points dropped, a base
+// across the chord at the trailing edge left out, an open trailing edge closed
+// on the midpoint of its ends by drawing both surfaces towards the mean line
+// over the last tenth of the chord (never across each other; surfaces that end
+// apart along the chord are joined by a straight line instead), turned counter-clockwise (upper surface first) when
 // the file lists the lower surface first, normalised, then resampled by cubic
 // splines along it (contourspline.h) at count points, at equal steps of the
 // angle arccos(2x - 1) along the chord on each surface (the leading edge, the
 // least x, is one of them; the trailing edge is repeated as the last point).
 // The points are found in the order of the contour, so they keep it whatever
-// x does between the file's points. Empty when nothing usable is left.
+// x does between the file's points. Empty when nothing usable is left or the
+// trailing edge is open by more than a tenth of the chord.
 QPolygonF Resample_Contour_1024(int count, const QPolygonF &points);
 
 // A normalised contour resampled the same way at count points, at the angles
@@ -100,11 +104,6 @@ QPolygonF Derotate_Contour(const AnalysisData &data, const QPolygonF &points);
 // cannot be mapped.
 bool Prepare_Contour(AnalysisData &data, const QPolygonF &points, QString *why = nullptr, int fitPoints = kFitPoints);
 
-// The zero-lift angle of thin-airfoil theory from the camber line of a
-// contour that runs from its trailing edge over one surface to the leading
-// edge (least x) and back (radians, negative for positive camber).
-double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &contour);
-
 // True when two edges of the contour cross (edges that share a point do not
 // count, nor do edges of the closing point). With spareTrailingEdge, edges
 // that lie wholly beyond x = 0.97 of a normalised contour do not count either:
@@ -115,11 +114,14 @@ bool Contour_Crosses_Itself(const QPolygonF &contour, bool spareTrailingEdge = t
 // normalisation, preparation and the conformal-map run. Returns false,
 // leaving the record as it was, when no contour comes out or the result is no
 // solution: a contour that does not start at its trailing edge or crosses
-// itself, a map that does not settle or whose image leaves the section,
-// values that are not finite, or a zero-lift angle beyond 20 degrees. Then
-// *why (when given) says why. On success *lastChange (when given) receives the
-// change of the last conformal-map pass.
+// itself, a trailing edge open too wide to be closed, a map that does not
+// settle or whose image lies more than a thousandth of the chord off the
+// section, values that are not finite, or a zero-lift angle beyond 20
+// degrees. Then *why (when given) says why. On success *lastChange (when
+// given) receives the change of the last conformal-map pass, and *warning
+// (when given) what the user must know of the result: that the contour's
+// surfaces end apart and were closed by a straight line; empty otherwise.
 bool Analyse_Contour(AnalysisData &data, const QPolygonF &readContour, const QString &fileName,
-                     QString *why = nullptr, double *lastChange = nullptr);
+                     QString *why = nullptr, double *lastChange = nullptr, QString *warning = nullptr);
 
 } // namespace veltrane

@@ -33,14 +33,25 @@ QFont Title_Font(const QFont &base)
 
 } // namespace
 
-velocity::velocity(QWidget *parent)
+SurfacePage::SurfacePage(QWidget *parent)
     : ZoomPage(parent)
 {
     update();
 }
 
-void velocity::scaleView(qreal)
+void SurfacePage::scaleView(qreal)
 {
+}
+
+void SurfacePage::Draw_Surfaces(QPainter &painter, const QPolygonF &contour, const QPolygonF &upper,
+                                const QPolygonF &lower)
+{
+    painter.setPen(QPen(Qt::cyan, 2, Qt::SolidLine));
+    painter.drawPolyline(contour);
+    painter.setPen(QPen(Qt::red, 0, Qt::SolidLine));
+    painter.drawPolyline(upper);
+    painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine));
+    painter.drawPolyline(lower);
 }
 
 void velocity::paintEvent(QPaintEvent *)
@@ -81,22 +92,7 @@ void velocity::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::blue, 1, Qt::SolidLine));
     painter.drawText(int(0.425 * W), 80, QStringLiteral("________ lower side"));
 
-    painter.setPen(QPen(Qt::cyan, 2, Qt::SolidLine));
-    painter.drawPolyline(curves.contour);
-    painter.setPen(QPen(Qt::red, 0, Qt::SolidLine));
-    painter.drawPolyline(curves.upper);
-    painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine));
-    painter.drawPolyline(curves.lower);
-}
-
-cpCoef::cpCoef(QWidget *parent)
-    : ZoomPage(parent)
-{
-    update();
-}
-
-void cpCoef::scaleView(qreal)
-{
+    Draw_Surfaces(painter, curves.contour, curves.upper, curves.lower);
 }
 
 void cpCoef::paintEvent(QPaintEvent *)
@@ -143,12 +139,7 @@ void cpCoef::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     painter.drawText(int(0.5 * W), 70, QStringLiteral("________ difference "));
 
-    painter.setPen(QPen(Qt::cyan, 2, Qt::SolidLine));
-    painter.drawPolyline(curves.contour);
-    painter.setPen(QPen(Qt::red, 0, Qt::SolidLine));
-    painter.drawPolyline(curves.upper);
-    painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine));
-    painter.drawPolyline(curves.lower);
+    Draw_Surfaces(painter, curves.contour, curves.upper, curves.lower);
     if (!curves.difference.isEmpty()) {
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         painter.drawPolyline(curves.difference);

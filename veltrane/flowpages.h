@@ -13,15 +13,29 @@
 
 namespace veltrane {
 
-class velocity : public ZoomPage
+// What the velocity and the Cp page share: the slot scaleView, which does
+// nothing, and the contour with the curves of the two surfaces over it.
+class SurfacePage : public ZoomPage
 {
     Q_OBJECT
 public:
-    explicit velocity(QWidget *parent = nullptr);
-    const VelocityPageCurves &Curves() const { return curves; }
+    explicit SurfacePage(QWidget *parent = nullptr);
 
 public slots:
     void scaleView(qreal);
+
+protected:
+    // The contour (cyan, width 2) and the upper (red) and lower (blue) curves.
+    static void Draw_Surfaces(QPainter &painter, const QPolygonF &contour, const QPolygonF &upper,
+                              const QPolygonF &lower);
+};
+
+class velocity : public SurfacePage
+{
+    Q_OBJECT
+public:
+    using SurfacePage::SurfacePage;
+    const VelocityPageCurves &Curves() const { return curves; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,15 +44,12 @@ private:
     VelocityPageCurves curves;
 };
 
-class cpCoef : public ZoomPage
+class cpCoef : public SurfacePage
 {
     Q_OBJECT
 public:
-    explicit cpCoef(QWidget *parent = nullptr);
+    using SurfacePage::SurfacePage;
     const CpPageCurves &Curves() const { return curves; }
-
-public slots:
-    void scaleView(qreal);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

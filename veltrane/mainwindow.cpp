@@ -4,7 +4,7 @@
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/flow.h"
-#include "veltrane/prompts.h"
+#include "companion/prompts.h"
 #include "veltrane/results.h"
 
 #include <QAction>
@@ -31,6 +31,13 @@
 #include <memory>
 
 namespace veltrane {
+
+using companion::Ask_File_Name;
+using companion::Ask_Print;
+using companion::FileDialogKind;
+using companion::Run_Menu;
+using companion::Show_About;
+using companion::Show_Message;
 
 namespace {
 
@@ -369,11 +376,11 @@ bool MainWindow::Open_Airfoil(const QString &path)
     const QString name = File_Name_Of(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QPolygonF read = Read_Airfoil_File(path);
-    QString why;
+    QString why, warning;
     double lastChange = 0.0;
     // The record, the name and every page change only when the analysis
     // succeeds.
-    const bool ok = !read.isEmpty() && Analyse_Contour(Analysis_Data(), read, name, &why, &lastChange);
+    const bool ok = !read.isEmpty() && Analyse_Contour(Analysis_Data(), read, name, &why, &lastChange, &warning);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         if (read.isEmpty()) {
@@ -401,7 +408,9 @@ bool MainWindow::Open_Airfoil(const QString &path)
     readContour = data.work_contour;
     workContour = data.work_contour;
     Show_Iteration(lastChange);
-    thicknessEdit->setText(Thickness_Percent(data.work_contour));
+    // The thickness of the section as the file gives it (the prepared contour
+    // is resampled, and closed where the file leaves its trailing edge open).
+    thicknessEdit->setText(Thickness_Percent(Normalise_Contour(read)));
     Show_Incidence();
     openCount += 1;
     fftwidget->update();
@@ -410,6 +419,8 @@ bool MainWindow::Open_Airfoil(const QString &path)
     momentumwidget->update();
     Repaint_Result_Pages();
     update();
+    if (!warning.isEmpty())
+        Show_Message(this, tr("Select airfoil"), tr("%1: %2.").arg(name, warning));
     return true;
 }
 

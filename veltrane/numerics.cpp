@@ -1,7 +1,6 @@
 #include "veltrane/numerics.h"
 
 #include <gsl/gsl_errno.h>
-#include <gsl/gsl_fft_halfcomplex.h>
 #include <gsl/gsl_fft_real.h>
 #include <gsl/gsl_interp.h>
 #include <gsl/gsl_matrix.h>
@@ -109,30 +108,6 @@ bool Fourier_Coefficients(int N, const double *x, double *a, double *b)
         b[k] = -2.0 * im / N;
     }
     b[0] = 0.0;
-    return true;
-}
-
-bool Fourier_Coefficients_Mixed(int M, const double *x, int n, double *a, double *b)
-{
-    if (M < 1 || n < 1 || n > M / 2 + 1 || !x || !a || !b)
-        return false;
-    std::vector<double> work(x, x + M);
-    std::vector<double> packed(static_cast<size_t>(2 * M));
-    gsl_fft_real_wavetable *table = gsl_fft_real_wavetable_alloc(size_t(M));
-    gsl_fft_real_workspace *space = gsl_fft_real_workspace_alloc(size_t(M));
-    bool ok = table && space && gsl_fft_real_transform(work.data(), 1, size_t(M), table, space) == GSL_SUCCESS;
-    // Unpacked: X_k = packed[2k] + i packed[2k + 1], X_k = sum_j x_j e^(-2 pi i j k / M).
-    ok = ok && gsl_fft_halfcomplex_unpack(work.data(), packed.data(), 1, size_t(M)) == GSL_SUCCESS;
-    if (space)
-        gsl_fft_real_workspace_free(space);
-    if (table)
-        gsl_fft_real_wavetable_free(table);
-    if (!ok)
-        return false;
-    for (int k = 0; k < n; ++k) {
-        a[k] = 2.0 * packed[size_t(2 * k)] / M;
-        b[k] = k == 0 ? 0.0 : -2.0 * packed[size_t(2 * k + 1)] / M;
-    }
     return true;
 }
 

@@ -35,11 +35,6 @@ bool Cspline_Resample_2Pi(int m, const double *t, const double *y, double *out);
 // a_k, b_k for k = 0 .. N/2-1 by a real radix-2 FFT. N must be a power of two (>= 2).
 bool Fourier_Coefficients(int N, const double *x, double *a, double *b);
 
-// a_k, b_k for k = 0 .. n-1 of M samples taken at the angles 2 pi j / M, for
-// any M >= 1 and n <= M / 2 + 1 (GSL's mixed-radix real FFT): the same
-// convention, for sample counts that are not a power of two.
-bool Fourier_Coefficients_Mixed(int M, const double *x, int n, double *a, double *b);
-
 // sum over i < 2n of y_i cos(k angle_i), and the same with sin.
 double Fourier_Sums_Cos(int n, const double *angles, const double *y, int k);
 double Fourier_Sums_Sin(int n, const double *angles, const double *y, int k);

@@ -107,10 +107,17 @@ private slots:
         ThicknessTexts t = Thickness_Text({{1, 0}, {0.3, 0.06}, {0, 0}, {0.3, -0.02}});
         QCOMPARE(t.thickness, QString(" Thickness: 8.00  at  30.00 %"));
         QCOMPARE(t.top_bottom, QString(" Top: at 30.00   Bottom: at: 30.00 "));
-        // Ties: the first highest and the first lowest point count.
+        // Ties: the first highest and the first lowest point count. The
+        // section is 10 % thick from 20 % to 40 % of the chord (not the 25 %
+        // halfway between its highest and lowest points); the station nearest
+        // the leading edge counts.
         t = Thickness_Text({{1, 0}, {0.4, 0.05}, {0.2, 0.05}, {0.1, -0.05}, {0.6, -0.05}});
-        QCOMPARE(t.thickness, QString(" Thickness: 10.00  at  25.00 %"));
+        QCOMPARE(t.thickness, QString(" Thickness: 10.00  at  20.00 %"));
         QCOMPARE(t.top_bottom, QString(" Top: at 40.00   Bottom: at: 10.00 "));
+        // A bent plate 2 % thick and 6 % high.
+        t = Thickness_Text({{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, 0.04}, {1, 0}});
+        QCOMPARE(t.thickness, QString(" Thickness: 2.00  at  50.00 %"));
+        QCOMPARE(t.top_bottom, QString(" Top: at 50.00   Bottom: at: 100.00 "));
     }
 
     // Files in the layouts a designer has: read, normalised to (1, 0) first and x in [0, 1].

@@ -2,9 +2,11 @@
 // menu, tool buttons and menu actions on the real window. Dialogs, message
 // boxes and the pop-up menu are answered through the program's prompt seam.
 #include "korvane_test.h"
+#include "naca4.h"
+#include "recordingdevice.h"
 
 #include "dravimo/mainwindow.h"
-#include "dravimo/prompts.h"
+#include "companion/prompts.h"
 #include "dravimo/splinefile.h"
 
 #include <QContextMenuEvent>
@@ -12,11 +14,14 @@
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QWheelEvent>
 
 #include <cmath>
 
+using namespace companion;
 using namespace dravimo;
 
 namespace {
@@ -579,6 +584,36 @@ private slots:
         file_answers_ << dir_.filePath("no folder/t.txt");
         window_->actionSave_as_table->trigger();
         QCOMPARE(messages_.size(), 1);
+    }
+
+    // The caption over the drawing gives the background airfoil's thickness:
+    // a NACA 2412 is 12.00 % thick at 30 % of the chord (its height, 12.1 %,
+    // is not its thickness).
+    void background_caption_shows_thickness()
+    {
+        const QString foil = dir_.filePath("naca2412.dat");
+        {
+            QFile f(foil);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QTextStream out(&f);
+            out << "NACA 2412\n";
+            for (const QPointF &p : testfoils::Naca4(0.02, 0.4, 0.12, 80))
+                out << QString::number(p.x(), 'f', 6) << "  " << QString::number(p.y(), 'f', 6) << "\n";
+        }
+        file_answers_ << foil;
+        window_->actionOpen_backround_template->trigger();
+        QCOMPARE(record_->background.size(), 161);
+        RecordingDevice device;
+        view_->render(&device);
+        QString caption;
+        for (const QString &t : All_Texts(device.engine))
+            if (t.startsWith(QStringLiteral("Background foil: naca2412: ")))
+                caption = t;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(" Thickness: ([0-9.]+)  at  ([0-9.]+) %")).match(caption);
+        QVERIFY2(m.hasMatch(), qPrintable(caption));
+        QCOMPARE(m.captured(1), QStringLiteral("12.00"));
+        QVERIFY2(std::fabs(m.captured(2).toDouble() - 30.0) < 2.0, qPrintable(caption));
     }
 
     // A name typed without an extension is saved as the type the command writes, and the

@@ -1,6 +1,8 @@
 #pragma once
 // Test airfoils with known potential-flow solutions, generated here rather
 // than read from third-party files.
+#include "../common/naca4.h"
+
 #include <QFile>
 #include <QPolygonF>
 #include <QString>
@@ -290,43 +292,6 @@ struct KarmanTrefftz
         return out;
     }
 };
-
-// NACA 4-digit section (closed trailing edge), trailing edge first, upper
-// surface, leading edge, lower surface; cosine spacing.
-inline QPolygonF Naca4(double m, double p, double t, int perSide)
-{
-    auto thickness = [t](double x) {
-        return 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1036 * x * x * x * x);
-    };
-    auto camber = [m, p](double x, double &yc, double &slope) {
-        if (m <= 0) {
-            yc = slope = 0;
-        } else if (x < p) {
-            yc = m / (p * p) * (2 * p * x - x * x);
-            slope = 2 * m / (p * p) * (p - x);
-        } else {
-            yc = m / ((1 - p) * (1 - p)) * ((1 - 2 * p) + 2 * p * x - x * x);
-            slope = 2 * m / ((1 - p) * (1 - p)) * (p - x);
-        }
-    };
-    QPolygonF upper, lower;
-    for (int i = 0; i <= perSide; ++i) {
-        const double x = 0.5 * (1 - std::cos(M_PI * i / perSide));
-        double yc, dy;
-        camber(x, yc, dy);
-        // Closed trailing edge: scale the thickness so it ends at 0.
-        const double yt = thickness(x) - x * thickness(1.0);
-        const double th = std::atan(dy);
-        upper.append(QPointF(x - yt * std::sin(th), yc + yt * std::cos(th)));
-        lower.append(QPointF(x + yt * std::sin(th), yc - yt * std::cos(th)));
-    }
-    QPolygonF out;
-    for (int i = perSide; i >= 0; --i)
-        out.append(upper[i]);
-    for (int i = 1; i <= perSide; ++i)
-        out.append(lower[i]);
-    return out;
-}
 
 // Writes a contour as an x-y airfoil file (a name line, then "x y" lines),
 // scaled by factor (100 gives a file in percent of the chord).

@@ -3,7 +3,9 @@
 // thin-airfoil and thickness theory, and hand-computed values; plus the
 // degenerate inputs.
 #include "korvane_test.h"
+#include "panel_code.h"
 #include "test_airfoils.h"
+#include "airfoils/airfoilfile.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/analysis.h"
 #include "veltrane/conmap.h"
@@ -86,6 +88,13 @@ private slots:
     void repeatedPointsAreHarmless();
     void flowBeforeAnyAirfoil();
     void openTrailingEdge();
+    void openTrailingEdges_data();
+    void openTrailingEdges();
+    void bluntBaseIsAnOpenEdge();
+    void surfacesEndingApart_data();
+    void surfacesEndingApart();
+    void mapMustFollowTheContour_data();
+    void mapMustFollowTheContour();
     void resolutionIndependence();
     void resamplingKeepsTheOrder_data();
     void resamplingKeepsTheOrder();
@@ -213,7 +222,7 @@ void TestAnalysis::karmanTrefftz()
     QVERIFY(testfoils::WriteXY(path, K.Contour(80)));
     QString why;
     auto d = std::make_unique<AnalysisData>();
-    QVERIFY2(Analyse_Contour(*d, Read_Airfoil_File(path), "kt.dat", &why), qPrintable(why));
+    QVERIFY2(Analyse_Contour(*d, veltrane::Read_Airfoil_File(path), "kt.dat", &why), qPrintable(why));
     QVERIFY(AllFinite(*d));
 
     // The map's zero-lift angle is the exact one.
@@ -287,7 +296,7 @@ void TestAnalysis::joukowski()
     QTemporaryDir tmp;
     const QString path = tmp.filePath("joukowski.dat");
     QVERIFY(testfoils::WriteXY(path, J.Contour(201)));
-    const QPolygonF read = Read_Airfoil_File(path);
+    const QPolygonF read = veltrane::Read_Airfoil_File(path);
     QCOMPARE(read.size(), 201);
     auto d = Analysed(read);
     QVERIFY(d);
@@ -481,8 +490,8 @@ void TestAnalysis::percentFileGivesSameAnalysis()
     const QPolygonF foil = testfoils::Naca4(0.02, 0.4, 0.12, 60);
     QVERIFY(testfoils::WriteXY(tmp.filePath("unit.dat"), foil, 1.0));
     QVERIFY(testfoils::WriteXY(tmp.filePath("pct.dat"), foil, 100.0));
-    auto a = Analysed(Read_Airfoil_File(tmp.filePath("unit.dat")));
-    auto b = Analysed(Read_Airfoil_File(tmp.filePath("pct.dat")));
+    auto a = Analysed(veltrane::Read_Airfoil_File(tmp.filePath("unit.dat")));
+    auto b = Analysed(veltrane::Read_Airfoil_File(tmp.filePath("pct.dat")));
     QVERIFY(a && b);
     QVERIFY(AllFinite(*b));
     QVERIFY(std::fabs(a->zero_lift_angle - b->zero_lift_angle) < 1e-5);
@@ -501,11 +510,12 @@ void TestAnalysis::degenerateContours_data()
     QTest::newRow("starts at nose") << QPolygonF(testfoils::Naca4(0, 0, 0.12, 40).mid(40)) << false;
     // Out and back along one line: no section, refused with a reason.
     QTest::newRow("three points") << QPolygonF{{1, 0}, {0, 0.05}, {1, 0}} << false;
-    // Points that double back along x near the trailing edge.
+    // Points that double back along x near the trailing edge: a zigzag the
+    // map does not follow (its image lies 0.35 % of the chord off it there).
     QPolygonF wavy = testfoils::Naca4(0.02, 0.4, 0.12, 60);
     wavy[1].setX(wavy[2].x() - 1e-4);
     wavy[wavy.size() - 2].setX(1.0002);
-    QTest::newRow("wavy trailing edge") << wavy << true;
+    QTest::newRow("wavy trailing edge") << wavy << false;
 }
 
 // No hang, no abort: a clean refusal (record untouched) or finite results.
@@ -579,6 +589,185 @@ void TestAnalysis::openTrailingEdge()
     QVERIFY(std::fabs(b->zero_lift_angle / kDeg + 2.08) < 0.1);
     const double cm = Moment_Coefficient(*b, 4.0 * kDeg - b->zero_lift_angle, 0.25);
     QVERIFY2(cm < -0.050 && cm > -0.065, qPrintable(QString::number(cm)));
+}
+
+// Open trailing edges of 0.1 to 1 % of the chord, with tails thicker than the
+// gap and tails that a lip makes thinner than the gap just ahead of the edge
+// (where bending both surfaces by the whole half gap once made them cross,
+// and the section was refused or its lift given a third low without a
+// word). The lift and moment of each, read as points and through korvane's
+// import of a file, against the panel code written in the test for the same
+// section with its edge closed: an open edge of these sizes moves them by
+// less than the tolerance.
+void TestAnalysis::openTrailingEdges_data()
+{
+    QTest::addColumn<double>("gap");
+    QTest::addColumn<double>("tailRatio"); // thickness at x = 0.998 over the gap; 0: no lip
+    QTest::addColumn<int>("perSide");
+    QTest::newRow("0.1 %, tail thicker") << 0.001 << 0.0 << 80;
+    QTest::newRow("0.1 %, tail thinner") << 0.001 << 0.5 << 80;
+    QTest::newRow("0.25 %, tail thicker") << 0.0025 << 0.0 << 80;
+    // 161 points, 0.23 % thick at 99.8 % of the chord.
+    QTest::newRow("0.25 %, tail 0.23 % thick") << 0.0025 << 0.92 << 80;
+    QTest::newRow("0.25 %, tail thinner, dense") << 0.0025 << 0.5 << 200;
+    QTest::newRow("0.5 %, tail thicker") << 0.005 << 0.0 << 80;
+    QTest::newRow("0.5 %, tail thinner") << 0.005 << 0.6 << 80;
+    QTest::newRow("1 %, tail thicker") << 0.01 << 0.0 << 80;
+    QTest::newRow("1 %, tail thinner") << 0.01 << 0.8 << 80;
+    QTest::newRow("1 %, tail much thinner") << 0.01 << 0.3 << 80;
+}
+
+void TestAnalysis::openTrailingEdges()
+{
+    QFETCH(double, gap);
+    QFETCH(double, tailRatio);
+    QFETCH(int, perSide);
+    const QPolygonF open = testfoils::Naca4Open(0.02, 0.4, 0.12, perSide, gap, tailRatio);
+    QCOMPARE(open.size(), 2 * perSide + 1);
+    QVERIFY(std::fabs(QLineF(open.first(), open.last()).length() - gap) < 1e-6);
+    if (tailRatio > 0) {
+        // The fixture: somewhere ahead of the edge the tail is thinner than the gap.
+        double thinnest = 1.0;
+        for (int i = 1; i < 6; ++i)
+            thinnest = std::min(thinnest, QLineF(open[i], open[open.size() - 1 - i]).length());
+        QVERIFY2(thinnest < gap, qPrintable(QString("%1 %2").arg(thinnest).arg(gap)));
+    }
+    // The closed-edge reference: the panel code on the closed section.
+    const QPolygonF closed = testfoils::Naca4(0.02, 0.4, 0.12, 160);
+    const panelcode::Result ref0 = panelcode::Solve(closed, 0.0), ref5 = panelcode::Solve(closed, 5.0 * kDeg);
+
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("open.dat");
+    QVERIFY(testfoils::WriteXY(path, open));
+    QString message;
+    const QPolygonF imported = Import_Airfoil_File(path, &message);
+    QVERIFY2(!imported.isEmpty(), qPrintable(message));
+    for (const QPolygonF &contour : {open, imported}) {
+        auto d = std::make_unique<AnalysisData>();
+        QString why, warning;
+        QVERIFY2(Analyse_Contour(*d, contour, "open.dat", &why, nullptr, &warning), qPrintable(why));
+        QVERIFY2(warning.isEmpty(), qPrintable(warning));
+        QVERIFY(AllFinite(*d));
+        QVERIFY(!Contour_Crosses_Itself(d->work_contour, false));
+        const double cl0 = ProgramCl(*d, 0.0), cl5 = ProgramCl(*d, 5.0);
+        const double cm5 = Moment_Coefficient(*d, 5.0 * kDeg - d->zero_lift_angle, 0.25);
+        QVERIFY2(std::fabs(cl0 - ref0.cl) < 0.015 * ref0.cl + 0.003,
+                 qPrintable(QString("CL at 0: %1, closed %2").arg(cl0).arg(ref0.cl)));
+        QVERIFY2(std::fabs(cl5 - ref5.cl) < 0.015 * ref5.cl,
+                 qPrintable(QString("CL at 5: %1, closed %2").arg(cl5).arg(ref5.cl)));
+        QVERIFY2(std::fabs(cm5 - ref5.cm) < 0.005, qPrintable(QString("Cm at 5: %1, closed %2").arg(cm5).arg(ref5.cm)));
+    }
+}
+
+// A blunt edge closed in the file by a base across the chord (one point or
+// several) is the open edge: the flow leaves it at both corners. Once the
+// Kutta condition fell on the base's middle and took 1.4 % of the lift off for
+// a base of 0.002 % of the chord, 15 % for 0.05 %.
+void TestAnalysis::bluntBaseIsAnOpenEdge()
+{
+    for (double gap : {0.00002, 0.0005, 0.0025}) {
+        const QPolygonF open = testfoils::Naca4Open(0.02, 0.4, 0.12, 80, gap);
+        QPolygonF based = open;
+        const QPointF mid = (open.first() + open.last()) / 2.0;
+        based.prepend(mid);
+        based.append((mid + open.last()) / 2.0);
+        based.append(mid);
+        auto a = Analysed(open);
+        auto b = Analysed(based);
+        QVERIFY(a && b);
+        QVERIFY2(std::fabs(ProgramCl(*a, 5.0) - ProgramCl(*b, 5.0)) < 1e-12,
+                 qPrintable(QString("gap %1: %2 %3").arg(gap).arg(ProgramCl(*a, 5.0)).arg(ProgramCl(*b, 5.0))));
+        QCOMPARE(a->zero_lift_angle, b->zero_lift_angle);
+    }
+}
+
+// Surfaces that do not end at a common trailing edge are never analysed as
+// if the section were whole: a surface that stops short is closed by a
+// straight line and warned of; a gap wider than a tenth of the chord is
+// refused.
+void TestAnalysis::surfacesEndingApart_data()
+{
+    QTest::addColumn<QPolygonF>("contour");
+    QTest::addColumn<bool>("analysed");
+    QTest::addColumn<QString>("said");
+    QPolygonF stops = testfoils::Naca4(0.0, 0.0, 0.10, 40);
+    while (stops.last().x() > 0.86)
+        stops.removeLast();
+    QTest::newRow("lower surface stops at 86 %") << stops << true
+                                                << QString("at 100.0 % and %1 % of the chord")
+                                                       .arg(100.0 * stops.last().x(), 0, 'f', 1);
+    QPolygonF cove = testfoils::Naca4(0.04, 0.4, 0.12, 40);
+    while (cove.last().x() > 0.75)
+        cove.removeLast();
+    QTest::newRow("main element, lower surface ends at 75 %")
+        << cove << true << QString("at 100.0 % and %1 % of the chord").arg(100.0 * cove.last().x(), 0, 'f', 1);
+    const QPolygonF wide = testfoils::Naca4Open(0.02, 0.4, 0.12, 40, 0.25);
+    const double extent = wide.boundingRect().width();
+    QTest::newRow("gap of 25 %") << wide << false
+                                 << QString("open by %1 % of the chord, too wide to be closed")
+                                        .arg(100.0 * std::fabs(wide.first().y() - wide.last().y()) / extent, 0, 'f', 1);
+}
+
+void TestAnalysis::surfacesEndingApart()
+{
+    QFETCH(QPolygonF, contour);
+    QFETCH(bool, analysed);
+    QFETCH(QString, said);
+    auto d = std::make_unique<AnalysisData>();
+    QString why, warning;
+    const bool ok = Analyse_Contour(*d, contour, "apart.dat", &why, nullptr, &warning);
+    QCOMPARE(ok, analysed);
+    const QString text = ok ? warning : why;
+    QVERIFY2(text.contains(said), qPrintable(text));
+    if (ok)
+        QVERIFY(text.contains(QStringLiteral("straight line")));
+    else
+        QVERIFY(d->derotated_contour.isEmpty());
+}
+
+// A map whose image of the unit circle lies off the contour has the flow of
+// another section. Steps of a misprinted point that the series rounds off by
+// up to a thousandth of the chord leave the lift within 1 % of the panel code
+// on the same points; a map farther off is refused with the reason.
+void TestAnalysis::mapMustFollowTheContour_data()
+{
+    QTest::addColumn<double>("station");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("analysed");
+    QTest::newRow("1 % at 60 %") << 0.6 << 0.01 << true;
+    QTest::newRow("1 % at 95 %") << 0.95 << 0.01 << true;
+    QTest::newRow("0.3 % at 99 %") << 0.99 << 0.003 << true;
+    QTest::newRow("1 % at 99 %") << 0.99 << 0.01 << false;
+}
+
+void TestAnalysis::mapMustFollowTheContour()
+{
+    QFETCH(double, station);
+    QFETCH(double, step);
+    QFETCH(bool, analysed);
+    QPolygonF contour = testfoils::Naca4(0.02, 0.4, 0.12, 60);
+    int k = 0;
+    for (int i = 0; i < 60; ++i)
+        if (std::fabs(contour[i].x() - station) < std::fabs(contour[k].x() - station))
+            k = i;
+    contour[k].ry() += step;
+    auto d = std::make_unique<AnalysisData>();
+    QString why;
+    QCOMPARE(Analyse_Contour(*d, contour, "step.dat", &why), analysed);
+    if (!analysed) {
+        QVERIFY2(why.contains(QStringLiteral("does not follow its contour")), qPrintable(why));
+        return;
+    }
+    QVERIFY(d->fit.deviation > 1e-5 && d->fit.deviation <= 1e-3);
+    // The panel code on the straight lines between the points, each cut in eight.
+    QPolygonF lines;
+    for (int i = 0; i + 1 < contour.size(); ++i)
+        for (int j = 0; j < 8; ++j)
+            lines.append(contour[i] + (contour[i + 1] - contour[i]) * (j / 8.0));
+    lines.append(contour.last());
+    const panelcode::Result ref = panelcode::Solve(lines, 5.0 * kDeg);
+    const double cl = ProgramCl(*d, 5.0);
+    QVERIFY2(std::fabs(cl / ref.cl - 1.0) < 0.01, qPrintable(QString("CL %1 panel %2").arg(cl).arg(ref.cl)));
 }
 
 // Coarse and dense files of the same section give the same answers.

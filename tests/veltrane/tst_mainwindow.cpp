@@ -6,7 +6,7 @@
 #include "korvane_test.h"
 #include "test_airfoils.h"
 #include "veltrane/mainwindow.h"
-#include "veltrane/prompts.h"
+#include "companion/prompts.h"
 #include "veltrane/results.h"
 
 #include <QAction>
@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 
+using namespace companion;
 using namespace veltrane;
 
 class TestMainWindow : public QObject
@@ -136,11 +137,10 @@ private slots:
         QCOMPARE(w->Open_Count(), 1);
         QCOMPARE(w->currentFileLabel->text(), QStringLiteral("naca2412.dat"));
         QCOMPARE(Analysis_Data().file_name, QStringLiteral("naca2412.dat"));
-        QCOMPARE(w->thicknessEdit->text(), QStringLiteral("%1").arg(w->thicknessEdit->text().toDouble(), 0, 'f', 2));
-        // The vertical extent of the contour in percent of the chord.
-        const QRectF box = testfoils::Naca4(0.02, 0.4, 0.12, 80).boundingRect();
-        QVERIFY2(std::fabs(w->thicknessEdit->text().toDouble() - 100 * box.height()) < 0.3,
-                 qPrintable(w->thicknessEdit->text()));
+        // The thickness of the NACA formula, 12 % of the chord; not the
+        // section's height (12.1 %, which its camber adds to).
+        QCOMPARE(w->thicknessEdit->text(), QStringLiteral("12.00"));
+        QVERIFY(100.0 * testfoils::Naca4(0.02, 0.4, 0.12, 80).boundingRect().height() > 12.05);
         QVERIFY(std::fabs(w->nonliftangleEdit->text().toDouble() + 2.08) < 0.1);
         QVERIFY(w->iterEdit->text().toInt() >= 1 && w->iterEdit->text().toInt() <= 5);
         QVERIFY(w->resultEdit->text().toDouble() < 0.05);
@@ -373,7 +373,31 @@ print('ok', len(lines), worst)
         QCOMPARE(w->Current_Name(), QStringLiteral("naca2412.dat"));
     }
 
-    // Four points in a readable layout are enough for an analysis.
+    // Real files: the thickness as the largest distance between the file's
+    // surfaces at one station (computed for these files by a separate script
+    // over the same straight lines), not their heights of 17.31 %, 12.64 %
+    // and 10.17 %.
+    void thicknessOfRealFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("thickness");
+        QTest::newRow("e423") << QStringLiteral("e423.dat") << QStringLiteral("12.52");
+        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << QStringLiteral("11.59");
+        QTest::newRow("mh112") << QStringLiteral("mh112.dat") << QStringLiteral("10.00");
+    }
+    void thicknessOfRealFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, thickness);
+        answer = qEnvironmentVariable("KORVANE_TEST_DATA") + QStringLiteral("/airfoils/") + file;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileLabel->text(), file);
+        QCOMPARE(w->thicknessEdit->text(), thickness);
+    }
+
+    // Four points in a readable layout are enough for an analysis. The last
+    // one stands at half the chord: the window says that the section was
+    // closed by a straight line from there.
     void fourPointsAreAnalysed()
     {
         const QString path = work + QStringLiteral("/four.dat");
@@ -384,8 +408,11 @@ print('ok', len(lines), worst)
         }
         answer = path;
         w->actionOpen->trigger();
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(w->Current_Name(), QStringLiteral("four.dat"));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Select airfoil|four.dat: its surfaces end apart, at 100.0 % "
+                                                       "and 50.0 % of the chord")),
+                 qPrintable(messages[0]));
     }
 
     void printPageFromTheContextMenu()

@@ -33,8 +33,6 @@ private slots:
     void fourierSimpleSignals();
     void fourierRefusesNonPowerOfTwo();
     void fourierDirectAgreesWithFft();
-    void fourierMixedMatchesDirectDft_data();
-    void fourierMixedMatchesDirectDft();
     void fourierResampleUsesStretchedGrid();
     void cosineResampleOfOddSampleIsZero();
 
@@ -116,39 +114,6 @@ void TestNumerics::fourierRefusesNonPowerOfTwo()
     std::vector<double> out(12, 3.0);
     QVERIFY(!Fourier_Resample(12, 6, x.data(), out.data(), a.data(), b.data()));
     QCOMPARE(out[0], 3.0);
-}
-
-void TestNumerics::fourierMixedMatchesDirectDft_data()
-{
-    QTest::addColumn<int>("M");
-    QTest::addColumn<int>("n");
-    QTest::newRow("255") << 255 << 128;
-    QTest::newRow("256") << 256 << 128;
-    QTest::newRow("7") << 7 << 4;
-    QTest::newRow("1") << 1 << 1;
-}
-
-void TestNumerics::fourierMixedMatchesDirectDft()
-{
-    QFETCH(int, M);
-    QFETCH(int, n);
-    std::mt19937 gen{uint32_t(M)};
-    std::uniform_real_distribution<double> dist(-1.0, 1.0);
-    std::vector<double> x(static_cast<size_t>(M)), a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-    for (double &v : x)
-        v = dist(gen);
-    QVERIFY(Fourier_Coefficients_Mixed(M, x.data(), n, a.data(), b.data()));
-    for (int k = 0; k < n; ++k) {
-        long double sa = 0, sb = 0;
-        for (int j = 0; j < M; ++j) {
-            const long double ang = 2.0L * M_PI * (long double)j * k / M;
-            sa += x[size_t(j)] * std::cos(ang);
-            sb += x[size_t(j)] * std::sin(ang);
-        }
-        QVERIFY(std::fabs(a[size_t(k)] - double(2.0L * sa / M)) < 1e-12);
-        QVERIFY(std::fabs(b[size_t(k)] - (k == 0 ? 0.0 : double(2.0L * sb / M))) < 1e-12);
-    }
-    QVERIFY(!Fourier_Coefficients_Mixed(M, x.data(), M / 2 + 2, a.data(), b.data()));
 }
 
 void TestNumerics::fourierDirectAgreesWithFft()

@@ -75,6 +75,45 @@ double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
     return std::hypot(p.x() - (a + t * ab).x(), p.y() - (a + t * ab).y());
 }
 
+// The zero-lift angle of thin-airfoil theory (radians, negative for positive
+// camber) from the mean line of the two surfaces by straight lines between the
+// points: alpha_0 = -(1/pi) integral over 0..pi of dz/dx (cos th - 1) d th,
+// x = (1 - cos th) / 2.
+double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &pts)
+{
+    int le = 0;
+    for (int i = 1; i < pts.size(); ++i)
+        if (pts[i].x() < pts[le].x())
+            le = i;
+    const double x0 = pts[le].x();
+    double x1 = x0;
+    for (const QPointF &p : pts)
+        x1 = std::max(x1, p.x());
+    const double c = x1 - x0;
+    auto surfaceY = [&](int to, double x) {
+        const int step = to < le ? -1 : 1;
+        for (int i = le; i != to; i += step) {
+            const double a = pts[i].x(), b = pts[i + step].x();
+            if ((x - a) * (x - b) <= 0.0 && a != b)
+                return pts[i].y() + (pts[i + step].y() - pts[i].y()) * (x - a) / (b - a);
+        }
+        return pts[to].y();
+    };
+    auto camber = [&](double xr) {
+        const double x = x0 + xr * c;
+        return (surfaceY(0, x) + surfaceY(int(pts.size()) - 1, x)) / 2.0 / c;
+    };
+    const int steps = 400;
+    const double h = 0.5 * M_PI / steps;
+    double sum = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const double th = (k + 0.5) * M_PI / steps;
+        const double xa = (1.0 - std::cos(th - h)) / 2.0, xb = (1.0 - std::cos(th + h)) / 2.0;
+        sum += (camber(xb) - camber(xa)) / (xb - xa) * (std::cos(th) - 1.0) * (M_PI / steps);
+    }
+    return -sum / M_PI;
+}
+
 // Lift at zero incidence from the chord line.
 double Cl_At_Zero(const veltrane::AnalysisData &d)
 {
@@ -160,14 +199,15 @@ private slots:
         QVERIFY2(veltrane::Analyse_Contour(*fromReader, v, file, &why), qPrintable(why));
         const double clA = Cl_At_Zero(*fromImport), clV = Cl_At_Zero(*fromReader);
         QVERIFY2(std::fabs(clA - clV) <= 0.02 * std::fabs(clA) + 1e-3, qPrintable(QStringLiteral("%1 %2").arg(clA).arg(clV)));
-        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
+        const double thin = Thin_Airfoil_Zero_Lift_Angle(a) * 180.0 / M_PI;
         QVERIFY2(std::fabs(fromImport->zero_lift_angle * 180.0 / M_PI - thin) < 1.0,
                  qPrintable(QStringLiteral("%1 %2").arg(fromImport->zero_lift_angle * 180.0 / M_PI).arg(thin)));
     }
 
     // Files that once were refused or misread: high-lift sections, thick and
-    // ordinary ones, a file that stops short of its trailing edge, a nose ahead
-    // of x = 0, a misprinted point. Each is analysed; its resampled contour
+    // ordinary ones, a file that stops short of its trailing edge (analysed
+    // closed by a straight line, and said so), a nose ahead of x = 0, a
+    // misprinted point. Each is analysed; its resampled contour
     // does not cross itself (nor does the file); the image of the unit circle
     // lies on the lines between the file's points (within their spacing's
     // bending); the zero-lift angle is that of its camber line within the
@@ -176,21 +216,23 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<double>("offLines");
-        QTest::newRow("e423, 10 % camber") << QStringLiteral("e423.dat") << 1e-3;
-        QTest::newRow("s1223, 9 % camber") << QStringLiteral("s1223.dat") << 1e-3;
-        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << 1e-3;
-        QTest::newRow("mh112, stops short") << QStringLiteral("mh112.dat") << 1e-3;
-        QTest::newRow("sc1095r8, nose ahead") << QStringLiteral("sc1095r8.dat") << 1e-3;
-        QTest::newRow("e62, two surfaces") << QStringLiteral("e62-twosurface.dat") << 1e-3;
-        QTest::newRow("e850, two surfaces") << QStringLiteral("e850.dat") << 1e-3;
-        QTest::newRow("lrn1007") << QStringLiteral("lrn1007.dat") << 1e-3;
+        QTest::addColumn<bool>("endsApart");
+        QTest::newRow("e423, 10 % camber") << QStringLiteral("e423.dat") << 1e-3 << false;
+        QTest::newRow("s1223, 9 % camber") << QStringLiteral("s1223.dat") << 1e-3 << false;
+        QTest::newRow("pt40") << QStringLiteral("pt40.dat") << 1e-3 << false;
+        QTest::newRow("mh112, stops short") << QStringLiteral("mh112.dat") << 1e-3 << true;
+        QTest::newRow("sc1095r8, nose ahead") << QStringLiteral("sc1095r8.dat") << 1e-3 << false;
+        QTest::newRow("e62, two surfaces") << QStringLiteral("e62-twosurface.dat") << 1e-3 << false;
+        QTest::newRow("e850, two surfaces") << QStringLiteral("e850.dat") << 1e-3 << false;
+        QTest::newRow("lrn1007") << QStringLiteral("lrn1007.dat") << 1e-3 << false;
         // One point at x 0.6002 instead of 0.6502: a step of 0.3 % of the chord.
-        QTest::newRow("naca63206, misprinted point") << QStringLiteral("naca63206.dat") << 3e-3;
+        QTest::newRow("naca63206, misprinted point") << QStringLiteral("naca63206.dat") << 3e-3 << false;
     }
     void realSections()
     {
         QFETCH(QString, file);
         QFETCH(double, offLines);
+        QFETCH(bool, endsApart);
         const QPolygonF read = veltrane::Read_Airfoil_File(Fixture(file));
         QVERIFY(read.size() > 20);
         // The file's own lines, in the frame of the analysis (an open trailing
@@ -205,8 +247,12 @@ private slots:
         QVERIFY(!veltrane::Contour_Crosses_Itself(lines, false));
 
         auto d = std::make_unique<veltrane::AnalysisData>();
-        QString why;
-        QVERIFY2(veltrane::Analyse_Contour(*d, read, file, &why), qPrintable(why));
+        QString why, warning;
+        QVERIFY2(veltrane::Analyse_Contour(*d, read, file, &why, nullptr, &warning), qPrintable(why));
+        // mh112's lower surface stops at 86.2 % of the chord.
+        QCOMPARE(warning.isEmpty(), !endsApart);
+        if (endsApart)
+            QVERIFY2(warning.contains(QStringLiteral("at 100.0 % and 86.2 % of the chord")), qPrintable(warning));
         QVERIFY(!veltrane::Contour_Crosses_Itself(d->work_contour, false));
         QVERIFY(!veltrane::Contour_Crosses_Itself(
             veltrane::Normalise_Contour(veltrane::Resample_Contour_1024(1024, read)), false));
@@ -230,7 +276,7 @@ private slots:
         QVERIFY2(worst < offLines, qPrintable(QStringLiteral("the map's airfoil lies %1 off the file").arg(worst)));
 
         const double zl = d->zero_lift_angle * 180.0 / M_PI;
-        const double thin = veltrane::Thin_Airfoil_Zero_Lift_Angle(lines) * 180.0 / M_PI;
+        const double thin = Thin_Airfoil_Zero_Lift_Angle(lines) * 180.0 / M_PI;
         QVERIFY2(std::fabs(zl - thin) < 0.1 * std::fabs(thin) + 0.2, qPrintable(QStringLiteral("%1 %2").arg(zl).arg(thin)));
         // Lift and moment are finite and change with incidence as lift does.
         QVERIFY(Cl_At_Zero(*d) * thin < 0.0 || std::fabs(thin) < 0.05);

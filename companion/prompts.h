@@ -1,6 +1,6 @@
 #pragma once
 // Every file dialog, message box, pop-up menu and print dialog of the
-// analysis program goes through these calls. A test installs handlers and
+// companion programs goes through these calls. A test installs handlers and
 // answers them without a modal loop; without handlers the real dialogs run.
 #include <QString>
 #include <functional>
@@ -11,7 +11,7 @@ class QPoint;
 class QPrinter;
 class QWidget;
 
-namespace veltrane {
+namespace companion {
 
 enum class FileDialogKind { Open, Save };
 
@@ -32,12 +32,16 @@ struct Prompts {
     static void Reset();
 };
 
+// `folder` may name a file in it, which the dialog then proposes. A name
+// chosen for saving without an extension gets `defaultSuffix` (when given), as
+// the file type it is saved as.
 QString Ask_File_Name(QWidget *parent, FileDialogKind kind, const QString &caption, const QString &folder,
-                      const QString &filter);
+                      const QString &filter, const QString &defaultSuffix = QString());
+// A warning box with its default OK button, over parent when one is given.
 void Show_Message(QWidget *parent, const QString &title, const QString &text);
 void Show_About(QWidget *parent, const QString &title, const QString &text);
 QAction *Run_Menu(QMenu *menu, const QPoint &globalPos);
 // The print dialog titled "Print Document" for the printer; true when accepted.
 bool Ask_Print(QWidget *parent, QPrinter *printer);
 
-} // namespace veltrane
+} // namespace companion

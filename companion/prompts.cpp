@@ -1,12 +1,13 @@
-#include "veltrane/prompts.h"
+#include "companion/prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace veltrane {
+namespace companion {
 
 Prompts::FileHandler Prompts::file_handler;
 Prompts::MessageHandler Prompts::message_handler;
@@ -22,13 +23,34 @@ void Prompts::Reset()
 }
 
 QString Ask_File_Name(QWidget *parent, FileDialogKind kind, const QString &caption, const QString &folder,
-                      const QString &filter)
+                      const QString &filter, const QString &defaultSuffix)
 {
-    if (Prompts::file_handler)
-        return Prompts::file_handler(kind, caption, folder, filter);
+    if (Prompts::file_handler) {
+        QString path = Prompts::file_handler(kind, caption, folder, filter);
+        if (kind == FileDialogKind::Save && !path.isEmpty() && !defaultSuffix.isEmpty()
+            && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix;
+        return path;
+    }
     if (kind == FileDialogKind::Open)
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // The dialog adds the extension itself, so its question before replacing a
+    // file names the file that is really written.
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(defaultSuffix);
+    const QFileInfo start(folder);
+    if (folder.isEmpty() || start.isDir()) {
+        dialog.setDirectory(folder);
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void Show_Message(QWidget *parent, const QString &title, const QString &text)
@@ -65,4 +87,4 @@ bool Ask_Print(QWidget *parent, QPrinter *printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace veltrane
+} // namespace companion
