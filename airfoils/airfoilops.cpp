@@ -1,4 +1,5 @@
 #include "airfoils/airfoilops.h"
+#include "companion/section.h"
 #include "geometry/core/fits.h"
 #include "geometry/core/numeric.h"
 
@@ -305,27 +306,8 @@ QPolygonF Scale_Airfoil_Thickness(const QPolygonF &P, double k)
 
 QString Airfoil_Thickness_Text(const QPolygonF &P)
 {
-    double T = 0.0;
-    double X = 0.0;
-    if (!P.isEmpty()) {
-        double ymin = 10000.0, ymax = -10000.0;
-        double xLow = 0.0, xHigh = 0.0;
-        for (const QPointF &q : P) {
-            if (q.y() < ymin) {
-                ymin = q.y();
-                xLow = q.x();
-            }
-            if (q.y() > ymax) {
-                ymax = q.y();
-                xHigh = q.x();
-            }
-        }
-        if (ymax >= ymin) {   // at least one point inside the search range
-            T = (ymax - ymin) * 100.0;
-            X = (xHigh + xLow) * 100.0 * 0.5;
-        }
-    }
-    return QStringLiteral(" Thickness = %1  at  %2 %").arg(T, 0, 'f', 2).arg(X, 0, 'f', 2);
+    const companion::SectionThickness t = companion::Section_Thickness(P);
+    return QStringLiteral(" Thickness = %1  at  %2 %").arg(100 * t.thickness, 0, 'f', 2).arg(100 * t.station, 0, 'f', 2);
 }
 
 QPolygonF Airfoil_To_Screen(const QPolygonF &P, double k, int ox, int oy)

@@ -78,8 +78,9 @@ inline QPolygonF Morph_Airfoils_At(const QPolygonF &A, const QPolygonF &B, doubl
 // P with every y multiplied by k.
 QPolygonF Scale_Airfoil_Thickness(const QPolygonF &P, double k);
 
-// " Thickness = T  at  X %": overall y extent and mean x of its extremes, in
-// percent of a unit chord; 0.00 and 0.00 for an empty airfoil.
+// " Thickness = T  at  X %": the largest distance between the surfaces at one
+// chord station and that station, in percent of a unit chord; 0.00 and 0.00
+// for an empty airfoil.
 QString Airfoil_Thickness_Text(const QPolygonF &P);
 
 // P in widget coordinates: (float(k x) + ox, oy - float(k y)).

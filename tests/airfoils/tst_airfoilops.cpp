@@ -314,13 +314,16 @@ private slots:
     {
         QTest::addColumn<QList<QPointF>>("airfoil");
         QTest::addColumn<QString>("text");
+        // The surfaces at x = 0.3: 0.08 above, -0.04 + 0.05 / 0.75 * 0.04 below; the
+        // height (0.12) is not the thickness.
         QTest::newRow("standard") << QList<QPointF>{QPointF(1, 0), QPointF(0.3, 0.08), QPointF(0, 0),
                                                     QPointF(0.25, -0.04), QPointF(1, 0)}
-                                  << " Thickness = 12.00  at  27.50 %";
-        QTest::newRow("first of equal extremes")
+                                  << " Thickness = 11.73  at  30.00 %";
+        // 0.10 from x = 0.2 to 0.4 (the lower surface stops at 0.6): the first station.
+        QTest::newRow("first of equal distances")
             << QList<QPointF>{QPointF(1, 0), QPointF(0.4, 0.05), QPointF(0.2, 0.05), QPointF(0.1, -0.05),
                               QPointF(0.6, -0.05)}
-            << " Thickness = 10.00  at  25.00 %";
+            << " Thickness = 10.00  at  20.00 %";
         QTest::newRow("empty") << QList<QPointF>() << " Thickness = 0.00  at  0.00 %";
     }
     void thicknessText()

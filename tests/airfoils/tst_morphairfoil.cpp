@@ -31,7 +31,8 @@ class TestMorphAirfoil : public QObject {
         dialog->morphwidget->repaint();
     }
 
-    static double Thickness(const QPolygonF &p)
+    // The section's height: its highest point less its lowest.
+    static double Height(const QPolygonF &p)
     {
         double lo = 1e9, hi = -1e9;
         for (const QPointF &q : p) {
@@ -82,10 +83,12 @@ private slots:
             QCOMPARE(m[i].x(), cambered[i].x());
             QVERIFY(std::abs(m[i].y() - f * cambered[i].y()) < 1e-12);
         }
-        QVERIFY(std::abs(Thickness(m) - std::abs(f) * Thickness(cambered)) < 1e-9);
+        QVERIFY(std::abs(Height(m) - std::abs(f) * Height(cambered)) < 1e-9);
         if (value == 20) {
             const double w = Thickness_Figure(cambered), t = Thickness_Figure(m);
-            QVERIFY(std::abs(w - 100 * Thickness(cambered)) < 0.006);
+            // A NACA 4412 measured across the chord: 12.019 % at 29.7 % of the chord
+            // (its 12 % stand across the camber line), not its 12.79 % height.
+            QVERIFY2(std::abs(w - 12.02) < 0.015, qPrintable(QString::number(w)));
             QVERIFY2(std::abs(t - 1.2 * w) < 0.011, qPrintable(QStringLiteral("%1 vs %2").arg(t).arg(w)));
         }
     }
@@ -139,8 +142,8 @@ private slots:
             worst = std::max(worst, std::abs(s[1000 - i].y() + s[i].y()));
         QVERIFY2(worst < 1e-9, qPrintable(QString::number(worst)));
         QVERIFY(std::abs(s[0].y()) < 1e-9 && std::abs(s[500].y()) < 1e-9);
-        // Camber is gone, the section's 12 % thickness is kept to a fraction of a percent.
-        QVERIFY2(std::abs(Thickness(s) - 0.12) < 3e-3, qPrintable(QString::number(Thickness(s))));
+        // Camber is gone (a symmetric section's height is its thickness), the 12 % kept to a fraction of a percent.
+        QVERIFY2(std::abs(Height(s) - 0.12) < 3e-3, qPrintable(QString::number(Height(s))));
         QVERIFY(std::abs(s[0].x() - 1) < 5e-3 && std::abs(s[500].x()) < 5e-3);
 
         QTest::mouseClick(dialog->symetricButton, Qt::LeftButton);
