@@ -1,4 +1,5 @@
 #include "airfoils/airfoilfile.h"
+#include "companion/section.h"
 
 #include "airfoils/airfoilops.h"
 
@@ -316,23 +317,10 @@ void Thickness_And_Camber(const QPolygonF &p, double &thickness, double &camber)
     for (int i = 1; i < n; ++i)
         if (p[i].x() < p[le].x())
             le = i;
-    // y of the surface from the leading edge towards end at x: the first
-    // piece from the leading edge that spans x.
-    auto surfaceY = [&](int end, double x, double &y) {
-        const int step = end < le ? -1 : 1;
-        for (int i = le; i != end; i += step) {
-            const double a = p[i].x(), b = p[i + step].x();
-            if ((x - a) * (x - b) <= 0.0 && a != b) {
-                y = p[i].y() + (p[i + step].y() - p[i].y()) * (x - a) / (b - a);
-                return true;
-            }
-        }
-        return false;
-    };
     for (int k = 1; k < 100; ++k) {
         const double x = k / 100.0;
         double yu = 0.0, yl = 0.0;
-        if (!surfaceY(0, x, yu) || !surfaceY(n - 1, x, yl))
+        if (!companion::Surface_Y(p, le, 0, x, yu) || !companion::Surface_Y(p, le, n - 1, x, yl))
             continue;
         thickness = std::max(thickness, yu - yl);
         camber = std::max(camber, std::fabs((yu + yl) / 2.0));
