@@ -1,7 +1,7 @@
 #include "cfd/panelsolver/panelsolver.h"
 #include "cfd/panelsolver/panellu.h"
 
-#include <lapacke.h>
+#include <lapack.h>
 #include <sched.h>
 #include <sys/mman.h>
 
@@ -53,7 +53,7 @@ constexpr double kLinearReach = 2.0;
 constexpr double kLinearAcross = 0.5;
 
 // The threads the solver may use: the processors it may run on, no more than
-// OMP_NUM_THREADS where that is set.
+// PANELSOLVER_THREADS where that is set.
 int Solver_Threads()
 {
     int count = 0;
@@ -62,7 +62,7 @@ int Solver_Threads()
         count = CPU_COUNT(&set);
     if (count < 1)
         count = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    if (const char *limit = std::getenv("OMP_NUM_THREADS")) {
+    if (const char *limit = std::getenv("PANELSOLVER_THREADS")) {
         const int k = std::atoi(limit);
         if (k > 0)
             count = std::min(count, k);
@@ -1511,10 +1511,7 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
             rhs[static_cast<std::size_t>(c) * n + i] = Dot(freeStream[c], sourceSum[i]);
 
     std::vector<lapack_int> pivots(n);
-    // LAPACKE's _work calls: the plain ones first scan the whole matrix for
-    // NaNs on one thread (a tenth of a second on the inflated canopy's matrix,
-    // three times over); a NaN in the matrix shows in the solution instead.
-    const double norm = LAPACKE_dlange_work(LAPACK_COL_MAJOR, '1', n, n, matrix.get(), n, nullptr);
+    const double norm = LAPACK_dlange("1", &n, &n, matrix.get(), &n, nullptr);
     lapack_int info = Factorise_LU(n, matrix.get(), pivots.data(), threads);
     if (info > 0) {
         error = "the influence matrix is singular: check the mesh for coincident or overlapping panels";
@@ -1541,10 +1538,9 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
     } condition{std::thread([&] {
         std::vector<double> work(4 * static_cast<std::size_t>(n));
         std::vector<lapack_int> iwork(n);
-        conditionInfo =
-            LAPACKE_dgecon_work(LAPACK_COL_MAJOR, '1', n, matrix.get(), n, norm, &rcond, work.data(), iwork.data());
+        LAPACK_dgecon("1", &n, matrix.get(), &n, &norm, &rcond, work.data(), iwork.data(), &conditionInfo);
     })};
-    info = LAPACKE_dgetrs_work(LAPACK_COL_MAJOR, 'T', n, caseCount, matrix.get(), n, pivots.data(), rhs.data(), n);
+    LAPACK_dgetrs("T", &n, &caseCount, matrix.get(), &n, pivots.data(), rhs.data(), &n, &info);
     if (info != 0) {
         error = "LAPACK dgetrs failed";
         return false;

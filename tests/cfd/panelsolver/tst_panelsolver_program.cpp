@@ -208,6 +208,7 @@ private slots:
     void minimalBadInput();
     void usage_data();
     void usage();
+    void threadedBlas();
 };
 
 void TestPanelSolverProgram::initTestCase()
@@ -472,6 +473,29 @@ void TestPanelSolverProgram::usage()
     QString errors;
     QCOMPARE(Run_Solver(args, &errors), 2);
     QVERIFY(errors.contains("usage: panelsolver <base path>"));
+}
+
+void TestPanelSolverProgram::threadedBlas()
+{
+    // The program loads BLAS and LAPACK from OpenBLAS's threaded flavour, whatever
+    // flavour the system's libblas.so.3 and liblapack.so.3 point to: the solver's
+    // threads call it at once, which the serial flavour does not survive. The
+    // dynamic loader lists what it would load without running the program.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_TRACE_LOADED_OBJECTS", "1");
+    process.setProcessEnvironment(environment);
+    process.start(Program(), {"unused"});
+    QVERIFY(process.waitForFinished(60000));
+    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n');
+    QStringList blas;
+    for (const QString &line : lines)
+        if (line.contains("blas") || line.contains("lapack"))
+            blas << line.trimmed();
+    QVERIFY2(!blas.isEmpty(), qPrintable(lines.join('\n')));
+    for (const QString &line : blas)
+        QVERIFY2(line.startsWith("libopenblas.so.0 => /usr/lib/") && line.contains("/openblas-pthread/"),
+                 qPrintable(blas.join('\n')));
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverProgram)
