@@ -90,8 +90,10 @@ template <class Body> void Parallel_Rows(int count, int threads, int chunk, cons
 constexpr int kUnknownsPerThread = 400;
 
 // A strip's pressure load that runs against its circulation by more than this
-// part of the wing's largest circulation is reported.
+// part of the wing's largest circulation is reported, where that circulation
+// (per unit airspeed) reaches kNoCirculation reference chords.
 constexpr double kAgainstLoad = 0.01;
+constexpr double kNoCirculation = 1e-9;
 
 // The closures of open ends whose pressure, averaged over their area (as a
 // size, whatever its sign), reaches this part of the largest on the input's
@@ -297,10 +299,12 @@ void Case_Drag(const SurfaceMesh &m, const std::vector<WakeChain> &chains, const
     // A strip whose pressure load runs against its circulation: its
     // panels do not resolve the flow there (a sliver of a tip with a thin
     // section gave a tip load of -3 times the elliptic one).
+    // Without circulation (a symmetric wing at no incidence) loads and
+    // circulations are rounding noise.
     double largest = 0;
     for (double g : jumps)
         largest = std::max(largest, std::fabs(g));
-    for (std::size_t w = 0; w < jumps.size(); ++w)
+    for (std::size_t w = 0; w < jumps.size() && largest > kNoCirculation * m.in.chord; ++w)
         if (loads[w] * jumps[w] < 0 && std::fabs(loads[w]) > kAgainstLoad * largest)
             found.against.push_back(static_cast<int>(w));
     double liftOfLoads = 0;

@@ -15,6 +15,11 @@ constexpr double kStraight = 0.97;
 // edge is never taken for an unresolved nose (see Nose_Weights).
 constexpr double kNoseTurn = 0.9;
 
+// A nose whose parabola's c^2 (half its radius) spans more than this part of
+// the arc between the two neighbours of a nose panel is resolved by the panels
+// (see Bent_Nose_Line).
+constexpr double kResolvedNose = 0.125;
+
 // Panels up to this many steps from a panel beside an unresolved nose take
 // their derivative along the line through the nose in the nose parabola's
 // parameter as well.
@@ -158,7 +163,8 @@ Vec3 Tangent(const PanelShape &s, Vec3 d)
 // fits both. sn, sa and sb are the arc positions of the nose and of the two
 // neighbours from the centre of the panel whose derivative is wanted; wa and
 // wb the weights of mu[a] - mu[u] and mu[b] - mu[u].
-bool Parabola_Weights(Vec3 du, Vec3 dq, double sn, double sa, double sb, double &wa, double &wb)
+bool Parabola_Weights(Vec3 du, Vec3 dq, double sn, double sa, double sb, double &wa, double &wb,
+                      double *scale = nullptr)
 {
     if (!(Norm(du) > 0) || !(Norm(dq) > 0))
         return false;
@@ -176,6 +182,8 @@ bool Parabola_Weights(Vec3 du, Vec3 dq, double sn, double sa, double sb, double 
     const double c2 = 0.5 * r;
     if (!(c2 > 1e-12 * (sb - sa) * (sb - sa)) || !std::isfinite(c2))
         return false;
+    if (scale)
+        *scale = c2;
     const double ta = Nose_Parameter((sa - sn) / c2), tu = Nose_Parameter(-sn / c2),
                  tb = Nose_Parameter((sb - sn) / c2);
     const double ha = ta - tu, hb = tb - tu;
@@ -188,8 +196,10 @@ bool Parabola_Weights(Vec3 du, Vec3 dq, double sn, double sa, double sb, double 
 }
 
 // The nose fit for quadrilateral u across its edges k and k + 2, where one of
-// them is an unresolved nose; false where neither is.
-bool Nose_Weights(const SurfaceMesh &m, int u, int k, double sa, double sb, double &wa, double &wb)
+// them is an unresolved nose; false where neither is. scale, where asked for,
+// gets the parabola's c^2 (half its radius).
+bool Nose_Weights(const SurfaceMesh &m, int u, int k, double sa, double sb, double &wa, double &wb,
+                  double *scale = nullptr)
 {
     const InputPanel &pu = m.Panel(u);
     const int side[2] = {k % 4, (k + 2) % 4};
@@ -210,7 +220,7 @@ bool Nose_Weights(const SurfaceMesh &m, int u, int k, double sa, double sb, doub
     const Vec3 nose = Edge_Mid(m, u, edge), farU = Edge_Mid(m, u, edge + 2);
     // arc position of the nose from u's centre
     const double sn = s == 0 ? -Norm(nose - m.shapes[u].centre) : Norm(nose - m.shapes[u].centre);
-    return Parabola_Weights(farU - nose, farQ - nose, sn, sa, sb, wa, wb);
+    return Parabola_Weights(farU - nose, farQ - nose, sn, sa, sb, wa, wb, scale);
 }
 
 // The same fit for the panels a few steps further along the line from such a
@@ -261,6 +271,36 @@ bool Beside_Nose_Weights(const SurfaceMesh &m, int u, int a, int b, double sa, d
     return false;
 }
 
+// A line of the mesh across an unresolved nose of a swept wing does bend in
+// the tangent plane of the nose panels: the section, a cut along the stream,
+// crosses the leading edge obliquely, and the panels beside the nose lie
+// where the surface has turned by a large angle about the edge's swept line.
+// Where the nose is small against the panels its derivative is still the nose
+// fit's, along the panel's own line between its two edges (the surface fitted
+// over the neighbours instead took the lift slope of a 3 % section 5 % high at
+// 30 degrees of sweep, of a 1 % section half as high again). A nose the panels
+// resolve keeps that surface: at 30 degrees of sweep it lies closer to the
+// converged lift from 9 % of thickness up (0.45 % high on a 12 % section at
+// korvane's chord stations, against 0.66 % with the nose fit); at 8 % the two
+// agree, where the parabola's c^2 spans an eighth of the stencil. Only lines
+// along a strip ahead of a wake panel cross a leading edge (across a strip, a
+// swept wing's kink at its centre turns the surface as well). False where the
+// line does not cross such a nose.
+bool Bent_Nose_Line(const SurfaceMesh &m, int u, int k, double sa, double sb, Derivative &out)
+{
+    const int a = m.across[u][k], b = m.across[u][(k + 2) % 4];
+    if (m.in.velocityOrder < 2 || !m.stripsFound || m.stripOf[u] < 0 || m.stripOf[a] != m.stripOf[u] ||
+        m.stripOf[b] != m.stripOf[u])
+        return false;
+    double wa = 0, wb = 0, scale = 0;
+    if (!Nose_Weights(m, u, k, sa, sb, wa, wb, &scale) || !(scale < kResolvedNose * (sb - sa)))
+        return false;
+    out.e = Tangent(m.shapes[u], Edge_Mid(m, u, k + 2) - Edge_Mid(m, u, k));
+    out.points = {a, b};
+    out.weights = {wa, wb};
+    return Norm(out.e) > 0;
+}
+
 // Derivative of the doublet strength along one mesh direction of quadrilateral
 // u (across its edges k and k + 2): a parabola through the panel and two more
 // along that direction (both neighbours, or at a boundary the neighbour and
@@ -279,13 +319,13 @@ bool Mesh_Direction(const SurfaceMesh &m, int u, int k, Derivative &out)
     double sa = 0, sb = 0;
     const bool centred = a >= 0 && b >= 0;
     if (centred) {
+        sa = -(Norm(mk - s.centre) + Norm(m.shapes[a].centre - mk));
+        sb = Norm(mk2 - s.centre) + Norm(m.shapes[b].centre - mk2);
         // the three panels must lie on one line of the mesh, seen in the
         // tangent plane (a line over a curved surface bends out of the
         // plane, which is allowed)
         if (Dot(Tangent(s, m.shapes[a].centre - s.centre), Tangent(s, m.shapes[b].centre - s.centre)) > -kStraight)
-            return false;
-        sa = -(Norm(mk - s.centre) + Norm(m.shapes[a].centre - mk));
-        sb = Norm(mk2 - s.centre) + Norm(m.shapes[b].centre - mk2);
+            return Bent_Nose_Line(m, u, k, sa, sb, out);
         e = Tangent(s, m.shapes[b].centre - m.shapes[a].centre);
     } else {
         const int q = a >= 0 ? a : b;

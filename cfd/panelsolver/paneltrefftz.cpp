@@ -70,7 +70,17 @@ std::vector<double> Load_Circulations(const std::vector<Wake> &wakes, const std:
     std::vector<double> loads(wakes.size(), 0.0);
     widths.assign(wakes.size(), 0.0);
     for (std::size_t w = 0; w < wakes.size(); ++w) {
-        const Vec3 d = wakes[w].corner[1] - wakes[w].corner[0];
+        // The strip's bound vortex runs along its trailing edge less the part of
+        // the edge that runs along the wake: that part trails into the wake
+        // (near the tip of an elliptic planform the edge runs nearly along the
+        // wake, and its trace along an inclined stream tipped the strip's side
+        // force into its load).
+        const Wake &wk = wakes[w];
+        const Vec3 sideA = wk.corner[3] - wk.corner[0], sideB = wk.corner[2] - wk.corner[1];
+        Vec3 along = (1.0 / Norm(sideA)) * sideA + (1.0 / Norm(sideB)) * sideB;
+        along = (1.0 / Norm(along)) * along;
+        Vec3 d = wk.corner[1] - wk.corner[0];
+        d = d - Dot(d, along) * along;
         const Vec3 trace = d - Dot(d, e) * e;
         const double b2 = Dot(trace, trace);
         if (!(b2 > 0))

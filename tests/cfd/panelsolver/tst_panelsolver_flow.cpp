@@ -549,67 +549,76 @@ void TestPanelSolverFlow::tipStrips()
 
 void TestPanelSolverFlow::loadAgainstCirculation_data()
 {
+    QTest::addColumn<double>("ar");
     QTest::addColumn<double>("thickness");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("12 % section") << 0.12 << false;
-    QTest::newRow("3 % section") << 0.03 << false;
-    QTest::newRow("0.5 % section") << 0.005 << true;
+    QTest::addColumn<int>("chordwise");
+    QTest::addColumn<int>("strips");
+    QTest::newRow("aspect ratio 10, 12 % section") << 10.0 << 0.12 << 40 << 40;
+    QTest::newRow("aspect ratio 10, 3 % section") << 10.0 << 0.03 << 40 << 40;
+    QTest::newRow("aspect ratio 10, 0.5 % section") << 10.0 << 0.005 << 40 << 40;
+    QTest::newRow("aspect ratio 6, 6 % section, 80 x 80") << 6.0 << 0.06 << 80 << 80;
 }
 
 void TestPanelSolverFlow::loadAgainstCirculation()
 {
-    // An elliptic wing of aspect ratio 10 at 40 x 40 panels, its quarter-chord
-    // line straight and its sections closer together towards the tips: the
-    // outermost strips are slivers of a few per cent of the root chord. Where the section is too thin for their panels the
-    // pressure load of a tip strip runs against the circulation it sheds; the
-    // solution says so, naming the strips, and says nothing where none does.
-    // The strips' loads are taken here from the panels' pressures, across the
-    // stream and the strip's trailing edge seen along the stream, their
-    // circulations from the doublet jump at the trailing edge.
+    // An elliptic wing, its quarter-chord line straight and its sections
+    // closer together towards the tips: the outermost strips are slivers of a
+    // few per cent of the root chord, and near the tips the trailing edge runs
+    // nearly along the stream. Where a strip's pressure load ran against the
+    // circulation it sheds, the solution would say so, naming the strips; on
+    // these wings none does, and the solution says nothing (a 0.5 % section's
+    // tip strips once did, before the velocities across a swept nose were
+    // mended). The strips' loads are taken here from the panels' pressures:
+    // their lift, and their force across the stream and their bound vortex
+    // (the trailing edge less its part along the wake, which leaves along x)
+    // over twice its trace's square in the Trefftz plane, against the
+    // circulation, the doublet jump at the trailing edge. The 6 % wing at 80 x 80
+    // once got a warning for its tip strips, which lift.
+    QFETCH(double, ar);
     QFETCH(double, thickness);
-    QFETCH(bool, warned);
-    PanelInput in = Elliptic_Wing(10.0, thickness, 40, 0.25);
-    in.alpha = {4.0};
-    in.beta = {0.0};
+    QFETCH(int, chordwise);
+    QFETCH(int, strips);
+    meshgen::WingSpec spec;
+    spec.sweepChord = 0.25;
+    spec.span = ar;
+    const double root = 4.0 / kPi;
+    spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
+    spec.thickness = thickness;
+    spec.stationCount = chordwise - 1;
+    spec.sectionCount = strips + 1;
+    spec.alpha = {0.0, 4.0, 8.0};
+    const PanelInput in = meshgen::Wing(spec);
     PanelSolution sol;
     std::string error;
     QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
-    const int strips = 40, n = int(sol.surface.size()) / strips;
-    const double a = 4.0 * kPi / 180;
-    const Vec3 e{std::cos(a), 0, std::sin(a)};
+    const int n = int(sol.surface.size()) / strips;
     QStringList against;
-    double largest = 0;
-    std::vector<double> load(strips), jump(strips);
-    for (int j = 0; j < strips; ++j) {
-        Vec3 f;
-        for (int l = 0; l < n; ++l) {
-            const int i = sol.surface[j * n + l];
-            f = f + (-sol.cp[j * n + l][0] * sol.areas[i]) * sol.normals[i];
+    for (int c = 1; c < 3; ++c) {
+        const double a = in.alpha[c] * kPi / 180;
+        const Vec3 e{std::cos(a), 0, std::sin(a)}, liftAxis{-std::sin(a), 0, std::cos(a)};
+        std::vector<double> lift(strips), load(strips), jump(strips);
+        for (int j = 0; j < strips; ++j) {
+            Vec3 f;
+            for (int l = 0; l < n; ++l) {
+                const int i = sol.surface[j * n + l];
+                f = f + (-sol.cp[j * n + l][c] * sol.areas[i]) * sol.normals[i];
+            }
+            const auto &p = in.nodes[j * n], &q = in.nodes[(j + 1) * n];
+            const Vec3 bound{0, q[1] - p[1], q[2] - p[2]};
+            const Vec3 trace = bound - Dot(bound, e) * e;
+            lift[j] = Dot(f, liftAxis);
+            load[j] = Dot(f, Cross(e, trace)) / (2 * Dot(trace, trace));
+            jump[j] = sol.mu[j * n][c] - sol.mu[j * n + n - 1][c];
+            if (load[j] < 0 && jump[j] > 0 && !against.contains(QString::number(j + 1)))
+                against << QString::number(j + 1);
         }
-        // across the stream and the trailing edge's trace in the Trefftz plane
-        const auto &p = in.nodes[j * n], &q = in.nodes[(j + 1) * n];
-        const Vec3 edge{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-        load[j] = Dot(f, Cross(e, edge - Dot(edge, e) * e));
-        jump[j] = sol.mu[j * n][0] - sol.mu[j * n + n - 1][0];
-        largest = std::max(largest, std::fabs(jump[j]));
+        qInfo("alpha %g: tip strip lifts %.3g %.3g, loads %.3g %.3g, jumps %.3g %.3g", in.alpha[c], lift[0], lift[1],
+              load[0], load[1], jump[0], jump[1]);
+        for (int j = 0; j < strips; ++j)
+            QVERIFY2(lift[j] > 0 && jump[j] > 0, qPrintable(QString("strip %1: %2 %3").arg(j + 1).arg(lift[j]).arg(jump[j])));
     }
-    for (int j = 0; j < strips; ++j)
-        if (load[j] < 0 && jump[j] > 0)
-            against << QString::number(j + 1);
-    const QString text = sol.warnings.empty() ? QString() : QString::fromStdString(sol.warnings.front());
-    qInfo("tip strip loads %.3g %.3g (jumps %.3g %.3g); strips against their circulation: %s; warning: %s", load[0],
-          load[1], jump[0], jump[1], qPrintable(against.join(' ')), qPrintable(text));
-    QCOMPARE(!sol.warnings.empty(), warned);
-    QCOMPARE(!against.isEmpty(), warned);
-    if (warned) {
-        QCOMPARE(int(sol.warnings.size()), 1);
-        QString names = against.last();
-        if (against.size() > 1)
-            names = QStringList(against.mid(0, against.size() - 1)).join(", ") + " and " + names;
-        QVERIFY2(text.startsWith(QString(against.size() > 1 ? "strips %1 of 40 " : "strip %1 of 40 ").arg(names)),
-                 qPrintable(text));
-        QVERIFY(text.contains("angle of attack 4 degrees"));
-    }
+    QVERIFY2(against.isEmpty(), qPrintable(against.join(' ')));
+    QVERIFY2(sol.warnings.empty(), sol.warnings.empty() ? "" : sol.warnings.front().c_str());
 }
 
 void TestPanelSolverFlow::thinTipClosure_data()

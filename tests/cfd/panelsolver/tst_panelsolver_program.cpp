@@ -304,21 +304,22 @@ void TestPanelSolverProgram::warningsAfterTheResults_data()
 {
     QTest::addColumn<double>("thickness");
     QTest::newRow("resolved") << 0.12;
-    QTest::newRow("tip strips too slender") << 0.005;
+    QTest::newRow("tips too thin for their panels") << 0.02;
 }
 
 void TestPanelSolverProgram::warningsAfterTheResults()
 {
-    // An elliptic wing with sliver tip strips: with a section too thin for their
-    // panels the solver's warnings follow the Cp rows in the result file, after
-    // the keyword WARNINGS, one a line, and on the program's output; the file
-    // is read to its end as before. None where the panels resolve the wing.
+    // A wing arched down by 60 degrees at its tips: with a section too thin for
+    // the panels of its tip closures the solver's warnings follow the Cp rows in
+    // the result file, after the keyword WARNINGS, one a line, and on the
+    // program's output; the file is read to its end as before. None where the
+    // panels resolve the wing.
     QFETCH(double, thickness);
     meshgen::WingSpec spec;
-    spec.span = 10.0;
-    spec.chord = [](double y) { return 4.0 / 3.14159265358979323846 * std::sqrt(std::max(0.0, 1 - std::pow(y / 5.0, 2))); };
-    spec.sweepChord = 0.25;
+    spec.span = 8.0;
     spec.thickness = thickness;
+    spec.arcDegrees = 60.0;
+    spec.cosineSpan = false;
     spec.sectionCount = 41;
     spec.alpha = {2.0, 4.0};
     const PanelInput input = meshgen::Wing(spec);
@@ -338,7 +339,7 @@ void TestPanelSolverProgram::warningsAfterTheResults()
     for (const std::string &w : sol.warnings)
         expected << QString::fromStdString(w);
     QCOMPARE(r.warnings, expected);
-    QCOMPARE(expected.isEmpty(), thickness > 0.01);
+    QCOMPARE(expected.isEmpty(), thickness > 0.1);
     for (const QString &w : expected)
         QVERIFY2(output.contains("panelsolver: warning: " + w), qPrintable(output));
 }
