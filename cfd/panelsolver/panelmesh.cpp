@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace panelsolver {
 
@@ -74,6 +75,145 @@ bool Across_Trailing_Edge(const SurfaceMesh &m, int u, int v)
             return true;
     }
     return false;
+}
+
+// The nodes where the trailing edge ends: those that the trailing edge of one
+// wake panel only reaches (the trailing edge of a wake panel is its edge whose
+// two nodes belong to surface panels).
+std::set<int> Trailing_Edge_Ends(const PanelInput &in)
+{
+    std::set<int> surfaceNodes;
+    for (const InputPanel &p : in.panels)
+        if (p.type == SurfaceQuad || p.type == SurfaceTriangle)
+            surfaceNodes.insert(p.nodes.begin(), p.nodes.begin() + (p.type == SurfaceTriangle ? 3 : 4));
+    std::map<int, int> reached;
+    for (const InputPanel &p : in.panels) {
+        if (p.type != WakeQuad)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            if (surfaceNodes.count(p.nodes[k]) && surfaceNodes.count(p.nodes[(k + 1) % 4])) {
+                ++reached[p.nodes[k]];
+                ++reached[p.nodes[(k + 1) % 4]];
+                break;
+            }
+    }
+    std::set<int> ends;
+    for (const auto &r : reached)
+        if (r.second == 1)
+            ends.insert(r.first);
+    return ends;
+}
+
+Vec3 Node_Point(const PanelInput &in, int id)
+{
+    const auto &q = in.nodes[id - 1];
+    return Vec3{q[0], q[1], q[2]};
+}
+
+Vec3 Loop_Centre(const PanelInput &in, const std::vector<int> &loop)
+{
+    Vec3 centre;
+    for (int id : loop)
+        centre = centre + Node_Point(in, id);
+    return (1.0 / loop.size()) * centre;
+}
+
+// A fan of triangles about the loop's mean point would have no area.
+bool Encloses_No_Area(const PanelInput &in, const std::vector<int> &loop)
+{
+    const Vec3 centre = Loop_Centre(in, loop);
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const Vec3 a = Node_Point(in, loop[k]), b = Node_Point(in, loop[(k + 1) % loop.size()]);
+        const double edge = std::max({Norm(b - a), Norm(a - centre), Norm(b - centre)});
+        if (!(0.5 * Norm(Cross(a - b, centre - b)) > 1e-10 * edge * edge))
+            return true;
+    }
+    return false;
+}
+
+// Every corner of each panel lies within the given distance of a corner of the other.
+bool Same_Corners(const PanelShape &s, const PanelShape &t, double within)
+{
+    if (s.count != t.count)
+        return false;
+    auto covered = [within](const PanelShape &a, const PanelShape &b) {
+        for (int i = 0; i < a.count; ++i) {
+            bool near = false;
+            for (int j = 0; j < b.count && !near; ++j)
+                near = Norm(a.corner[i] - b.corner[j]) <= within;
+            if (!near)
+                return false;
+        }
+        return true;
+    };
+    return covered(s, t) && covered(t, s);
+}
+
+// A wing tip: the trailing edge ends on the loop, and the loop lies in one
+// plane (a rib; a hole where a panel beside the tip is missing joins the tip's
+// loop and leaves its plane by the width of a strip).
+bool Is_Tip(const PanelInput &in, const std::vector<int> &loop, const std::set<int> &trailingEdgeEnds)
+{
+    if (std::none_of(loop.begin(), loop.end(), [&](int id) { return trailingEdgeEnds.count(id) > 0; }))
+        return false;
+    const Vec3 centre = Loop_Centre(in, loop);
+    Vec3 normal; // Newell's: the loop's area vector
+    double size = 0;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const Vec3 a = Node_Point(in, loop[k]) - centre, b = Node_Point(in, loop[(k + 1) % loop.size()]) - centre;
+        normal = normal + Cross(a, b);
+        size = std::max(size, Norm(a));
+    }
+    normal = (1.0 / Norm(normal)) * normal;
+    for (int id : loop)
+        if (!(std::fabs(Dot(Node_Point(in, id) - centre, normal)) <= 1e-4 * size))
+            return false;
+    return true;
+}
+
+// Closes the loop of open edges with a fan of triangles about its mean point,
+// appended to the panels.
+void Add_Fan(PanelInput &out, std::map<std::pair<int, int>, int> &directed, const std::vector<int> &loop)
+{
+    const Vec3 centre = Loop_Centre(out, loop);
+    out.nodes.push_back({centre.x, centre.y, centre.z});
+    const int c = static_cast<int>(out.nodes.size());
+    const int first = static_cast<int>(out.panels.size());
+    const int m = static_cast<int>(loop.size());
+    for (int k = 0; k < m; ++k) {
+        const int a = loop[k], b = loop[(k + 1) % m];
+        InputPanel t;
+        t.type = SurfaceTriangle;
+        t.nodes = {b, a, c, 0}; // against the open edge a -> b
+        // neighbours: the panel across the edge, the fan's triangles on either side
+        t.neighbours = {directed[{a, b}] + 1, first + (k + m - 1) % m + 1, first + (k + 1) % m + 1, 0};
+        out.panels.push_back(t);
+    }
+}
+
+// A loop of open edges that is no wing tip: a hole where panels are missing.
+std::string Hole_Message(const PanelInput &in, const std::map<std::pair<int, int>, int> &directed,
+                         const std::vector<int> &loop)
+{
+    constexpr std::size_t kNamed = 8;
+    std::string nodes, panels;
+    std::set<int> beside;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        if (k < kNamed)
+            nodes += (k == 0 ? "" : ", ") + std::to_string(loop[k]);
+        beside.insert(directed.at({loop[k], loop[(k + 1) % loop.size()]}));
+    }
+    if (loop.size() > kNamed)
+        nodes += ", ...";
+    std::size_t named = 0;
+    for (int i : beside)
+        if (named++ < kNamed)
+            panels += (panels.empty() ? "" : ", ") + Panel_Name(in.panels[i], i);
+    if (beside.size() > kNamed)
+        panels += ", ...";
+    return "the surface has a hole where a panel is missing: no panel covers the loop of " +
+           std::to_string(loop.size()) + " edges through nodes " + nodes + " (beside " + panels +
+           "); only the wing tips, plane loops where the trailing edge ends, are closed by the solver";
 }
 
 } // namespace
@@ -195,6 +335,43 @@ bool Orient_Surface(SurfaceMesh &m, std::string &error)
     m.shapes.resize(n);
     for (int u = 0; u < n; ++u)
         m.shapes[u] = m.allShapes[m.surface[u]];
+    return true;
+}
+
+bool Check_Overlaps(const SurfaceMesh &m, std::string &error)
+{
+    // Panels whose corners lie within this part of their size of each other's
+    // corners, facing the same way, cover the same piece of surface. The two
+    // sides of a thin trailing edge face opposite ways; neighbours on a tip
+    // drawn to a point share all but one corner; the closures of the open ends
+    // (slender triangles meeting at the trailing edge) are the solver's own.
+    constexpr double kSamePlace = 1e-5;
+    std::vector<int> order;
+    for (int u = 0; u < m.Unknowns(); ++u)
+        if (m.surface[u] < m.ownPanels)
+            order.push_back(u);
+    const int n = static_cast<int>(order.size());
+    std::sort(order.begin(), order.end(),
+              [&](int u, int v) { return m.shapes[u].centre.x < m.shapes[v].centre.x; });
+    for (int k = 0; k < n; ++k) {
+        const PanelShape &s = m.shapes[order[k]];
+        const double reach = kSamePlace * s.diameter;
+        for (int l = k + 1; l < n && m.shapes[order[l]].centre.x - s.centre.x <= reach; ++l) {
+            const PanelShape &t = m.shapes[order[l]];
+            const double apart = Norm(t.centre - s.centre);
+            if (!(apart < kSamePlace * std::min(s.diameter, t.diameter)) || !(Dot(s.normal, t.normal) > 0) ||
+                !Same_Corners(s, t, kSamePlace * std::max(s.diameter, t.diameter)))
+                continue;
+            const int i = std::min(m.surface[order[k]], m.surface[order[l]]);
+            const int j = std::max(m.surface[order[k]], m.surface[order[l]]);
+            char gap[32];
+            std::snprintf(gap, sizeof gap, "%.3g", apart);
+            error = Panel_Name(m.in.panels[i], i) + " and " + Panel_Name(m.in.panels[j], j) +
+                    " lie on top of each other (their centres " + gap +
+                    " m apart, facing the same way): the mesh holds that piece of surface twice";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -364,41 +541,43 @@ int Beyond_Of(const SurfaceMesh &m, int q, int na, int nb, Vec3 &mid, int &edge)
     return -1;
 }
 
-PanelInput Close_Open_Ends(const PanelInput &in)
+bool Close_Open_Ends(const PanelInput &in, PanelInput &out, std::string &error)
 {
-    // An open end would let the flow through the body's inside. Nothing is
-    // added where the edges do not form clean loops or a fan would have no
-    // area (a tip drawn to a point): the solver's own checks report a broken mesh.
-    PanelInput out = in;
+    // An open end would let the flow through the body's inside. Where the ids
+    // or the winding are broken, nothing is closed: the solver's own checks
+    // report them.
+    out = in;
     const int nodeCount = static_cast<int>(in.nodes.size());
     std::map<std::pair<int, int>, int> directed; // edge a -> b, its panel
     for (int i = 0; i < static_cast<int>(in.panels.size()); ++i) {
         const InputPanel &p = in.panels[i];
         for (int nb : p.neighbours)
             if (nb < 0 || nb > static_cast<int>(in.panels.size()))
-                return out;
-        if (p.type != SurfaceQuad && p.type != SurfaceTriangle)
+                return true;
+        if (p.type == WakeQuad)
             continue;
+        if (p.type != SurfaceQuad && p.type != SurfaceTriangle)
+            return true;
         const int count = p.type == SurfaceTriangle ? 3 : 4;
         for (int k = 0; k < count; ++k) {
             const int a = p.nodes[k], b = p.nodes[(k + 1) % count];
             if (a < 1 || a > nodeCount || b < 1 || b > nodeCount || a == b)
-                return out;
+                return true;
             if (!directed.emplace(std::make_pair(a, b), i).second)
-                return out; // wound against a neighbour
+                return true; // wound against a neighbour
         }
     }
     std::map<int, int> next; // boundary edges a -> b, by a
     for (const auto &e : directed) {
         if (directed.count({e.first.second, e.first.first}))
             continue;
-        if (!next.emplace(e.first.first, e.first.second).second)
-            return out; // two open edges leave one node
+        if (!next.emplace(e.first.first, e.first.second).second) {
+            error = "the surface is open along edges that do not form a loop: two of them leave node " +
+                    std::to_string(e.first.first) + " (" + Panel_Name(in.panels[e.second], e.second) + ")";
+            return false;
+        }
     }
-    auto point = [&](int id) {
-        const auto &q = out.nodes[id - 1];
-        return Vec3{q[0], q[1], q[2]};
-    };
+    const std::set<int> tipNodes = Trailing_Edge_Ends(in);
     std::set<int> done;
     for (const auto &start : next) {
         if (done.count(start.first))
@@ -413,36 +592,20 @@ PanelInput Close_Open_Ends(const PanelInput &in)
                 break;
             node = it->second;
         }
-        if (node != start.first || loop.size() < 3)
-            continue; // not a closed loop
-        Vec3 centre;
-        for (int id : loop)
-            centre = centre + point(id);
-        centre = (1.0 / loop.size()) * centre;
-        bool flat = false;
-        for (std::size_t k = 0; k < loop.size(); ++k) {
-            const Vec3 a = point(loop[k]), b = point(loop[(k + 1) % loop.size()]);
-            const double edge = std::max({Norm(b - a), Norm(a - centre), Norm(b - centre)});
-            if (!(0.5 * Norm(Cross(a - b, centre - b)) > 1e-10 * edge * edge))
-                flat = true;
+        if (node != start.first || loop.size() < 3) {
+            error = "the surface is open along edges that do not close into a loop (from node " +
+                    std::to_string(start.first) + ")";
+            return false;
         }
-        if (flat)
-            continue;
-        out.nodes.push_back({centre.x, centre.y, centre.z});
-        const int c = static_cast<int>(out.nodes.size());
-        const int first = static_cast<int>(out.panels.size());
-        const int m = static_cast<int>(loop.size());
-        for (int k = 0; k < m; ++k) {
-            const int a = loop[k], b = loop[(k + 1) % m];
-            InputPanel t;
-            t.type = SurfaceTriangle;
-            t.nodes = {b, a, c, 0}; // against the open edge a -> b
-            // neighbours: the panel across the edge, the fan's triangles on either side
-            t.neighbours = {directed[{a, b}] + 1, first + (k + m - 1) % m + 1, first + (k + 1) % m + 1, 0};
-            out.panels.push_back(t);
+        if (Encloses_No_Area(out, loop))
+            continue; // closed as it stands (a tip drawn to a point or a line)
+        if (!Is_Tip(in, loop, tipNodes)) {
+            error = Hole_Message(in, directed, loop);
+            return false;
         }
+        Add_Fan(out, directed, loop);
     }
-    return out;
+    return true;
 }
 
 } // namespace panelsolver

@@ -91,6 +91,9 @@ bool Check_Winding(const SurfaceMesh &m, std::string &error);
 // The normals point out of the body into the flow (turning an inward surface);
 // the surface must enclose a volume.
 bool Orient_Surface(SurfaceMesh &m, std::string &error);
+// No two surface panels cover the same piece of surface (a mesh holding the
+// wing twice, or a panel given twice).
+bool Check_Overlaps(const SurfaceMesh &m, std::string &error);
 // The trailing edge of each wake panel, its two surface panels and the wake
 // continued far downstream.
 bool Find_Wakes(SurfaceMesh &m, std::string &error);
@@ -111,8 +114,10 @@ Vec3 Edge_Mid(const SurfaceMesh &m, int v, int k);
 int Beyond_Of(const SurfaceMesh &m, int q, int na, int nb, Vec3 &mid, int &edge);
 
 // Closes each open end of the surface (a loop of edges that only one surface
-// panel uses, such as a wing tip) with a fan of triangles about the loop's mean
-// point, appended to a copy of the input after its own panels.
-PanelInput Close_Open_Ends(const PanelInput &in);
+// panel uses) that is a wing tip, where the trailing edge ends, with a fan of
+// triangles about the loop's mean point, appended to a copy of the input after
+// its own panels; a loop that encloses no area stays as it is. False with a
+// message for a hole elsewhere (a panel missing) or open edges that form no loop.
+bool Close_Open_Ends(const PanelInput &in, PanelInput &out, std::string &error);
 
 } // namespace panelsolver

@@ -511,7 +511,7 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
     sol = PanelSolution();
     SurfaceMesh m(in, ownPanels);
     if (!Check_Panels(m, error) || !Check_Winding(m, error) || !Check_Memory(m.Unknowns(), error) ||
-        !Orient_Surface(m, error) || !Find_Wakes(m, error))
+        !Orient_Surface(m, error) || !Check_Overlaps(m, error) || !Find_Wakes(m, error))
         return false;
     Find_Neighbours(m);
     Build_Kutta_Terms(m);
@@ -537,8 +537,9 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
 
 bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &error)
 {
-    const PanelInput closed = Close_Open_Ends(input);
-    if (!Solve_Mesh(closed, static_cast<int>(input.panels.size()), sol, error))
+    PanelInput closed;
+    if (!Close_Open_Ends(input, closed, error) ||
+        !Solve_Mesh(closed, static_cast<int>(input.panels.size()), sol, error))
         return false;
     // the results of the input's own panels: the fans come last
     std::size_t own = 0;

@@ -14,6 +14,8 @@
 
 using namespace panelsolver;
 
+Q_DECLARE_METATYPE(panelsolver::PanelInput)
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,6 +86,9 @@ private slots:
     void thinTipClosure();
     void dragWithoutStrips();
     void spheroidCrossFlow();
+    void meshDefects_data();
+    void meshDefects();
+    void biplane();
 };
 
 void TestPanelSolverFlow::panelPotentials_data()
@@ -787,6 +792,95 @@ void TestPanelSolverFlow::spheroidCrossFlow()
         QVERIFY2(rms < 0.01, qPrintable(QString::number(rms)));
         QVERIFY2(poleRms < 0.02, qPrintable(QString::number(poleRms)));
     }
+}
+
+namespace {
+
+// A rectangular wing of span 8 on 20 strips, korvane's chord stations.
+PanelInput Canopy_Wing(double z = 0.0)
+{
+    meshgen::WingSpec spec;
+    spec.stations = meshgen::Canopy_Stations();
+    spec.sectionCount = 21;
+    spec.cosineSpan = false;
+    spec.alpha = {0.0, 4.0};
+    PanelInput in = meshgen::Wing(spec);
+    for (auto &node : in.nodes)
+        node[2] += z;
+    return in;
+}
+
+// The input without panel k (from 0), the later panels' ids one lower.
+PanelInput Without_Panel(PanelInput in, int k)
+{
+    in.panels.erase(in.panels.begin() + k);
+    for (InputPanel &p : in.panels)
+        for (int &nb : p.neighbours)
+            nb = nb == k + 1 ? 0 : nb - (nb > k + 1);
+    return in;
+}
+
+// Both inputs in one.
+PanelInput Together(PanelInput a, const PanelInput &b)
+{
+    const int nodes = int(a.nodes.size()), panels = int(a.panels.size());
+    a.nodes.insert(a.nodes.end(), b.nodes.begin(), b.nodes.end());
+    for (InputPanel p : b.panels) {
+        for (int &id : p.nodes)
+            id += id ? nodes : 0;
+        for (int &nb : p.neighbours)
+            nb += nb ? panels : 0;
+        a.panels.push_back(p);
+    }
+    return a;
+}
+
+} // namespace
+
+void TestPanelSolverFlow::meshDefects_data()
+{
+    // Meshes that must not be solved as they stand, and what the refusal names.
+    QTest::addColumn<PanelInput>("input");
+    QTest::addColumn<QString>("message");
+    const int n = 40; // panels round a section
+    QTest::newRow("panel missing mid-wing") << Without_Panel(Canopy_Wing(), 10 * n + 7)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 4 edges";
+    QTest::newRow("panel missing at the trailing edge") << Without_Panel(Canopy_Wing(), 10 * n)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 4 edges";
+    QTest::newRow("panel missing beside a tip") << Without_Panel(Canopy_Wing(), 7)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 42 edges";
+    QTest::newRow("the wing twice, 1e-9 apart") << Together(Canopy_Wing(), Canopy_Wing(1e-9))
+        << "lie on top of each other (their centres 1e-09 m apart, facing the same way)";
+    QTest::newRow("the wing twice, a micron apart") << Together(Canopy_Wing(), Canopy_Wing(1e-6))
+        << "lie on top of each other (their centres 1e-06 m apart, facing the same way)";
+}
+
+void TestPanelSolverFlow::meshDefects()
+{
+    QFETCH(PanelInput, input);
+    QFETCH(QString, message);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY(!Solve_Panels(input, sol, error));
+    QVERIFY2(QString::fromStdString(error).startsWith(message.startsWith("the surface") ? message : "panel "),
+             error.c_str());
+    QVERIFY2(QString::fromStdString(error).contains(message), error.c_str());
+}
+
+void TestPanelSolverFlow::biplane()
+{
+    // Two wings a chord apart, one above the other, are no surface given twice:
+    // they solve, and together lift more than one of them alone and less than
+    // twice that (each flies in the other's downwash).
+    const PanelInput alone = Canopy_Wing();
+    const PanelInput pair = Together(Canopy_Wing(), Canopy_Wing(1.0));
+    PanelSolution one, two;
+    std::string error;
+    QVERIFY2(Solve_Panels(alone, one, error), error.c_str());
+    QVERIFY2(Solve_Panels(pair, two, error), error.c_str());
+    const double single = one.cases[1].clift, both = two.cases[1].clift; // on one wing's area
+    qInfo("lift coefficient of one wing alone %.4f, of the two together %.4f", single, both);
+    QVERIFY2(both > 1.2 * single && both < 1.9 * single, qPrintable(QString("%1 %2").arg(single).arg(both)));
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverFlow)

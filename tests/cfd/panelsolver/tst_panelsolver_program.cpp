@@ -382,6 +382,12 @@ void TestPanelSolverProgram::badInput_data()
     QTest::newRow("other singularity method") << "method_doublet" << "METHOD 1";
     QTest::newRow("wake away from its panels") << "wake_off_edge" << "does not meet the wake's trailing edge";
     QTest::newRow("surface without thickness") << "flat_surface" << "enclose no volume";
+    QTest::newRow("panel missing") << "panel_missing"
+                                   << "the surface has a hole where a panel is missing: no panel covers the loop of 8 edges";
+    QTest::newRow("surface given twice") << "surface_twice"
+                                         << "panel 3 (line 130) and panel 17 (line 144) lie on top of each other";
+    QTest::newRow("coordinate far away") << "node_far_away"
+                                         << "line 88: node 5: the coordinate 1e+300 is out of range";
 }
 
 void TestPanelSolverProgram::badInput()
