@@ -103,14 +103,19 @@ constexpr double kNoCirculation = 1e-9;
 // to 0.7 to 1.8 times the surface's largest). On sections of 4 % and more it
 // stays below a third.
 constexpr double kUnresolvedClosure = 0.5;
-// Unresolved closures are reported where their lift reaches this part of the
-// lift of the input's own panels. Resolved, the suction on an arched wing's
-// flat tip faces takes 1.5 to 3.5 % of it (5.2 % on 18 % sections arched by
-// 80 degrees at 4 degrees of incidence); the template's small tips (6.5 %
-// thick) are not resolved at 40 points round the section, nor are thick tips
-// on few strips at high incidence, but their lift stays within 0.8 and 2.4 %
-// of the surface's.
-constexpr double kClosureLift = 0.05;
+// Closures are reported where their lift reaches this part of the lift of the
+// input's own panels. On an arched wing the suction on the flat tip faces takes
+// 1.5 to 2.7 % of it on 12 % sections (60 degrees of arc, 4 to 12 degrees of
+// incidence), the template's small tips (6.5 % thick) less than 1 %; on thin
+// sections it is the suction round a sharp tip edge, growing with the
+// incidence: on 3 % sections arched by 60 degrees 2.2, 4.2 and 6.2 % at 4, 8
+// and 12 degrees, the same at twice and four times the chordwise panels.
+constexpr double kClosureLift = 0.03;
+// Closures whose pressures are resolved count where the lift coefficient of the
+// input's own panels reaches this; near no lift the suction on a thick tip face,
+// which hardly changes with the incidence, is a larger share (8 % at 1 degree on
+// the 12 % sections above).
+constexpr double kLiftingClosures = 0.25;
 
 // The influence matrix holds n x n doubles: false with a message where this
 // machine cannot hold them.
@@ -224,8 +229,10 @@ struct CaseFindings
 {
     bool finite = true;
     std::vector<int> against;
+    double closureShare = 0; // of the lift of the input's own panels, where they lift
+    double ownLift = 0;      // the lift coefficient of the input's own panels
     bool unresolvedClosure = false;
-    double closureCp = 0, closureShare = 0;
+    double closureCp = 0;
 };
 
 // The forces of one case's pressures: on the whole surface, on each strip
@@ -332,17 +339,27 @@ void Case_Loads(const SurfaceMesh &m, const std::vector<WakeChain> &chains, int 
     const double a = in.alpha[c] * kDegToRad;
     const Vec3 liftAxis{-std::sin(a), 0.0, std::cos(a)};
     k.clift = Dot(f.force, liftAxis) / in.area;
-    if (f.closureArea > 0 && f.closureSize > kUnresolvedClosure * f.ownExtreme * f.closureArea) {
-        // against the own panels' lift, where there is lift to compare with
-        const double lift = std::fabs(Dot(f.force - f.closureForce, liftAxis));
-        const double share = std::fabs(Dot(f.closureForce, liftAxis)) / lift;
-        if (lift > 0.01 * in.area && share > kClosureLift) {
-            found.unresolvedClosure = true;
-            found.closureCp = f.closureCp;
-            found.closureShare = share;
-        }
+    // the closures' lift against the own panels', where they lift
+    const double lift = std::fabs(Dot(f.force - f.closureForce, liftAxis));
+    if (f.closureArea > 0 && lift > 0.01 * in.area) {
+        found.closureShare = std::fabs(Dot(f.closureForce, liftAxis)) / lift;
+        found.ownLift = lift / in.area;
+        found.unresolvedClosure = f.closureSize > kUnresolvedClosure * f.ownExtreme * f.closureArea;
+        found.closureCp = f.closureCp;
     }
     Case_Drag(m, chains, mu, v, liftAxis, f, k, found);
+}
+
+// The angles of attack of the cases, as a list in words.
+std::string Angles_Of(const PanelInput &in, const std::vector<int> &cases)
+{
+    std::string angles = cases.size() == 1 ? "the angle of attack " : "the angles of attack ";
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        char a[32];
+        std::snprintf(a, sizeof a, "%g", in.alpha[cases[k]]);
+        angles += (k == 0 ? "" : k + 1 == cases.size() ? " and " : ", ") + std::string(a);
+    }
+    return angles + " degrees";
 }
 
 // The warning for the strips whose pressure load runs against their circulation
@@ -366,44 +383,53 @@ void Warn_Against_Loads(const PanelInput &in, const std::vector<std::vector<int>
             text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
         return text;
     };
-    std::vector<std::string> names, angles;
+    std::vector<std::string> names;
     for (int s : strips)
         names.push_back(std::to_string(s));
-    for (int c : cases) {
-        char a[32];
-        std::snprintf(a, sizeof a, "%g", in.alpha[c]);
-        angles.push_back(a);
-    }
     warnings.push_back(std::string(strips.size() == 1 ? "strip " : "strips ") + list(names) + " of " +
                        std::to_string(against.size()) +
                        " (counted along the trailing edge): the pressure load runs against the circulation at " +
-                       (angles.size() == 1 ? "the angle of attack " : "the angles of attack ") + list(angles) +
-                       " degrees; the panels there are too coarse or too slender for the section, so that load "
-                       "is wrong");
+                       Angles_Of(in, std::vector<int>(cases.begin(), cases.end())) +
+                       "; the panels there are too coarse or too slender for the section, so that load is wrong");
 }
 
-// The warning for closures of open ends (wing tips) whose pressures the panels
-// do not resolve, with the angles of attack where it happens, the lowest
-// pressure there and the closures' largest lift against the lift of the
-// input's own panels.
-void Warn_Closures(const PanelInput &in, const std::vector<int> &cases, double lowest, double share,
-                   std::vector<std::string> &warnings)
+// The warnings for closures of open ends (wing tips) that carry kClosureLift
+// of the lift or more: where the panels do not resolve their pressures, with
+// the lowest pressure there, and where they do.
+void Warn_Closures(const PanelInput &in, const std::vector<CaseFindings> &findings, std::vector<std::string> &warnings)
 {
-    if (cases.empty())
-        return;
-    std::string angles;
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        char a[32];
-        std::snprintf(a, sizeof a, "%g", in.alpha[cases[k]]);
-        angles += (k == 0 ? "" : k + 1 == cases.size() ? " and " : ", ") + std::string(a);
+    std::vector<int> unresolved, resolved;
+    double lowest = 0, unresolvedShare = 0, resolvedShare = 0;
+    for (std::size_t c = 0; c < findings.size(); ++c) {
+        const CaseFindings &f = findings[c];
+        if (!(f.closureShare > kClosureLift))
+            continue;
+        if (f.unresolvedClosure) {
+            unresolved.push_back(static_cast<int>(c));
+            if (std::fabs(f.closureCp) > std::fabs(lowest))
+                lowest = f.closureCp;
+            unresolvedShare = std::max(unresolvedShare, f.closureShare);
+        } else if (f.ownLift > kLiftingClosures) {
+            resolved.push_back(static_cast<int>(c));
+            resolvedShare = std::max(resolvedShare, f.closureShare);
+        }
     }
     char figures[96];
-    std::snprintf(figures, sizeof figures, "Cp down to %.3g; their lift up to %.3g %% of the surface's own", lowest, 100.0 * share);
-    warnings.push_back(std::string("the closures of the open ends (the wing tips) carry pressures far beyond any on the "
-                                   "surface at ") +
-                       (cases.size() == 1 ? "the angle of attack " : "the angles of attack ") + angles +
-                       " degrees (" + figures +
-                       "); the section there is too thin for its panels, so the tips' load and the lift are wrong");
+    if (!unresolved.empty()) {
+        std::snprintf(figures, sizeof figures, "Cp down to %.3g; their lift up to %.3g %% of the surface's own", lowest,
+                      100.0 * unresolvedShare);
+        warnings.push_back("the closures of the open ends (the wing tips) carry pressures far beyond any on the "
+                           "surface at " + Angles_Of(in, unresolved) + " (" + figures +
+                           "); the section there is too thin for its panels, so the tips' load is not resolved and "
+                           "the lift is uncertain by up to that much");
+    }
+    if (!resolved.empty()) {
+        std::snprintf(figures, sizeof figures, "%.3g %%", 100.0 * resolvedShare);
+        warnings.push_back("the closures of the open ends (the wing tips) take up to " + std::string(figures) +
+                           " of the lift of the surface's own panels at " + Angles_Of(in, resolved) +
+                           ", as suction round the tips' edges: a real flow leaves those edges and keeps little "
+                           "of it, so the lift written (CLIFT) may lie that much below the wing's");
+    }
 }
 
 // Every case's pressures must be finite; the warnings of strips whose load
@@ -412,8 +438,6 @@ bool Collect_Warnings(const PanelInput &in, std::size_t wakeCount, const std::ve
                       PanelSolution &sol, std::string &error)
 {
     std::vector<std::vector<int>> against(wakeCount); // the cases in which a strip's load runs against it
-    std::vector<int> unresolvedClosure; // the cases in which a closure's pressures run far beyond the surface's
-    double closureLowest = 0, closureShare = 0;
     for (std::size_t c = 0; c < findings.size(); ++c) {
         const CaseFindings &f = findings[c];
         if (!f.finite) {
@@ -422,15 +446,9 @@ bool Collect_Warnings(const PanelInput &in, std::size_t wakeCount, const std::ve
         }
         for (int w : f.against)
             against[w].push_back(static_cast<int>(c));
-        if (f.unresolvedClosure) {
-            unresolvedClosure.push_back(static_cast<int>(c));
-            if (std::fabs(f.closureCp) > std::fabs(closureLowest))
-                closureLowest = f.closureCp;
-            closureShare = std::max(closureShare, f.closureShare);
-        }
     }
     Warn_Against_Loads(in, against, sol.warnings);
-    Warn_Closures(in, unresolvedClosure, closureLowest, closureShare, sol.warnings);
+    Warn_Closures(in, findings, sol.warnings);
     return true;
 }
 

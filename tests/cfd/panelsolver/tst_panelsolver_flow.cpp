@@ -628,37 +628,45 @@ void TestPanelSolverFlow::loadAgainstCirculation()
 
 void TestPanelSolverFlow::thinTipClosure_data()
 {
-    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("root");     // thickness of the centre section
+    QTest::addColumn<double>("tip");      // thickness of the tip sections
     QTest::addColumn<int>("strips");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("12 % section, 40 strips") << 0.12 << 40 << false;
-    QTest::newRow("12 % section, 80 strips") << 0.12 << 80 << false;
-    QTest::newRow("4 % section, 40 strips") << 0.04 << 40 << false;
-    QTest::newRow("3 % section, 20 strips") << 0.03 << 20 << true;
-    QTest::newRow("2 % section, 40 strips") << 0.02 << 40 << true;
-    QTest::newRow("2 % section, 80 strips") << 0.02 << 80 << true;
+    QTest::addColumn<bool>("cosine");     // strips narrower towards the tips
+    QTest::addColumn<bool>("unresolved"); // the closures' pressures run far beyond the surface's
+    QTest::newRow("12 % section, 40 strips") << 0.12 << 0.12 << 40 << false << false;
+    QTest::newRow("12 % section, 80 strips") << 0.12 << 0.12 << 80 << false << false;
+    QTest::newRow("4 % section, 40 strips") << 0.04 << 0.04 << 40 << false << false;
+    QTest::newRow("12 % section, 3 % tips, 40 narrowing strips") << 0.12 << 0.03 << 40 << true << false;
+    QTest::newRow("3 % section, 20 strips") << 0.03 << 0.03 << 20 << false << true;
+    QTest::newRow("2 % section, 40 strips") << 0.02 << 0.02 << 40 << false << true;
+    QTest::newRow("2 % section, 80 strips") << 0.02 << 0.02 << 80 << false << true;
 }
 
 void TestPanelSolverFlow::thinTipClosure()
 {
-    // A wing arched down by 60 degrees at its tips (strips of even width), its
-    // open tips closed by the solver. The lift of the wake's circulation does
-    // not see the closures' pressures; the pressure lift of the surface's own
-    // panels (summed here from the written pressures) stays within 5 % of it,
-    // and so does the written lift, which adds the closures', where they are
-    // resolved: the suction on the flat tip face, pulled outwards and at this
-    // arc downwards, takes 1.5 to 3.5 % of the lift. On a section too thin
-    // for its panels the closures' pressures run far beyond the surface's
-    // (down to Cp -2800 on a 2 % section) and the written lift falls short of
-    // the wake's by 9 % or far more at 8 degrees: the solution says so.
-    QFETCH(double, thickness);
+    // A wing arched down by 60 degrees at its tips, its open tips closed by the
+    // solver. The lift of the wake's circulation does not see the closures'
+    // pressures; the pressure lift of the surface's own panels (summed here
+    // from the written pressures) stays within 5 % of it. The written lift adds
+    // the closures', which here pull the tips outwards and downwards: on thick
+    // tip faces 2 to 2.4 % of the lift; on thin tips the suction round their
+    // edges, growing with the incidence (on 4 % sections 3.5 % at 8 degrees,
+    // on 3 % tips with narrow tip strips 4 %, as much at 160 panels round the
+    // section as at 40); on a section too thin for its panels pressures far
+    // beyond the surface's (down to Cp -2800 on a 2 % section) and a written
+    // lift short of the wake's by 9 % or far more at 8 degrees. The solution
+    // names the closures at the angles where they take 3 % of the own panels'
+    // lift or more (where those reach a lift coefficient of 0.25).
+    QFETCH(double, root);
+    QFETCH(double, tip);
     QFETCH(int, strips);
-    QFETCH(bool, warned);
+    QFETCH(bool, cosine);
+    QFETCH(bool, unresolved);
     meshgen::WingSpec spec;
     spec.arcDegrees = 60.0;
-    spec.thickness = thickness;
+    spec.thicknessOf = [=](double y) { return root + (tip - root) * std::fabs(y) / 4.0; };
     spec.sectionCount = strips + 1;
-    spec.cosineSpan = false;
+    spec.cosineSpan = cosine;
     spec.alpha = {4.0, 8.0};
     const PanelInput in = meshgen::Wing(spec);
     PanelSolution sol;
@@ -668,6 +676,7 @@ void TestPanelSolverFlow::thinTipClosure()
     for (const std::string &w : sol.warnings)
         warnings << QString::fromStdString(w);
     double worst = 1;
+    QStringList large, some; // the angles where the closures take 3 % or more, where the own panels lift or anywhere
     for (int c = 0; c < 2; ++c) {
         const double a = in.alpha[c] * kPi / 180;
         const Vec3 lift{-std::sin(a), 0, std::cos(a)};
@@ -678,24 +687,43 @@ void TestPanelSolverFlow::thinTipClosure()
         }
         own /= in.area;
         const CaseCoefficients &k = sol.cases[c];
-        qInfo("alpha %g: lift %.4f, of the own panels %.4f, of the wake %.4f", in.alpha[c], k.clift, own, k.cliftWake);
+        const double share = std::fabs(k.clift - own) / own;
+        qInfo("alpha %g: lift %.4f, of the own panels %.4f, of the wake %.4f; closures %.2f %%", in.alpha[c], k.clift,
+              own, k.cliftWake, 100 * share);
         QVERIFY2(std::fabs(own / k.cliftWake - 1) < 0.05, qPrintable(QString::number(own / k.cliftWake)));
         worst = std::min(worst, k.clift / k.cliftWake);
-        if (!warned)
-            QVERIFY2(std::fabs(k.clift / k.cliftWake - 1) < 0.05, qPrintable(QString::number(k.clift / k.cliftWake)));
+        if (share > 0.03)
+            (own > 0.25 ? large : some) << QString::number(in.alpha[c]);
     }
-    if (warned)
+    qInfo("%s", qPrintable(warnings.join('\n')));
+    if (unresolved)
         QVERIFY2(worst < 0.92, qPrintable(QString::number(worst)));
-    qInfo("%s", qPrintable(warnings.join(' ')));
-    QCOMPARE(warnings.size(), warned ? 1 : 0);
-    if (warned) {
-        QVERIFY2(warnings[0].startsWith("the closures of the open ends (the wing tips) carry pressures far beyond any "
-                                        "on the surface at the angle"),
-                 qPrintable(warnings[0]));
-        QVERIFY(warnings[0].contains(" 8 degrees (Cp down to -"));
-        QVERIFY(warnings[0].endsWith("the section there is too thin for its panels, so the tips' load and the lift are "
-                                     "wrong"));
+    // the warnings name the angles where the closures take 3 % or more where
+    // the own panels lift (a lift coefficient of 0.25), where the closures'
+    // pressures are far beyond the surface's wherever they take that much
+    QStringList named;
+    const QRegularExpression angles("at the angles? of attack ([0-9., and]+) degrees");
+    for (const QString &w : warnings) {
+        QVERIFY2(w.startsWith("the closures of the open ends (the wing tips) "), qPrintable(w));
+        const QRegularExpressionMatch match = angles.match(w);
+        QVERIFY2(match.hasMatch(), qPrintable(w));
+        named << match.captured(1).replace(" and ", ", ").split(", ");
     }
+    for (const QString &a : large)
+        QVERIFY2(named.contains(a), qPrintable(a));
+    for (const QString &a : named)
+        QVERIFY2(large.contains(a) || (unresolved && some.contains(a)), qPrintable(a));
+    QCOMPARE(warnings.isEmpty(), large.isEmpty() && (!unresolved || some.isEmpty()));
+    const QString far = "the closures of the open ends (the wing tips) carry pressures far beyond any on the surface";
+    if (unresolved)
+        QVERIFY(!warnings.filter(far).isEmpty());
+    for (const QString &w : warnings)
+        QVERIFY2(w.startsWith(far) ? w.endsWith("the section there is too thin for its panels, so the tips' load is not "
+                                                "resolved and the lift is uncertain by up to that much")
+                                   : w.endsWith("as suction round the tips' edges: a real flow leaves those edges and "
+                                                "keeps little of it, so the lift written (CLIFT) may lie that much below "
+                                                "the wing's"),
+                 qPrintable(w));
 }
 
 void TestPanelSolverFlow::dragWithoutStrips()
