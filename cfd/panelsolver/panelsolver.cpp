@@ -551,6 +551,7 @@ bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::st
     }
     return Solve_Strengths(m, sol, error);
 }
+
 } // namespace
 
 bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &error)
@@ -571,4 +572,5 @@ bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &erro
     sol.areas.resize(input.panels.size());
     return true;
 }
+
 } // namespace panelsolver

@@ -21,6 +21,17 @@ lapack_int Lapack_Factorise(int n, double *a, lapack_int *pivots)
     return info;
 }
 
+// An n x n matrix of entries between -1 and 1.
+std::vector<double> Random_Matrix(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> a(static_cast<std::size_t>(n) * n);
+    for (double &v : a)
+        v = value(random);
+    return a;
+}
+
 // The file of the library that a process-wide look-up of the symbol finds.
 QString Library_Of(const char *symbol)
 {
@@ -70,11 +81,7 @@ void TestPanelSolverLu::sameAsLapack()
 {
     QFETCH(int, n);
     QFETCH(int, threads);
-    std::mt19937 random(n * 31 + threads);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> a(static_cast<std::size_t>(n) * n);
-    for (double &v : a)
-        v = value(random);
+    std::vector<double> a = Random_Matrix(n, n * 31 + threads);
     std::vector<double> lu = a, reference = a;
     std::vector<lapack_int> pivots(n), referencePivots(n);
     QCOMPARE(Factorise_LU(n, lu.data(), pivots.data(), threads), lapack_int(0));
@@ -106,11 +113,7 @@ void TestPanelSolverLu::zeroPivot()
     // a matrix with a column of zeros (the 201st) has no pivot there: LAPACK's
     // info names it, and the factorisation goes on as LAPACK's does
     const int n = 300;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> a(static_cast<std::size_t>(n) * n);
-    for (double &v : a)
-        v = value(random);
+    std::vector<double> a = Random_Matrix(n, 5);
     for (int r = 0; r < n; ++r)
         a[std::size_t(200) * n + r] = 0.0;
     std::vector<double> reference = a;
@@ -127,11 +130,7 @@ void TestPanelSolverLu::sameOnAnyThreads()
     // does not survive calls from several threads at once breaks that now
     // and then.
     const int n = 1500;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> a(static_cast<std::size_t>(n) * n);
-    for (double &v : a)
-        v = value(random);
+    std::vector<double> a = Random_Matrix(n, 11);
     std::vector<double> one = a;
     std::vector<lapack_int> onePivots(n);
     QCOMPARE(Factorise_LU(n, one.data(), onePivots.data(), 1), lapack_int(0));
