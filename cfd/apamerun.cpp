@@ -106,6 +106,10 @@ bool Run_Apame(const QString &basePath, DesignData *d, QString *message)
     QProcess process;
     process.setProgram(program);
     process.setArguments(QStringList{basePath});
+    // Our solver's own threads share its work: OpenBLAS is to start none of its own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
     // Its console output is of no use here; its error channel goes into our messages.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QIODevice::ReadWrite);

@@ -24,7 +24,9 @@ function(korvane_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
-  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets GSL::gsl ${T_LIBS})
+  # The test's own libraries first: the BLAS they bring is then found ahead of GSL's
+  # CBLAS, which exports the same names.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets GSL::gsl)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

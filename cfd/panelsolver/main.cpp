@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -29,16 +28,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: panelsolver <base path>\n"
                              "  reads <base path>.inp and writes <base path>.res\n");
         return 2;
-    }
-    // OpenBLAS starts a pool of threads when the program loads, which spin
-    // for a while waiting for work (a third of a small run's time). The solver
-    // calls OpenBLAS on one thread only, its own threads sharing the work, so
-    // the program starts itself again with OpenBLAS keeping no pool.
-    const char *blasThreads = std::getenv("OPENBLAS_NUM_THREADS");
-    if (!blasThreads || std::string(blasThreads) != "1") {
-        setenv("OPENBLAS_NUM_THREADS", "1", 1);
-        execv("/proc/self/exe", argv);
-        // not started again: go on with the pool
     }
     const std::string base = argv[1];
     const std::string inputPath = base + ".inp";

@@ -55,6 +55,10 @@ std::vector<Line> Tokenize(const std::string &text)
     return lines;
 }
 
+// Coordinates of nodes, in metres, up to this size: the panels' areas and the
+// far-field terms (up to the seventh power of a distance) stay finite.
+constexpr double kLargestCoordinate = 1e9;
+
 bool To_Double(const std::string &token, double &value)
 {
     const char *first = token.data();
@@ -212,6 +216,10 @@ bool Parser::Node_Block(int count)
             if (!To_Double(line.tokens[c], p[c]))
                 return Fail(line.number, "node " + std::to_string(k + 1) + ": '" + line.tokens[c] +
                                              "' is not a finite number");
+            if (!(std::fabs(p[c]) <= kLargestCoordinate))
+                return Fail(line.number, "node " + std::to_string(k + 1) + ": the coordinate " + Number_Text(p[c]) +
+                                             " is out of range (at most " + Number_Text(kLargestCoordinate) +
+                                             " m either way)");
         }
         // Whatever follows the coordinates ("node ID: 7") is a label.
         if (line.tokens.size() > 3 && Is_Number(line.tokens[3]))

@@ -1,18 +1,12 @@
 #include "cfd/panelsolver/panellu.h"
 
+#include <cblas.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-// OpenBLAS's control of its own threads, and the Fortran BLAS kernels.
-extern "C" void openblas_set_num_threads(int);
-extern "C" void dtrsm_(const char *side, const char *uplo, const char *trans, const char *diag, const int *m,
-                       const int *n, const double *alpha, const double *a, const int *lda, double *b, const int *ldb);
-extern "C" void dgemm_(const char *transa, const char *transb, const int *m, const int *n, const int *k,
-                       const double *alpha, const double *a, const int *lda, const double *b, const int *ldb,
-                       const double *beta, double *c, const int *ldc);
 
 namespace panelsolver {
 
@@ -21,10 +15,19 @@ namespace {
 // Columns of a block: the factorisation works on blocks of this many columns.
 constexpr int kBlock = 128;
 
+// LAPACK's row interchanges first to last (one-based) of the pivots on the given
+// columns of a column-major matrix of leading dimension n.
+void Swap_Rows(int n, int columns, double *a, int first, int last, const lapack_int *pivots)
+{
+    const lapack_int one = 1;
+    LAPACK_dlaswp(&columns, a, &n, &first, &last, pivots, &one);
+}
+
 } // namespace
 
 lapack_int Factorise_LU(int n, double *a, lapack_int *pivots, int threads)
 {
+    // one thread inside each call, whether or not OpenBLAS started a pool of its own
     openblas_set_num_threads(1);
     if (n <= 0)
         return 0;
@@ -49,19 +52,22 @@ lapack_int Factorise_LU(int n, double *a, lapack_int *pivots, int threads)
 
     auto factorise = [&](int k) {
         const int c = k * kBlock, w = width(k);
-        const lapack_int i = LAPACKE_dgetrf_work(LAPACK_COL_MAJOR, n - c, w, at(c, c), n, pivots + c);
+        const lapack_int rows = n - c;
+        lapack_int i = 0;
+        LAPACK_dgetrf(&rows, &w, at(c, c), &n, pivots + c, &i);
         for (int r = c; r < c + w; ++r)
             pivots[r] += c;
         return i > 0 ? i + c : 0;
     };
     auto update = [&](int k, int j) {
         const int c = k * kBlock, w = width(k), cj = j * kBlock, wj = width(j);
-        LAPACKE_dlaswp_work(LAPACK_COL_MAJOR, wj, at(0, cj), n, c + 1, c + w, pivots, 1);
-        const double one = 1.0, minus = -1.0;
-        dtrsm_("L", "L", "N", "U", &w, &wj, &one, at(c, c), &n, at(c, cj), &n);
+        Swap_Rows(n, wj, at(0, cj), c + 1, c + w, pivots);
+        cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, w, wj, 1.0, at(c, c), n,
+                    at(c, cj), n);
         const int rows = n - c - w;
         if (rows > 0)
-            dgemm_("N", "N", &rows, &wj, &w, &minus, at(c + w, c), &n, at(c, cj), &n, &one, at(c + w, cj), &n);
+            cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, wj, w, -1.0, at(c + w, c), n, at(c, cj), n,
+                        1.0, at(c + w, cj), n);
     };
 
     auto work = [&]() {
@@ -121,7 +127,7 @@ lapack_int Factorise_LU(int n, double *a, lapack_int *pivots, int threads)
         for (int b = first; b < blocks; b += std::max(1, threads)) {
             const int c = b * kBlock, w = width(b);
             if (c + w < n)
-                LAPACKE_dlaswp_work(LAPACK_COL_MAJOR, w, at(0, c), n, c + w + 1, n, pivots, 1);
+                Swap_Rows(n, w, at(0, c), c + w + 1, n, pivots);
         }
     };
     for (int t = 1; t < std::min(std::max(1, threads), blocks); ++t)

@@ -27,7 +27,6 @@ struct CaseCoefficients
     // that each strip's pressure load carries; the wake's own strengths where
     // the mesh has no rows of quadrilaterals ahead of its wake panels.
     double cdrag = 0;
-    double cdPressure = 0;  // pressure force along the free stream
     double cliftWake = 0;   // lift of the wake's circulation (Kutta-Joukowski)
     double cdragWake = 0;   // induced drag of the wake's circulation
 };

@@ -348,7 +348,7 @@ private slots:
     {
         const QString dir = Fresh_Folder(QStringLiteral("run ok $(touch pwned)"));
         const QString base = dir + QStringLiteral("/wings");
-        const QString solver = Fake_Solver(dir, "printf '%s\\n' \"$#\" \"$1\" > \"$1.args\"\ncp \""
+        const QString solver = Fake_Solver(dir, "printf '%s\\n' \"$#\" \"$1\" \"$OPENBLAS_NUM_THREADS\" > \"$1.args\"\ncp \""
                                                      + Test_Data(QStringLiteral("two_cases.res")).toUtf8()
                                                      + "\" \"$1.res\"\n");
         qputenv(APAME_SOLVER_VARIABLE, solver.toUtf8());
@@ -362,7 +362,8 @@ private slots:
         QVERIFY2(Run_Apame(base, d.get(), &why), qPrintable(why));
         QCOMPARE(d->ropesLength, 0.0);
         QCOMPARE(d->ropesArea, 0.0);
-        QCOMPARE(File_Bytes(base + QStringLiteral(".args")), "1\n" + base.toUtf8() + "\n");
+        // one argument, and OpenBLAS asked to start no threads beside the solver's own
+        QCOMPARE(File_Bytes(base + QStringLiteral(".args")), "1\n" + base.toUtf8() + "\n1\n");
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/pwned")) && !QFileInfo::exists(QStringLiteral("pwned")));
         const AppState app = Output_To(dir);
         ApameModel m;

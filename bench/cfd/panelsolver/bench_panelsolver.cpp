@@ -1,7 +1,7 @@
 // Runs the panelsolver program on canopy meshes of korvane's size: a 40-cell
 // wing meshed at its ribs (smooth) and at four sections per cell (inflated),
 // 40 chord points per section, 13 cases, each with 1, 2, 4 and 8 of the solver's
-// threads (OMP_NUM_THREADS). Reports the best wall time of three runs (ten of
+// threads (PANELSOLVER_THREADS). Reports the best wall time of three runs (ten of
 // runs under half a second) with the processor time it took, the memory peak and the machine's highest load average
 // before the runs (on a busy machine the wall times say little); checks the
 // targets with 8 threads and that 8 threads are never slower than 4.
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_panelsolver: no temporary folder\n");
         return 1;
     }
-    std::printf("the solver's threads set by OMP_NUM_THREADS below; %d processors\n", QThread::idealThreadCount());
+    std::printf("the solver's threads set by PANELSOLVER_THREADS below; %d processors\n", QThread::idealThreadCount());
     int status = 0;
     for (const Run &run : {Run{"smooth", 41, false, 0.2}, Run{"inflated", 161, true, 1.5}}) {
         meshgen::WingSpec spec;
@@ -87,7 +87,8 @@ int main(int argc, char **argv)
         std::map<int, double> best;
         for (int threads : {1, 2, 4, 8}) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("OMP_NUM_THREADS", QString::number(threads));
+            environment.insert("PANELSOLVER_THREADS", QString::number(threads));
+            environment.insert("OPENBLAS_NUM_THREADS", "1"); // as korvane runs it
             double fastest = 1e9, load = 0, cpu = 0;
             bool ok = true;
             // short runs more often: on a shared machine their times scatter by

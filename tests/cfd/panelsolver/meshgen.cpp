@@ -43,14 +43,13 @@ void Edge_Neighbours(PanelInput &in)
     }
 }
 
-std::array<double, 2> Section_Point(const WingSpec &w, int l)
+std::array<double, 2> Section_Point(const WingSpec &w, int l, double t)
 {
     // n + 1 points around the section; point 0 is the trailing edge.
     const int points = w.stationCount + 1;
     const double theta = w.stations.empty() ? 2.0 * kPi * l / points
                                             : 2.0 * kPi * w.stations[l] / 1000.0;
     const double x = 0.5 * (1.0 + std::cos(theta));
-    const double t = w.thickness;
     const double yt = 5.0 * t *
                       (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
                        0.1036 * x * x * x * x);
@@ -220,7 +219,7 @@ PanelInput Wing(const WingSpec &spec)
         const double py = arc > 0 ? radius * std::sin(phi) : y;
         const double pz = arc > 0 ? radius * (std::cos(phi) - 1.0) : 0.0;
         for (int l = 0; l <= n; ++l) {
-            const auto s = Section_Point(w, l);
+            const auto s = Section_Point(w, l, w.thicknessOf ? w.thicknessOf(y) : w.thickness);
             const double zl = c * s[1] * bulge;
             const double sweep = std::fabs(y) * std::tan(w.sweepDegrees * kPi / 180.0) +
                                  w.sweepChord * (w.chord(0.0) - c);

@@ -26,6 +26,7 @@ struct WingSpec
     double span = 8.0;
     std::function<double(double)> chord = [](double) { return 1.0; }; // of y in [-span/2, span/2]
     double thickness = 0.08;     // symmetric four-digit section, closed trailing edge
+    std::function<double(double)> thicknessOf; // when set: the thickness of y instead
     double camber = 0.0;         // maximum camber of a four-digit camber line at 40 % chord
     int stationCount = 39;       // n: points 0 to n around a section, cosine spaced
     // When set: the points lie at these stations of a 1000-point contour

@@ -62,6 +62,8 @@ class TestPanelSolverConvergence : public QObject
 private slots:
     void liftSlopeAtKorvaneDensity_data();
     void liftSlopeAtKorvaneDensity();
+    void thinSweptLiftAtKorvaneDensity_data();
+    void thinSweptLiftAtKorvaneDensity();
 };
 
 void TestPanelSolverConvergence::liftSlopeAtKorvaneDensity_data()
@@ -104,6 +106,44 @@ void TestPanelSolverConvergence::liftSlopeAtKorvaneDensity()
     QVERIFY(std::isfinite(korvane) && std::isfinite(fine));
     // the refined wing lifts a little less: the mesh errors make the lift high
     QVERIFY2(fine < korvane, qPrintable(QString("%1 %2").arg(korvane).arg(fine)));
+    QVERIFY2(std::fabs(korvane / converged - 1) < 0.02, qPrintable(QString::number(korvane / converged)));
+}
+
+void TestPanelSolverConvergence::thinSweptLiftAtKorvaneDensity_data()
+{
+    QTest::addColumn<double>("ar");
+    QTest::addColumn<double>("sweep");
+    QTest::addColumn<double>("thickness");
+    QTest::newRow("swept 30, aspect ratio 8, 6 % section") << 8.0 << 30.0 << 0.06;
+    QTest::newRow("swept 30, aspect ratio 8, 3 % section") << 8.0 << 30.0 << 0.03;
+    QTest::newRow("swept 45, aspect ratio 6, 3 % section") << 6.0 << 45.0 << 0.03;
+}
+
+void TestPanelSolverConvergence::thinSweptLiftAtKorvaneDensity()
+{
+    // Thin sections on swept wings at korvane's density against the converged
+    // slope taken apart: the chordwise stations converged at 160 points round
+    // the section on the same 40 strips, less the strips' own part, twice the
+    // change from 40 to 80 strips at 80 points round (the strips converge at
+    // first order or faster, so this takes the most the strips can add). On
+    // thin sections the 80-point mesh's own chordwise error is no longer small
+    // against korvane's, so the 80 x 80 wing alone is no converged value here
+    // (measured so, the 6 % wing came out 2.2 % high, taken apart 1.7 %). Before
+    // the mesh lines across a swept nose took its parabola, these wings came out
+    // 2.7 %, 7 % and 5 % high.
+    QFETCH(double, ar);
+    QFETCH(double, sweep);
+    QFETCH(double, thickness);
+    const double korvane = Lift_Slope(Planform(ar, 1.0, sweep, thickness, 0, 40));
+    const double chordwise = Lift_Slope(Planform(ar, 1.0, sweep, thickness, 160, 40));
+    const double strips40 = Lift_Slope(Planform(ar, 1.0, sweep, thickness, 80, 40));
+    const double strips80 = Lift_Slope(Planform(ar, 1.0, sweep, thickness, 80, 80));
+    const double converged = chordwise - 2 * (strips40 - strips80);
+    qInfo("lift slope %.4f at 40 x 40 (korvane's stations), %.4f at 160 x 40, %.4f and %.4f at 80 x 40 and "
+          "80 x 80, converged %.4f: %+.2f %%",
+          korvane, chordwise, strips40, strips80, converged, 100 * (korvane / converged - 1));
+    QVERIFY(std::isfinite(korvane) && std::isfinite(converged));
+    QVERIFY2(strips80 < strips40, qPrintable(QString("%1 %2").arg(strips40).arg(strips80)));
     QVERIFY2(std::fabs(korvane / converged - 1) < 0.02, qPrintable(QString::number(korvane / converged)));
 }
 

@@ -14,6 +14,8 @@
 
 using namespace panelsolver;
 
+Q_DECLARE_METATYPE(panelsolver::PanelInput)
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -84,6 +86,9 @@ private slots:
     void thinTipClosure();
     void dragWithoutStrips();
     void spheroidCrossFlow();
+    void meshDefects_data();
+    void meshDefects();
+    void biplane();
 };
 
 void TestPanelSolverFlow::panelPotentials_data()
@@ -549,102 +554,119 @@ void TestPanelSolverFlow::tipStrips()
 
 void TestPanelSolverFlow::loadAgainstCirculation_data()
 {
+    QTest::addColumn<double>("ar");
     QTest::addColumn<double>("thickness");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("12 % section") << 0.12 << false;
-    QTest::newRow("3 % section") << 0.03 << false;
-    QTest::newRow("0.5 % section") << 0.005 << true;
+    QTest::addColumn<int>("chordwise");
+    QTest::addColumn<int>("strips");
+    QTest::newRow("aspect ratio 10, 12 % section") << 10.0 << 0.12 << 40 << 40;
+    QTest::newRow("aspect ratio 10, 3 % section") << 10.0 << 0.03 << 40 << 40;
+    QTest::newRow("aspect ratio 10, 0.5 % section") << 10.0 << 0.005 << 40 << 40;
+    QTest::newRow("aspect ratio 6, 6 % section, 80 x 80") << 6.0 << 0.06 << 80 << 80;
 }
 
 void TestPanelSolverFlow::loadAgainstCirculation()
 {
-    // An elliptic wing of aspect ratio 10 at 40 x 40 panels, its quarter-chord
-    // line straight and its sections closer together towards the tips: the
-    // outermost strips are slivers of a few per cent of the root chord. Where the section is too thin for their panels the
-    // pressure load of a tip strip runs against the circulation it sheds; the
-    // solution says so, naming the strips, and says nothing where none does.
-    // The strips' loads are taken here from the panels' pressures, across the
-    // stream and the strip's trailing edge seen along the stream, their
-    // circulations from the doublet jump at the trailing edge.
+    // An elliptic wing, its quarter-chord line straight and its sections
+    // closer together towards the tips: the outermost strips are slivers of a
+    // few per cent of the root chord, and near the tips the trailing edge runs
+    // nearly along the stream. Where a strip's pressure load ran against the
+    // circulation it sheds, the solution would say so, naming the strips; on
+    // these wings none does, and the solution says nothing (a 0.5 % section's
+    // tip strips once did, before the velocities across a swept nose were
+    // mended). The strips' loads are taken here from the panels' pressures:
+    // their lift, and their force across the stream and their bound vortex
+    // (the trailing edge less its part along the wake, which leaves along x)
+    // over twice its trace's square in the Trefftz plane, against the
+    // circulation, the doublet jump at the trailing edge. The 6 % wing at 80 x 80
+    // once got a warning for its tip strips, which lift.
+    QFETCH(double, ar);
     QFETCH(double, thickness);
-    QFETCH(bool, warned);
-    PanelInput in = Elliptic_Wing(10.0, thickness, 40, 0.25);
-    in.alpha = {4.0};
-    in.beta = {0.0};
+    QFETCH(int, chordwise);
+    QFETCH(int, strips);
+    meshgen::WingSpec spec;
+    spec.sweepChord = 0.25;
+    spec.span = ar;
+    const double root = 4.0 / kPi;
+    spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
+    spec.thickness = thickness;
+    spec.stationCount = chordwise - 1;
+    spec.sectionCount = strips + 1;
+    spec.alpha = {0.0, 4.0, 8.0};
+    const PanelInput in = meshgen::Wing(spec);
     PanelSolution sol;
     std::string error;
     QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
-    const int strips = 40, n = int(sol.surface.size()) / strips;
-    const double a = 4.0 * kPi / 180;
-    const Vec3 e{std::cos(a), 0, std::sin(a)};
+    const int n = int(sol.surface.size()) / strips;
     QStringList against;
-    double largest = 0;
-    std::vector<double> load(strips), jump(strips);
-    for (int j = 0; j < strips; ++j) {
-        Vec3 f;
-        for (int l = 0; l < n; ++l) {
-            const int i = sol.surface[j * n + l];
-            f = f + (-sol.cp[j * n + l][0] * sol.areas[i]) * sol.normals[i];
+    for (int c = 1; c < 3; ++c) {
+        const double a = in.alpha[c] * kPi / 180;
+        const Vec3 e{std::cos(a), 0, std::sin(a)}, liftAxis{-std::sin(a), 0, std::cos(a)};
+        std::vector<double> lift(strips), load(strips), jump(strips);
+        for (int j = 0; j < strips; ++j) {
+            Vec3 f;
+            for (int l = 0; l < n; ++l) {
+                const int i = sol.surface[j * n + l];
+                f = f + (-sol.cp[j * n + l][c] * sol.areas[i]) * sol.normals[i];
+            }
+            const auto &p = in.nodes[j * n], &q = in.nodes[(j + 1) * n];
+            const Vec3 bound{0, q[1] - p[1], q[2] - p[2]};
+            const Vec3 trace = bound - Dot(bound, e) * e;
+            lift[j] = Dot(f, liftAxis);
+            load[j] = Dot(f, Cross(e, trace)) / (2 * Dot(trace, trace));
+            jump[j] = sol.mu[j * n][c] - sol.mu[j * n + n - 1][c];
+            if (load[j] < 0 && jump[j] > 0 && !against.contains(QString::number(j + 1)))
+                against << QString::number(j + 1);
         }
-        // across the stream and the trailing edge's trace in the Trefftz plane
-        const auto &p = in.nodes[j * n], &q = in.nodes[(j + 1) * n];
-        const Vec3 edge{q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-        load[j] = Dot(f, Cross(e, edge - Dot(edge, e) * e));
-        jump[j] = sol.mu[j * n][0] - sol.mu[j * n + n - 1][0];
-        largest = std::max(largest, std::fabs(jump[j]));
+        qInfo("alpha %g: tip strip lifts %.3g %.3g, loads %.3g %.3g, jumps %.3g %.3g", in.alpha[c], lift[0], lift[1],
+              load[0], load[1], jump[0], jump[1]);
+        for (int j = 0; j < strips; ++j)
+            QVERIFY2(lift[j] > 0 && jump[j] > 0, qPrintable(QString("strip %1: %2 %3").arg(j + 1).arg(lift[j]).arg(jump[j])));
     }
-    for (int j = 0; j < strips; ++j)
-        if (load[j] < 0 && jump[j] > 0)
-            against << QString::number(j + 1);
-    const QString text = sol.warnings.empty() ? QString() : QString::fromStdString(sol.warnings.front());
-    qInfo("tip strip loads %.3g %.3g (jumps %.3g %.3g); strips against their circulation: %s; warning: %s", load[0],
-          load[1], jump[0], jump[1], qPrintable(against.join(' ')), qPrintable(text));
-    QCOMPARE(!sol.warnings.empty(), warned);
-    QCOMPARE(!against.isEmpty(), warned);
-    if (warned) {
-        QCOMPARE(int(sol.warnings.size()), 1);
-        QString names = against.last();
-        if (against.size() > 1)
-            names = QStringList(against.mid(0, against.size() - 1)).join(", ") + " and " + names;
-        QVERIFY2(text.startsWith(QString(against.size() > 1 ? "strips %1 of 40 " : "strip %1 of 40 ").arg(names)),
-                 qPrintable(text));
-        QVERIFY(text.contains("angle of attack 4 degrees"));
-    }
+    QVERIFY2(against.isEmpty(), qPrintable(against.join(' ')));
+    QVERIFY2(sol.warnings.empty(), sol.warnings.empty() ? "" : sol.warnings.front().c_str());
 }
 
 void TestPanelSolverFlow::thinTipClosure_data()
 {
-    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("root");     // thickness of the centre section
+    QTest::addColumn<double>("tip");      // thickness of the tip sections
     QTest::addColumn<int>("strips");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("12 % section, 40 strips") << 0.12 << 40 << false;
-    QTest::newRow("12 % section, 80 strips") << 0.12 << 80 << false;
-    QTest::newRow("4 % section, 40 strips") << 0.04 << 40 << false;
-    QTest::newRow("3 % section, 20 strips") << 0.03 << 20 << true;
-    QTest::newRow("2 % section, 40 strips") << 0.02 << 40 << true;
-    QTest::newRow("2 % section, 80 strips") << 0.02 << 80 << true;
+    QTest::addColumn<bool>("cosine");     // strips narrower towards the tips
+    QTest::addColumn<bool>("unresolved"); // the closures' pressures run far beyond the surface's
+    QTest::newRow("12 % section, 40 strips") << 0.12 << 0.12 << 40 << false << false;
+    QTest::newRow("12 % section, 80 strips") << 0.12 << 0.12 << 80 << false << false;
+    QTest::newRow("4 % section, 40 strips") << 0.04 << 0.04 << 40 << false << false;
+    QTest::newRow("12 % section, 3 % tips, 40 narrowing strips") << 0.12 << 0.03 << 40 << true << false;
+    QTest::newRow("3 % section, 20 strips") << 0.03 << 0.03 << 20 << false << true;
+    QTest::newRow("2 % section, 40 strips") << 0.02 << 0.02 << 40 << false << true;
+    QTest::newRow("2 % section, 80 strips") << 0.02 << 0.02 << 80 << false << true;
 }
 
 void TestPanelSolverFlow::thinTipClosure()
 {
-    // A wing arched down by 60 degrees at its tips (strips of even width), its
-    // open tips closed by the solver. The lift of the wake's circulation does
-    // not see the closures' pressures; the pressure lift of the surface's own
-    // panels (summed here from the written pressures) stays within 5 % of it,
-    // and so does the written lift, which adds the closures', where they are
-    // resolved: the suction on the flat tip face, pulled outwards and at this
-    // arc downwards, takes 1.5 to 3.5 % of the lift. On a section too thin
-    // for its panels the closures' pressures run far beyond the surface's
-    // (down to Cp -2800 on a 2 % section) and the written lift falls short of
-    // the wake's by 9 % or far more at 8 degrees: the solution says so.
-    QFETCH(double, thickness);
+    // A wing arched down by 60 degrees at its tips, its open tips closed by the
+    // solver. The lift of the wake's circulation does not see the closures'
+    // pressures; the pressure lift of the surface's own panels (summed here
+    // from the written pressures) stays within 5 % of it. The written lift adds
+    // the closures', which here pull the tips outwards and downwards: on thick
+    // tip faces 2 to 2.4 % of the lift; on thin tips the suction round their
+    // edges, growing with the incidence (on 4 % sections 3.5 % at 8 degrees,
+    // on 3 % tips with narrow tip strips 4 %, as much at 160 panels round the
+    // section as at 40); on a section too thin for its panels pressures far
+    // beyond the surface's (down to Cp -2800 on a 2 % section) and a written
+    // lift short of the wake's by 9 % or far more at 8 degrees. The solution
+    // names the closures at the angles where they take 3 % of the own panels'
+    // lift or more (where those reach a lift coefficient of 0.25).
+    QFETCH(double, root);
+    QFETCH(double, tip);
     QFETCH(int, strips);
-    QFETCH(bool, warned);
+    QFETCH(bool, cosine);
+    QFETCH(bool, unresolved);
     meshgen::WingSpec spec;
     spec.arcDegrees = 60.0;
-    spec.thickness = thickness;
+    spec.thicknessOf = [=](double y) { return root + (tip - root) * std::fabs(y) / 4.0; };
     spec.sectionCount = strips + 1;
-    spec.cosineSpan = false;
+    spec.cosineSpan = cosine;
     spec.alpha = {4.0, 8.0};
     const PanelInput in = meshgen::Wing(spec);
     PanelSolution sol;
@@ -654,6 +676,7 @@ void TestPanelSolverFlow::thinTipClosure()
     for (const std::string &w : sol.warnings)
         warnings << QString::fromStdString(w);
     double worst = 1;
+    QStringList large, some; // the angles where the closures take 3 % or more, where the own panels lift or anywhere
     for (int c = 0; c < 2; ++c) {
         const double a = in.alpha[c] * kPi / 180;
         const Vec3 lift{-std::sin(a), 0, std::cos(a)};
@@ -664,24 +687,43 @@ void TestPanelSolverFlow::thinTipClosure()
         }
         own /= in.area;
         const CaseCoefficients &k = sol.cases[c];
-        qInfo("alpha %g: lift %.4f, of the own panels %.4f, of the wake %.4f", in.alpha[c], k.clift, own, k.cliftWake);
+        const double share = std::fabs(k.clift - own) / own;
+        qInfo("alpha %g: lift %.4f, of the own panels %.4f, of the wake %.4f; closures %.2f %%", in.alpha[c], k.clift,
+              own, k.cliftWake, 100 * share);
         QVERIFY2(std::fabs(own / k.cliftWake - 1) < 0.05, qPrintable(QString::number(own / k.cliftWake)));
         worst = std::min(worst, k.clift / k.cliftWake);
-        if (!warned)
-            QVERIFY2(std::fabs(k.clift / k.cliftWake - 1) < 0.05, qPrintable(QString::number(k.clift / k.cliftWake)));
+        if (share > 0.03)
+            (own > 0.25 ? large : some) << QString::number(in.alpha[c]);
     }
-    if (warned)
+    qInfo("%s", qPrintable(warnings.join('\n')));
+    if (unresolved)
         QVERIFY2(worst < 0.92, qPrintable(QString::number(worst)));
-    qInfo("%s", qPrintable(warnings.join(' ')));
-    QCOMPARE(warnings.size(), warned ? 1 : 0);
-    if (warned) {
-        QVERIFY2(warnings[0].startsWith("the closures of the open ends (the wing tips) carry pressures far beyond any "
-                                        "on the surface at the angle"),
-                 qPrintable(warnings[0]));
-        QVERIFY(warnings[0].contains(" 8 degrees (Cp down to -"));
-        QVERIFY(warnings[0].endsWith("the section there is too thin for its panels, so the tips' load and the lift are "
-                                     "wrong"));
+    // the warnings name the angles where the closures take 3 % or more where
+    // the own panels lift (a lift coefficient of 0.25), where the closures'
+    // pressures are far beyond the surface's wherever they take that much
+    QStringList named;
+    const QRegularExpression angles("at the angles? of attack ([0-9., and]+) degrees");
+    for (const QString &w : warnings) {
+        QVERIFY2(w.startsWith("the closures of the open ends (the wing tips) "), qPrintable(w));
+        const QRegularExpressionMatch match = angles.match(w);
+        QVERIFY2(match.hasMatch(), qPrintable(w));
+        named << match.captured(1).replace(" and ", ", ").split(", ");
     }
+    for (const QString &a : large)
+        QVERIFY2(named.contains(a), qPrintable(a));
+    for (const QString &a : named)
+        QVERIFY2(large.contains(a) || (unresolved && some.contains(a)), qPrintable(a));
+    QCOMPARE(warnings.isEmpty(), large.isEmpty() && (!unresolved || some.isEmpty()));
+    const QString far = "the closures of the open ends (the wing tips) carry pressures far beyond any on the surface";
+    if (unresolved)
+        QVERIFY(!warnings.filter(far).isEmpty());
+    for (const QString &w : warnings)
+        QVERIFY2(w.startsWith(far) ? w.endsWith("the section there is too thin for its panels, so the tips' load is not "
+                                                "resolved and the lift is uncertain by up to that much")
+                                   : w.endsWith("as suction round the tips' edges: a real flow leaves those edges and "
+                                                "keeps little of it, so the lift written (CLIFT) may lie that much below "
+                                                "the wing's"),
+                 qPrintable(w));
 }
 
 void TestPanelSolverFlow::dragWithoutStrips()
@@ -778,6 +820,95 @@ void TestPanelSolverFlow::spheroidCrossFlow()
         QVERIFY2(rms < 0.01, qPrintable(QString::number(rms)));
         QVERIFY2(poleRms < 0.02, qPrintable(QString::number(poleRms)));
     }
+}
+
+namespace {
+
+// A rectangular wing of span 8 on 20 strips, korvane's chord stations.
+PanelInput Canopy_Wing(double z = 0.0)
+{
+    meshgen::WingSpec spec;
+    spec.stations = meshgen::Canopy_Stations();
+    spec.sectionCount = 21;
+    spec.cosineSpan = false;
+    spec.alpha = {0.0, 4.0};
+    PanelInput in = meshgen::Wing(spec);
+    for (auto &node : in.nodes)
+        node[2] += z;
+    return in;
+}
+
+// The input without panel k (from 0), the later panels' ids one lower.
+PanelInput Without_Panel(PanelInput in, int k)
+{
+    in.panels.erase(in.panels.begin() + k);
+    for (InputPanel &p : in.panels)
+        for (int &nb : p.neighbours)
+            nb = nb == k + 1 ? 0 : nb - (nb > k + 1);
+    return in;
+}
+
+// Both inputs in one.
+PanelInput Together(PanelInput a, const PanelInput &b)
+{
+    const int nodes = int(a.nodes.size()), panels = int(a.panels.size());
+    a.nodes.insert(a.nodes.end(), b.nodes.begin(), b.nodes.end());
+    for (InputPanel p : b.panels) {
+        for (int &id : p.nodes)
+            id += id ? nodes : 0;
+        for (int &nb : p.neighbours)
+            nb += nb ? panels : 0;
+        a.panels.push_back(p);
+    }
+    return a;
+}
+
+} // namespace
+
+void TestPanelSolverFlow::meshDefects_data()
+{
+    // Meshes that must not be solved as they stand, and what the refusal names.
+    QTest::addColumn<PanelInput>("input");
+    QTest::addColumn<QString>("message");
+    const int n = 40; // panels round a section
+    QTest::newRow("panel missing mid-wing") << Without_Panel(Canopy_Wing(), 10 * n + 7)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 4 edges";
+    QTest::newRow("panel missing at the trailing edge") << Without_Panel(Canopy_Wing(), 10 * n)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 4 edges";
+    QTest::newRow("panel missing beside a tip") << Without_Panel(Canopy_Wing(), 7)
+        << "the surface has a hole where a panel is missing: no panel covers the loop of 42 edges";
+    QTest::newRow("the wing twice, 1e-9 apart") << Together(Canopy_Wing(), Canopy_Wing(1e-9))
+        << "lie on top of each other (their centres 1e-09 m apart, facing the same way)";
+    QTest::newRow("the wing twice, a micron apart") << Together(Canopy_Wing(), Canopy_Wing(1e-6))
+        << "lie on top of each other (their centres 1e-06 m apart, facing the same way)";
+}
+
+void TestPanelSolverFlow::meshDefects()
+{
+    QFETCH(PanelInput, input);
+    QFETCH(QString, message);
+    PanelSolution sol;
+    std::string error;
+    QVERIFY(!Solve_Panels(input, sol, error));
+    QVERIFY2(QString::fromStdString(error).startsWith(message.startsWith("the surface") ? message : "panel "),
+             error.c_str());
+    QVERIFY2(QString::fromStdString(error).contains(message), error.c_str());
+}
+
+void TestPanelSolverFlow::biplane()
+{
+    // Two wings a chord apart, one above the other, are no surface given twice:
+    // they solve, and together lift more than one of them alone and less than
+    // twice that (each flies in the other's downwash).
+    const PanelInput alone = Canopy_Wing();
+    const PanelInput pair = Together(Canopy_Wing(), Canopy_Wing(1.0));
+    PanelSolution one, two;
+    std::string error;
+    QVERIFY2(Solve_Panels(alone, one, error), error.c_str());
+    QVERIFY2(Solve_Panels(pair, two, error), error.c_str());
+    const double single = one.cases[1].clift, both = two.cases[1].clift; // on one wing's area
+    qInfo("lift coefficient of one wing alone %.4f, of the two together %.4f", single, both);
+    QVERIFY2(both > 1.2 * single && both < 1.9 * single, qPrintable(QString("%1 %2").arg(single).arg(both)));
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverFlow)

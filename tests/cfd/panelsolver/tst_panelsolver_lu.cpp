@@ -4,20 +4,68 @@
 
 #include "cfd/panelsolver/panellu.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <random>
 #include <vector>
 
 using namespace panelsolver;
 
+namespace {
+
+lapack_int Lapack_Factorise(int n, double *a, lapack_int *pivots)
+{
+    lapack_int info = 0;
+    LAPACK_dgetrf(&n, &n, a, &n, pivots, &info);
+    return info;
+}
+
+// An n x n matrix of entries between -1 and 1.
+std::vector<double> Random_Matrix(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> a(static_cast<std::size_t>(n) * n);
+    for (double &v : a)
+        v = value(random);
+    return a;
+}
+
+// The file of the library that a process-wide look-up of the symbol finds.
+QString Library_Of(const char *symbol)
+{
+    Dl_info info{};
+    void *address = dlsym(RTLD_DEFAULT, symbol);
+    if (!address || !dladdr(address, &info) || !info.dli_fname)
+        return QString();
+    return QString::fromLocal8Bit(info.dli_fname);
+}
+
+} // namespace
+
 class TestPanelSolverLu : public QObject
 {
     Q_OBJECT
 private slots:
+    void blasOfTheSolver();
     void sameAsLapack_data();
     void sameAsLapack();
     void zeroPivot();
+    void sameOnAnyThreads();
 };
+
+void TestPanelSolverLu::blasOfTheSolver()
+{
+    // GSL's CBLAS exports the same names as OpenBLAS: in a process that loads it
+    // first the factorisation's updates would run in its plain loops. OpenBLAS's
+    // threaded flavour provides them and LAPACK (its serial flavour does not
+    // survive the calls of several threads at once).
+    for (const char *symbol : {"cblas_dgemm", "cblas_dtrsm", "dgetrf_", "dgetrs_", "dgecon_"}) {
+        const QString library = Library_Of(symbol);
+        QVERIFY2(library.contains("/openblas-pthread/libopenblas"), qPrintable(QString("%1: %2").arg(symbol, library)));
+    }
+}
 
 void TestPanelSolverLu::sameAsLapack_data()
 {
@@ -33,15 +81,11 @@ void TestPanelSolverLu::sameAsLapack()
 {
     QFETCH(int, n);
     QFETCH(int, threads);
-    std::mt19937 random(n * 31 + threads);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> a(static_cast<std::size_t>(n) * n);
-    for (double &v : a)
-        v = value(random);
+    std::vector<double> a = Random_Matrix(n, n * 31 + threads);
     std::vector<double> lu = a, reference = a;
     std::vector<lapack_int> pivots(n), referencePivots(n);
     QCOMPARE(Factorise_LU(n, lu.data(), pivots.data(), threads), lapack_int(0));
-    QCOMPARE(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, reference.data(), n, referencePivots.data()), lapack_int(0));
+    QCOMPARE(Lapack_Factorise(n, reference.data(), referencePivots.data()), lapack_int(0));
     QCOMPARE(pivots, referencePivots);
     // P A = L U, L unit lower and U upper from the factors
     std::vector<double> pa = a;
@@ -69,18 +113,34 @@ void TestPanelSolverLu::zeroPivot()
     // a matrix with a column of zeros (the 201st) has no pivot there: LAPACK's
     // info names it, and the factorisation goes on as LAPACK's does
     const int n = 300;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> a(static_cast<std::size_t>(n) * n);
-    for (double &v : a)
-        v = value(random);
+    std::vector<double> a = Random_Matrix(n, 5);
     for (int r = 0; r < n; ++r)
         a[std::size_t(200) * n + r] = 0.0;
     std::vector<double> reference = a;
     std::vector<lapack_int> pivots(n), referencePivots(n);
-    QCOMPARE(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, reference.data(), n, referencePivots.data()), lapack_int(201));
+    QCOMPARE(Lapack_Factorise(n, reference.data(), referencePivots.data()), lapack_int(201));
     QCOMPARE(Factorise_LU(n, a.data(), pivots.data(), 4), lapack_int(201));
     QCOMPARE(pivots, referencePivots);
+}
+
+void TestPanelSolverLu::sameOnAnyThreads()
+{
+    // Every block sees the same BLAS and LAPACK calls in the same order on
+    // any number of threads, so the factors agree to the bit; a BLAS that
+    // does not survive calls from several threads at once breaks that now
+    // and then.
+    const int n = 1500;
+    std::vector<double> a = Random_Matrix(n, 11);
+    std::vector<double> one = a;
+    std::vector<lapack_int> onePivots(n);
+    QCOMPARE(Factorise_LU(n, one.data(), onePivots.data(), 1), lapack_int(0));
+    for (int run = 0; run < 6; ++run) {
+        std::vector<double> lu = a;
+        std::vector<lapack_int> pivots(n);
+        QCOMPARE(Factorise_LU(n, lu.data(), pivots.data(), 8), lapack_int(0));
+        QCOMPARE(pivots, onePivots);
+        QVERIFY2(lu == one, qPrintable(QString("run %1").arg(run)));
+    }
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverLu)

@@ -208,6 +208,7 @@ private slots:
     void minimalBadInput();
     void usage_data();
     void usage();
+    void threadedBlas();
 };
 
 void TestPanelSolverProgram::initTestCase()
@@ -303,21 +304,22 @@ void TestPanelSolverProgram::warningsAfterTheResults_data()
 {
     QTest::addColumn<double>("thickness");
     QTest::newRow("resolved") << 0.12;
-    QTest::newRow("tip strips too slender") << 0.005;
+    QTest::newRow("tips too thin for their panels") << 0.02;
 }
 
 void TestPanelSolverProgram::warningsAfterTheResults()
 {
-    // An elliptic wing with sliver tip strips: with a section too thin for their
-    // panels the solver's warnings follow the Cp rows in the result file, after
-    // the keyword WARNINGS, one a line, and on the program's output; the file
-    // is read to its end as before. None where the panels resolve the wing.
+    // A wing arched down by 60 degrees at its tips: with a section too thin for
+    // the panels of its tip closures the solver's warnings follow the Cp rows in
+    // the result file, after the keyword WARNINGS, one a line, and on the
+    // program's output; the file is read to its end as before. None where the
+    // panels resolve the wing.
     QFETCH(double, thickness);
     meshgen::WingSpec spec;
-    spec.span = 10.0;
-    spec.chord = [](double y) { return 4.0 / 3.14159265358979323846 * std::sqrt(std::max(0.0, 1 - std::pow(y / 5.0, 2))); };
-    spec.sweepChord = 0.25;
+    spec.span = 8.0;
     spec.thickness = thickness;
+    spec.arcDegrees = 60.0;
+    spec.cosineSpan = false;
     spec.sectionCount = 41;
     spec.alpha = {2.0, 4.0};
     const PanelInput input = meshgen::Wing(spec);
@@ -337,7 +339,7 @@ void TestPanelSolverProgram::warningsAfterTheResults()
     for (const std::string &w : sol.warnings)
         expected << QString::fromStdString(w);
     QCOMPARE(r.warnings, expected);
-    QCOMPARE(expected.isEmpty(), thickness > 0.01);
+    QCOMPARE(expected.isEmpty(), thickness > 0.1);
     for (const QString &w : expected)
         QVERIFY2(output.contains("panelsolver: warning: " + w), qPrintable(output));
 }
@@ -380,6 +382,12 @@ void TestPanelSolverProgram::badInput_data()
     QTest::newRow("other singularity method") << "method_doublet" << "METHOD 1";
     QTest::newRow("wake away from its panels") << "wake_off_edge" << "does not meet the wake's trailing edge";
     QTest::newRow("surface without thickness") << "flat_surface" << "enclose no volume";
+    QTest::newRow("panel missing") << "panel_missing"
+                                   << "the surface has a hole where a panel is missing: no panel covers the loop of 8 edges";
+    QTest::newRow("surface given twice") << "surface_twice"
+                                         << "panel 3 (line 130) and panel 17 (line 144) lie on top of each other";
+    QTest::newRow("coordinate far away") << "node_far_away"
+                                         << "line 88: node 5: the coordinate 1e+300 is out of range";
 }
 
 void TestPanelSolverProgram::badInput()
@@ -472,6 +480,29 @@ void TestPanelSolverProgram::usage()
     QString errors;
     QCOMPARE(Run_Solver(args, &errors), 2);
     QVERIFY(errors.contains("usage: panelsolver <base path>"));
+}
+
+void TestPanelSolverProgram::threadedBlas()
+{
+    // The program loads BLAS and LAPACK from OpenBLAS's threaded flavour, whatever
+    // flavour the system's libblas.so.3 and liblapack.so.3 point to: the solver's
+    // threads call it at once, which the serial flavour does not survive. The
+    // dynamic loader lists what it would load without running the program.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_TRACE_LOADED_OBJECTS", "1");
+    process.setProcessEnvironment(environment);
+    process.start(Program(), {"unused"});
+    QVERIFY(process.waitForFinished(60000));
+    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n');
+    QStringList blas;
+    for (const QString &line : lines)
+        if (line.contains("blas") || line.contains("lapack"))
+            blas << line.trimmed();
+    QVERIFY2(!blas.isEmpty(), qPrintable(lines.join('\n')));
+    for (const QString &line : blas)
+        QVERIFY2(line.startsWith("libopenblas.so.0 => /usr/lib/") && line.contains("/openblas-pthread/"),
+                 qPrintable(blas.join('\n')));
 }
 
 KORVANE_TEST_MAIN_CORE(TestPanelSolverProgram)
