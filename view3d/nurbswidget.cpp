@@ -12,7 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLTexture>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -77,10 +77,10 @@ NurbsWidget::~NurbsWidget()
 void NurbsWidget::Release_GL()
 {
     // The texture belongs to the context: released with it current.
-    if (!texture || !isValid())
+    if (!texture_id || !isValid())
         return;
     makeCurrent();
-    texture.reset();
+    Release_Texture();
     doneCurrent();
 }
 
@@ -125,7 +125,7 @@ bool NurbsWidget::Upload_Texture()
     const QString path = Texture_Path();
     QImage file;
     if (path.isEmpty() || !file.load(path)) {
-        texture.reset();
+        Release_Texture();
         return false;
     }
     // Uncoloured (transparent) areas show white, coloured ones their own colour;
@@ -134,28 +134,48 @@ bool NurbsWidget::Upload_Texture()
     // The smaller levels are halved here where the sides are powers of two (the
     // design image's): a software renderer takes many times longer to make them.
     const QList<QImage> levels = Texture_Mipmaps(image);
-    // The storage of all levels is laid out at once, and kept for a next image of the same size.
-    if (!texture || texture->width() != image.width() || texture->height() != image.height()) {
-        texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
-        texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
-        texture->setSize(image.width(), image.height());
-        texture->setMipLevels(texture->maximumMipLevels());
-        texture->allocateStorage(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8);
-        texture->setMinMagFilters(QOpenGLTexture::LinearMipMapNearest, QOpenGLTexture::Linear);
+    Clear_GL_Errors();   // errors of earlier calls are not this upload's
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // An image of the size already held (the design image shown again) is written
+    // over it; another gets a texture of its own.
+    const bool kept = texture_id && texture_size == image.size() && !levels.isEmpty();
+    if (!kept) {
+        Release_Texture();
+        glGenTextures(1, &texture_id);
+        texture_size = image.size();
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_id);
+    if (!kept) {
+        // Filters and levels first: the driver then lays out the whole chain with the first level.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Clamped, not repeated: the texture's far edge (the tip) would otherwise blend
         // into the near edge where the two halves meet in the middle of the wing.
-        texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!levels.isEmpty())
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size()));
     }
-    if (!texture->isStorageAllocated()) {
-        texture.reset();
-        return false;
+    for (int k = 0; k <= levels.size(); ++k) {
+        const QImage &level = k ? levels[k - 1] : image;
+        if (kept)
+            glTexSubImage2D(GL_TEXTURE_2D, k, 0, 0, level.width(), level.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                            level.constBits());
+        else
+            glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width(), level.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         level.constBits());
     }
-    Clear_GL_Errors();   // errors of earlier calls are not this upload's
-    for (int k = 0; k <= levels.size(); ++k)
-        texture->setData(k, QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, (k ? levels[k - 1] : image).constBits());
     if (levels.isEmpty())
-        texture->generateMipMaps();
+        QOpenGLContext::currentContext()->functions()->glGenerateMipmap(GL_TEXTURE_2D);
     return glGetError() == GL_NO_ERROR;
+}
+
+void NurbsWidget::Release_Texture()
+{
+    if (texture_id)
+        glDeleteTextures(1, &texture_id);
+    texture_id = 0;
+    texture_size = QSize();
 }
 
 // --- GL
@@ -247,10 +267,10 @@ void NurbsWidget::paintGL()
 
 void NurbsWidget::Draw_Textured_Canopy()
 {
-    if (!texture_ok || !texture || !renderer || !net->valid)
+    if (!texture_ok || !texture_id || !renderer || !net->valid)
         return;
     glEnable(GL_TEXTURE_2D);
-    texture->bind();
+    glBindTexture(GL_TEXTURE_2D, texture_id);
     glColor4f(1, 1, 1, 1);
     // The renderer samples the surface by its size on screen: a new scale tessellates anew.
     if (canopy_list_scale != viewScale())

@@ -16,7 +16,6 @@
 #include <memory>
 
 struct GLUnurbs;
-class QOpenGLTexture;
 
 // Triangles as the NURBS renderer hands them out, three corners each.
 struct CanopyTriangles {
@@ -85,6 +84,7 @@ private:
     bool Upload_Texture();
     // Releases the texture, with the view's context current.
     void Release_GL();
+    void Release_Texture();
     void Draw_Textured_Canopy();
     void Draw_Canopy_Half();
     void Draw_Line_Groups();
@@ -93,7 +93,8 @@ private:
     std::unique_ptr<NurbsNet> net;
     DesignData *design = nullptr;
     double bridle_scale = MODEL_SCALE;
-    std::unique_ptr<QOpenGLTexture> texture;
+    unsigned int texture_id = 0;
+    QSize texture_size;   // of the texture held, whose levels came from here
     bool texture_ok = false;
     bool shown_once = false;
     bool texture_from_owner = false;
