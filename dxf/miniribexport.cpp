@@ -56,10 +56,10 @@ QList<QPolygonF> Quad_Holes(PatternWork &w, int group, const QPolygonF &piece, d
     return out;
 }
 
-void Write_Holes(const DesignData *d, const QList<QPolygonF> &holes, const QString &layer)
+void Write_Holes(PatternWork &w, const QList<QPolygonF> &holes, const QString &layer)
 {
     for (const QPolygonF &hole : holes)
-        Dxf_Polygon(d, hole, layer, 1, true);
+        w.drawing.Polygon(w.design, hole, layer, 1, true);
 }
 
 QString No_Airfoils_Message()
@@ -117,12 +117,12 @@ QList<QPolygonF> Rear_Mini_Rib_Holes(PatternWork &w, int x, int y)
 
 void Export_Front_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
 {
-    Write_Holes(w.design, Front_Mini_Rib_Holes(w, x, y), layer);
+    Write_Holes(w, Front_Mini_Rib_Holes(w, x, y), layer);
 }
 
 void Export_Rear_Mini_Rib_Holes(PatternWork &w, int x, int y, const QString &layer)
 {
-    Write_Holes(w.design, Rear_Mini_Rib_Holes(w, x, y), layer);
+    Write_Holes(w, Rear_Mini_Rib_Holes(w, x, y), layer);
 }
 
 bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
@@ -138,7 +138,7 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             *message = No_Airfoils_Message();
         return false;
     }
-    Dxf_Begin();
+    w.drawing.Begin();
     w.brokenPieces.clear();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     PieceLayout layout;
@@ -174,11 +174,11 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         const QPolygonF cut = first.translated(dx, 0);
         layout.Add(cut);
         if (d->dxfWideSpacing)
-            Dxf_Polyline(d, piece, label, 3);
-        Dxf_Marks(d, w.frontPieceMarks.translated(x, y), 12, label);
-        Dxf_Polyline(d, cut, label, 1);
+            w.drawing.Polyline(d, piece, label, 3);
+        Dxf_Marks(w.drawing, d, w.frontPieceMarks.translated(x, y), 12, label);
+        w.drawing.Polyline(d, cut, label, 1);
         const QList<QPolygonF> holes = Front_Mini_Rib_Holes(w, x, y);
-        Write_Holes(d, holes, label);
+        Write_Holes(w, holes, label);
         if (w.placedNets && w.appState->dxfMode) {
             // The arc at the allowance, the free edge from its last point back to its first at none.
             QVector<double> along(piece.size(), allowance);
@@ -188,7 +188,7 @@ bool Export_Front_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         const QPointF at = Leftmost_Point(piece);
         // Inside the piece itself: its allowance goes into the seams.
         const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes);
-        Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
+        w.drawing.Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(std::round(1.3 * X_Extent(w.frontPiece)));
     }
     const QString file = QStringLiteral("frontmini.dxf");
@@ -208,7 +208,7 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
             *message = No_Airfoils_Message();
         return false;
     }
-    Dxf_Begin();
+    w.drawing.Begin();
     w.brokenPieces.clear();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     PieceLayout layout;
@@ -245,11 +245,11 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         const QPolygonF cut = first.translated(dx, 0);
         layout.Add(cut);
         if (d->dxfWideSpacing)
-            Dxf_Polyline(d, piece, label, 3);
-        Dxf_Marks(d, w.rearPieceMarks.translated(x, y), 12, label);
-        Dxf_Polyline(d, cut, label, 1);
+            w.drawing.Polyline(d, piece, label, 3);
+        Dxf_Marks(w.drawing, d, w.rearPieceMarks.translated(x, y), 12, label);
+        w.drawing.Polyline(d, cut, label, 1);
         const QList<QPolygonF> holes = Rear_Mini_Rib_Holes(w, x, y);
-        Write_Holes(d, holes, label);
+        Write_Holes(w, holes, label);
         if (w.placedNets && w.appState->dxfMode) {
             // The cavity, from the last upper point to its end point (there twice), at none.
             QVector<double> along(piece.size(), allowance);
@@ -261,7 +261,7 @@ bool Export_Rear_Mini_Ribs_Dxf(PatternWork &w, QString *message)
         const QPointF at = Rightmost_Point_Inset(piece);
         // Inside the piece itself: its allowance goes into the seams.
         const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes);
-        Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
+        w.drawing.Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += int(1.5 * X_Extent(w.rearPiece));
     }
     const QString file = QStringLiteral("rearmini.dxf");

@@ -365,17 +365,17 @@ private slots:
             }
         piece.outline << piece.outline.first();
         App_State()->dxfMode = true;
-        Dxf_Begin();
         PatternWork w;
         w.design = d.get();
         w.appState = App_State();
         w.width = 1500;
         w.height = 750;
+        w.drawing.Begin();
         Export_Cell_Panels(w, 3, {piece}, QFont());
         App_State()->dxfMode = false;
         QCOMPARE(w.brokenPieces, QStringList{QStringLiteral("Up.3.0 (cell 3)")});
         // Its label and marks may stand; no cut line does.
-        const QStringList lines = Dxf_Entity_Lines();
+        const QStringList lines = w.drawing.Entity_Lines();
         for (int k = 0; k + 5 < lines.size(); ++k)
             QVERIFY(!(lines[k] == QLatin1String("LINE") && lines[k + 2] == QLatin1String("Up.3.0")
                       && lines[k + 4] == QLatin1String("1")));

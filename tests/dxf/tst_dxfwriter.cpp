@@ -361,6 +361,71 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
+    // Each drawing owns its buffer and layers: two drawings built at the same
+    // time, their calls taking turns (and the shared drawing of the free
+    // functions busy between them), give the files each gives built alone.
+    void drawingsBuiltAtOnce()
+    {
+        QFont font;
+        font.setPointSize(10);
+        // The calls of drawing k, in order; step i of both runs between step i - 1 and i + 1.
+        auto step = [&](DxfDrawing &dr, int k, int i) {
+            const QString layer = QStringLiteral("L%1.%2").arg(k).arg(i % 3);
+            const double s = k + 1 + i * 0.37;
+            switch (i % 5) {
+            case 0: dr.Line(d.get(), layer, QPointF(s, -s), QPointF(2 * s, s / 3), 1 + k); break;
+            case 1: dr.Polygon(d.get(), QPolygonF({{0, s}, {s, 0}, {s, s}}), layer, 3, true); break;
+            case 2: dr.Text(d.get(), QPointF(), QPointF(s, s), layer, 90 * k, QStringLiteral("p %1").arg(i), font); break;
+            case 3: dr.Line_3D(d.get(), QVector3D(s, 1, -s), QVector3D(0, s, 2), layer, 5); break;
+            default: dr.Polyline(d.get(), QPolygonF({{s, 0}, {0, s}, {-s, 0}}), QStringLiteral("Shared"), 4); break;
+            }
+        };
+        const int steps = 40;
+        const QString together = Folder(QStringLiteral("together")), alone = Folder(QStringLiteral("alone"));
+        {
+            DxfDrawing a, b;
+            a.Begin();
+            b.Begin();
+            for (int i = 0; i < steps; ++i) {
+                step(a, 0, i);
+                Dxf_Line(d.get(), QStringLiteral("free"), QPointF(i, 0), QPointF(0, i), 7);
+                step(b, 1, i);
+            }
+            App_State()->outputFolder = together;
+            QVERIFY(a.Write(App_State(), QStringLiteral("a.dxf")));
+            b.Line(d.get(), QStringLiteral("late"), QPointF(0, 0), QPointF(1, 2), 2);
+            QVERIFY(b.Write(App_State(), QStringLiteral("b.dxf")));
+            QCOMPARE(a.File_Lines().join("\r\n") + "\r\n", QString::fromLatin1(Read_All(together + "/a.dxf")));
+        }
+        for (int k = 0; k < 2; ++k) {
+            DxfDrawing alone1;
+            alone1.Begin();
+            for (int i = 0; i < steps; ++i)
+                step(alone1, k, i);
+            if (k == 1)
+                alone1.Line(d.get(), QStringLiteral("late"), QPointF(0, 0), QPointF(1, 2), 2);
+            App_State()->outputFolder = alone;
+            QVERIFY(alone1.Write(App_State(), k == 0 ? QStringLiteral("a.dxf") : QStringLiteral("b.dxf")));
+        }
+        for (const char *name : {"/a.dxf", "/b.dxf"}) {
+            const QByteArray t = Read_All(together + name), s = Read_All(alone + name);
+            QVERIFY(s.size() > 1000);
+            QCOMPARE(t, s);
+        }
+        // Drawing b holds its own lines only, read back as such.
+        const DxfReadBack r = Read_Dxf_Back(together + QStringLiteral("/b.dxf"));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.errors, 0);
+        for (const QJsonValue &v : r.entities) {
+            const QString layer = v.toObject().value("layer").toString();
+            QVERIFY2(layer.startsWith(QLatin1String("L1.")) || layer == QLatin1String("Shared")
+                         || layer == QLatin1String("late"),
+                     qPrintable(layer));
+        }
+        // The free functions' drawing holds what was written through them.
+        QCOMPARE(Dxf_Entity_Lines().size(), 4 + steps * 18);
+    }
+
     // A drawing with lines on several layers, 3D lines and texts, read back by ezdxf.
     void readBackByIndependentReader()
     {
