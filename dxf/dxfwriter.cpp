@@ -60,34 +60,7 @@ bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
 
 int Dxf_Format_Number(double value, char *out)
 {
-    // Outside this range (never a coordinate) the toolkit formats the value.
-    if (!(std::fabs(value) < 1e11)) {
-        const QByteArray q = QString::number(value, 'f', 4).toLatin1();
-        const int n = int(std::min<qsizetype>(q.size(), Dxf_Number_Chars));
-        std::memcpy(out, q.constData(), size_t(n));
-        return n;
-    }
-    // The exact product |value| * 10000 is v + error (the rounded product and its
-    // rounding error, exact by the fused multiply-add; below 2^52 a half is held
-    // exactly). Its nearest whole number gives the digits; a value exactly half way
-    // between two results of four decimals rounds away from zero, as the toolkit's
-    // formatter does (the standard one rounds to even).
-    char *p = out;
-    const double a = std::fabs(value);
-    if (std::signbit(value))
-        *p++ = '-';
-    const double v = a * 10000.0;
-    const double error = std::fma(a, 10000.0, -v);
-    auto units = static_cast<unsigned long long>(v);   // v < 1e15: its floor
-    if ((v - double(units)) - 0.5 + error >= 0)
-        ++units;
-    p = std::to_chars(p, out + Dxf_Number_Chars, units / 10000).ptr;
-    unsigned fraction = unsigned(units % 10000);
-    p[0] = '.';
-    for (int k = 4; k >= 1; --k, fraction /= 10)
-        p[k] = char('0' + fraction % 10);
-    p += 5;
-    int n = int(p - out);
+    int n = int(std::to_chars(out, out + Dxf_Number_Chars, value, std::chars_format::fixed, 4).ptr - out);
     // A value that rounds to zero is written without its sign.
     if (n == 7 && std::memcmp(out, "-0.0000", 7) == 0) {
         std::memmove(out, out + 1, 6);
