@@ -69,12 +69,6 @@ int Dxf_Format_Number(double value, char *out)
     return n;
 }
 
-QString Dxf_Number(double value)
-{
-    char buf[Dxf_Number_Chars];
-    return QString::fromLatin1(buf, Dxf_Format_Number(value, buf));
-}
-
 // ---- The drawing -------------------------------------------------------------
 
 void DxfDrawing::Begin()

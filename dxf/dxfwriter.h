@@ -145,9 +145,8 @@ QStringList Dxf_Eof();
 // font sized in pixels (one pixel is one model unit) its pixel size in
 // millimetres, at least 1.
 int Dxf_Text_Height(const DesignData *d, const QFont &font);
-// A coordinate in the drawing's form: fixed, four decimals, C locale.
-QString Dxf_Number(double value);
-// The same text written into out, which holds at least Dxf_Number_Chars bytes;
-// returns the number of bytes written (no terminating zero).
+// A coordinate in the drawing's form written into out, which holds at least
+// Dxf_Number_Chars bytes: fixed, four decimals, C locale, no sign on a value that
+// rounds to zero. Returns the number of bytes written (no terminating zero).
 constexpr int Dxf_Number_Chars = 400;
 int Dxf_Format_Number(double value, char *out);

@@ -111,14 +111,6 @@ private:
     std::vector<Edge> listed;
 };
 
-double Last_Meeting(const std::vector<QPointF> &points, const std::vector<QPointF> &edges, double lo, double hi,
-                    bool pointsMove)
-{
-    if (edges.size() < 2 || points.empty())
-        return NONE;
-    return EdgeBuckets(edges, lo, hi).Last(points, lo, hi, pointsMove);
-}
-
 QRectF Bounds(const std::vector<QPointF> &p)
 {
     double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
@@ -150,19 +142,6 @@ double Vertex_Disk_Shift(const std::vector<QPointF> &A, std::vector<QPointF> B, 
 
 }  // namespace
 
-double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u)
-{
-    if (a.size() < 2 || b.size() < 2)
-        return NONE;
-    const Frame f{u};
-    const std::vector<QPointF> A = Mapped(a, f), B = Mapped(b, f);
-    const QRectF ba = Bounds(A), bb = Bounds(B);
-    const double lo = std::max(ba.left(), bb.left()), hi = std::min(ba.right(), bb.right());
-    if (lo > hi)
-        return NONE;
-    return std::max(Last_Meeting(A, B, lo, hi, true), Last_Meeting(B, A, lo, hi, false));
-}
-
 double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, double gap) const
 {
     double shift = 0;
@@ -190,7 +169,7 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
             // The piece widened by the gap all round: eight copies moved out by a
             // little more than the gap keep it from every edge of the other, so a
             // piece beside another keeps it as well as one ahead.
-            // (Clearing_Shift of each copy, each outline's edges sorted once.)
+            // (Each outline's edges sorted once for all eight copies.)
             const Frame f{u};
             if (copies.empty()) {
                 for (int j = 0; j < 8; ++j) {

@@ -15,12 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-// How far polygon a must move along the unit direction u until it and b are
-// clear of each other, for that shift and every larger one: the largest shift at
-// which a vertex of one meets an edge of the other. Below zero when a is already
-// clear; -infinity when their bands across u do not meet.
-double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u);
-
 class PieceLayout {
 public:
     // The shift along the axis direction u (one of (±1, 0), (0, ±1)) that keeps every

@@ -565,13 +565,13 @@ private slots:
             QCOMPARE(e[k + 5], QStringLiteral("4"));
         // Radius 0.6 x 6 mm = 3.6 mm: the first circle starts at x = (10 + 0.72) units.
         const double r = 0.6 * From_Metres(d.get(), 0.006);
-        QCOMPARE(e[7], Dxf_Number(5 * (10 + r)));
+        QCOMPARE(e[7], QString::number(5 * (10 + r), 'f', 4));
 
         Dxf_Begin();
         Dxf_Mark(d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
         e = Dxf_Entity_Lines().mid(4);
         QCOMPARE(e.size(), 8 * 18);
-        QCOMPARE(e[7], Dxf_Number(5 * 0.65 * From_Metres(d.get(), 0.006)));
+        QCOMPARE(e[7], QString::number(5 * 0.65 * From_Metres(d.get(), 0.006), 'f', 4));
 
         // In a preview the marks are six times larger; the single mark keeps its size.
         App_State()->dxfMode = false;
