@@ -142,7 +142,7 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
             w.drawing.Polygon(d, moved(w.ribOutline), L + QStringLiteral(".saw"), 3, true);
         const QPointF labelAt = w.ribOutline.first() + QPointF(x, y0);
         const double e = d->baseLineAngle[i] > HALF_PI ? -allowance : allowance;
-        const QPolygonF cut = Simple_Cut_Line(moved(Offset_Outline_Step5(e, w.ribOutline)), tolerance);
+        const QPolygonF cut = Simple_Cut_Line(moved(Offset_Outline(e, w.ribOutline)), tolerance);
         // The holes are cut too: the label keeps off them.
         QList<QPolygonF> holes = Rib_Holes(w, i, i < 66 ? d->diagonalPlan1[i].type : 0);
         for (QPolygonF &hole : holes)
@@ -175,7 +175,7 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
         w.drawing.Polygon(d, cut, L, 1, true);
         if (w.placedNets && w.appState->dxfMode)
             w.placedNets->append(
-                PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e))});
+                PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e)), {}});
 
         for (const QPolygonF &hole : holes)
             w.drawing.Polygon(d, hole, L, 1, true);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,15 +86,115 @@ QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner
     return QPolygonF({p, q});
 }
 
-QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p)
+namespace {
+
+// The largest turn an arc of the cut line takes in one step: its chords come no
+// nearer the net point than 0.99975 allowances.
+const double ARC_STEP = 2 * std::acos(1 - 2.5e-4);
+
+QPointF Left_Normal(const QPointF &a, const QPointF &b)
 {
-    QPolygonF out = Offset_Polyline_Step5(d, p);
+    const QPointF v = b - a;
+    const double len = std::hypot(v.x(), v.y());
+    return QPointF(-v.y() / len, v.x() / len);
+}
+
+// The cut line round the net vertex c, between the offset n0 x d of the segment
+// that ends there and the offset n1 x d of the segment that starts there. Where
+// the two offset lines leave a gap (the outside of the turn) the line goes round
+// c at the distance d, in steps of at most ARC_STEP, and where the turn is
+// smaller than one step through the mitre; where they cross, through the
+// crossing when it lies on both segments (of lengths l0 and l1), else through
+// both ends, whose loop the cut line cuts off at the crossing further along.
+void Join_At_Vertex(QPolygonF &out, const QPointF &c, const QPointF &n0, const QPointF &n1, double d, double l0,
+                    double l1)
+{
+    const double cross = n0.x() * n1.y() - n0.y() * n1.x();
+    const double dot = std::clamp(QPointF::dotProduct(n0, n1), -1.0, 1.0);
+    const double turn = std::atan2(cross, dot);   // from n0 to n1, counter-clockwise
+    const bool outside = (d > 0) == (turn < 0);
+    const double half = std::fabs(turn) / 2;
+    if (!outside) {
+        if (std::fabs(d) * std::tan(half) <= std::min(l0, l1) && half < HALF_PI - 1e-9)
+            out << c + (n0 + n1) * (d / (1 + dot));
+        else
+            out << c + n0 * d << c + n1 * d;
+        return;
+    }
+    if (std::fabs(turn) <= ARC_STEP) {
+        out << c + (n0 + n1) * (d / (1 + dot));
+        return;
+    }
+    const int steps = int(std::ceil(std::fabs(turn) / ARC_STEP));
+    const double a0 = std::atan2(n0.y(), n0.x());
+    for (int k = 0; k <= steps; ++k) {
+        const double a = a0 + turn * k / steps;
+        out << c + QPointF(std::cos(a), std::sin(a)) * d;
+    }
+}
+
+// The cut line at the distance d[i] beside each vertex i of an open line, as
+// Offset_Line makes it; `vertex`, when given, receives for each point made the
+// index of the vertex it was made at. Repeated points are left out (the first
+// one kept).
+QPolygonF Varying_Offset(const QPolygonF &line, const QVector<double> &d, QVector<int> *vertex = nullptr)
+{
+    QPolygonF p;
+    QVector<int> index;
+    for (int i = 0; i < line.size() && i < d.size(); ++i)
+        if (p.isEmpty() || line[i] != p.last()) {
+            p << line[i];
+            index << i;
+        }
     const int n = p.size();
-    if (n < 5 || out.size() < 3)
+    QPolygonF out;
+    QVector<int> of;
+    if (n < 2)
         return out;
-    // The last chord runs into the first point's corner, the first chord out of it.
-    const QLineF in(Offset_Start_Point(d, p[n - 3], p[n - 1]), out.last());
-    const QLineF next(out[0], out[1]);
+    auto made_at = [&](int k) {
+        while (of.size() < out.size())
+            of << index[k];
+    };
+    out << p[0] + Left_Normal(p[0], p[1]) * d[index[0]];
+    made_at(0);
+    for (int k = 1; k + 1 < n; ++k) {
+        Join_At_Vertex(out, p[k], Left_Normal(p[k - 1], p[k]), Left_Normal(p[k], p[k + 1]), d[index[k]],
+                       QLineF(p[k - 1], p[k]).length(), QLineF(p[k], p[k + 1]).length());
+        made_at(k);
+    }
+    out << p[n - 1] + Left_Normal(p[n - 2], p[n - 1]) * d[index[n - 1]];
+    made_at(n - 1);
+    if (vertex)
+        *vertex = of;
+    return out;
+}
+
+}  // namespace
+
+QPolygonF Offset_Line(double d, const QPolygonF &line)
+{
+    if (!std::isfinite(d))
+        return {};
+    return Varying_Offset(line, QVector<double>(line.size(), d));
+}
+
+QPolygonF Offset_Outline(double d, const QPolygonF &outline)
+{
+    QPolygonF p;
+    for (const QPointF &q : outline)
+        if (p.isEmpty() || q != p.last())
+            p << q;
+    if (p.size() > 1 && p.last() == p.first())
+        p.removeLast();
+    const int n = p.size();
+    if (n < 3)
+        return Offset_Line(d, p);
+    // Round to the first point again, joined at every other vertex.
+    QPolygonF out = Offset_Line(d, QPolygonF(p) << p[0]);
+    // The closing side runs into the first point's corner, the first side out of it.
+    const QPointF closing = Left_Normal(p[n - 1], p[0]) * d, opening = Left_Normal(p[0], p[1]) * d;
+    const QLineF in(p[n - 1] + closing, p[0] + closing);
+    const QLineF next(p[0] + opening, p[1] + opening);
     out += Corner_Join(in, next, p[0], d, MITRE_LIMIT);
     return out;
 }
@@ -168,6 +269,10 @@ struct Run {
     char tag = 'S';
     bool te = false;
     QPolygonF line;
+    // The points whose offsets open and close the line: before and after them
+    // the edge's offsets were left out (a hook tighter than the allowance).
+    int firstKept = 0;
+    int lastKept = 0;
     QPolygonF sideMarks;
     QPolygonF seamMarks;
 };
@@ -196,6 +301,107 @@ void Offset_Outline_Run(const QList<OutlinePoint> &pts, Run &run, double f, bool
     line.append(p);
     file(e - 1, p);
     run.line = line;
+}
+
+// The segments of a piece's net outline sorted into the squares of a grid, for
+// the distance of a point to the nearest of them.
+class NetSegments {
+public:
+    NetSegments(const QList<OutlinePoint> &pts, double side) : side(side > 0 && std::isfinite(side) ? side : 1)
+    {
+        for (int i = 0; i + 1 < pts.size(); ++i) {
+            const QPointF a = pts[i].pos, b = pts[i + 1].pos;
+            if (!Finite(a) || !Finite(b))
+                continue;
+            const int k = int(segments.size());
+            segments.push_back({a, b});
+            for (qint64 x = Cell(std::min(a.x(), b.x())); x <= Cell(std::max(a.x(), b.x())); ++x)
+                for (qint64 y = Cell(std::min(a.y(), b.y())); y <= Cell(std::max(a.y(), b.y())); ++y)
+                    grid[Key(x, y)].push_back(k);
+        }
+    }
+
+    // Whether a segment of the net comes nearer to p than r (r at most the side).
+    bool Nearer_Than(const QPointF &p, double r) const
+    {
+        if (!Finite(p))
+            return false;
+        for (qint64 x = Cell(p.x() - r); x <= Cell(p.x() + r); ++x)
+            for (qint64 y = Cell(p.y() - r); y <= Cell(p.y() + r); ++y) {
+                const auto it = grid.find(Key(x, y));
+                if (it == grid.end())
+                    continue;
+                for (int k : it->second)
+                    if (Segment_Distance(p, segments[k].first, segments[k].second) < r)
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    qint64 Cell(double v) const { return qint64(std::floor(v / side)); }
+    static quint64 Key(qint64 x, qint64 y) { return (quint64(quint32(qint32(x))) << 32) | quint32(qint32(y)); }
+    static double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
+    {
+        const QPointF e = b - a;
+        const double ll = QPointF::dotProduct(e, e);
+        const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - a, e) / ll, 0.0, 1.0) : 0.0;
+        const QPointF q = a + e * t - p;
+        return std::hypot(q.x(), q.y());
+    }
+
+    double side;
+    std::vector<std::pair<QPointF, QPointF>> segments;
+    std::unordered_map<quint64, std::vector<int>> grid;
+};
+
+// The cut line of a run: each vertex's offset at its own allowance, joined as
+// Offset_Line joins them, without the points that lie nearer the net than their
+// allowance. Where an edge bends inward more tightly than its allowance is wide,
+// its offsets fold back on themselves, and where two edges meet in an inner
+// corner they overlap: the knife keeps to the allowance of every edge. The
+// offsets as they are when fewer than two points would be left.
+QPolygonF Run_Cut_Line(const QList<OutlinePoint> &pts, Run &run, const NetSegments &net)
+{
+    QPolygonF line;
+    QVector<double> allowance;
+    for (int i = run.start; i < run.end; ++i) {
+        line << pts[i].pos;
+        allowance << pts[i].allowance;
+    }
+    QVector<int> vertex;
+    const QPolygonF offsets = Varying_Offset(line, allowance, &vertex);
+    const int n = offsets.size();
+    auto allowanceOf = [&](int k) { return std::fabs(allowance[vertex[k]]); };
+    QPolygonF out;
+    run.firstKept = run.start;
+    run.lastKept = run.end - 1;
+    int previous = -1;
+    for (int k = 0; k < n; ++k) {
+        const double a = allowanceOf(k);
+        if (std::isfinite(a) && net.Nearer_Than(offsets[k], 0.99 * a))
+            continue;
+        if (previous >= 0 && k > previous + 1 && previous > 0 && k + 1 < n) {
+            // Across a fold the two sides of the offset meet where they cross.
+            QPointF x;
+            const QLineF before(offsets[previous - 1], offsets[previous]), after(offsets[k], offsets[k + 1]);
+            const double gap = QLineF(offsets[k], offsets[previous]).length();
+            if (before.intersects(after, &x) != QLineF::NoIntersection && Finite(x)
+                && QLineF(x, offsets[previous]).length() + QLineF(x, offsets[k]).length() <= 2 * gap
+                && !net.Nearer_Than(x, 0.99 * std::min(allowanceOf(previous), a)))
+                out << x;
+        }
+        if (out.isEmpty())
+            run.firstKept = run.start + vertex[k];
+        run.lastKept = run.start + vertex[k];
+        out << offsets[k];
+        previous = k;
+    }
+    if (out.size() >= 2)
+        return out;
+    run.firstKept = run.start;
+    run.lastKept = run.end - 1;
+    return offsets;
 }
 
 QPolygonF Densify(const QPolygonF &line)
@@ -329,6 +535,82 @@ Corner Join_Corner(const JoinContext &ctx, const QPolygonF &in, const QPolygonF 
     return c;
 }
 
+// Whether the cut line round a panel corner, as the join makes it (the two
+// lines cut back to it and its own points between them), keeps at least `least`
+// from the net corner.
+bool Join_Keeps_Clear(const Corner &c, const QPolygonF &in, const QPolygonF &out, const QPointF &net, double least)
+{
+    int e = in.size(), s = 0;
+    if (c.trim) {
+        while (e > 0 && QPointF::dotProduct(in[e - 1] - c.inCut, c.inDir) >= 0)
+            --e;
+        while (s < out.size() && QPointF::dotProduct(out[s] - c.outCut, c.outDir) <= 0)
+            ++s;
+    }
+    QPolygonF path;
+    if (e > 0)
+        path << in[e - 1];
+    path << c.inEnd << c.outStart;
+    if (s < out.size())
+        path << out[s];
+    for (int k = 0; k + 1 < path.size(); ++k) {
+        const QPointF a = path[k] - net, v = path[k + 1] - path[k];
+        const double ll = QPointF::dotProduct(v, v);
+        const double t = ll > 0 ? std::clamp(-QPointF::dotProduct(a, v) / ll, 0.0, 1.0) : 0.0;
+        if (Length(a + v * t) < least)
+            return false;
+    }
+    return true;
+}
+
+// A net point with the allowance it keeps.
+struct Kept {
+    QPointF at;
+    double allowance;
+};
+
+// The cut line round a net corner from the end of the incoming cut line to the
+// start of the outgoing one, on the side outside the piece: in every direction
+// from the corner, the farthest reach of the allowance circles of the net points
+// there (the corner and the points of a hook whose own offsets were left out).
+// For a corner whose mitre or step would cut into the allowance: an edge that
+// leaves it on a hook tighter than its allowance, so that its cut line starts
+// away from the corner.
+Corner Join_Round(const QPolygonF &in, const QPolygonF &out, const QPointF &net, const QList<Kept> &points,
+                  const PolygonInsideTest &piece)
+{
+    Corner c;
+    const QPointF e = in.last() - net, s = out.first() - net;
+    const double r0 = Length(e), r1 = Length(s);
+    if (!(r0 > 0) || !(r1 > 0))
+        return c;
+    const double a0 = std::atan2(e.y(), e.x());
+    double turn = std::atan2(s.y(), s.x()) - a0;
+    turn -= 2 * PI * std::floor(turn / (2 * PI));   // counter-clockwise, 0 .. 2 pi
+    // The way round whose middle lies outside the piece.
+    const double middle = a0 + turn / 2;
+    if (piece.Contains(net + QPointF(std::cos(middle), std::sin(middle)) * (0.5 * (r0 + r1))))
+        turn -= 2 * PI;
+    const int steps = std::max(1, int(std::ceil(std::fabs(turn) / ARC_STEP)));
+    for (int k = 0; k <= steps; ++k) {
+        const QPointF u(std::cos(a0 + turn * k / steps), std::sin(a0 + turn * k / steps));
+        double reach = -1;
+        for (const Kept &p : points) {
+            // Where the ray from the corner along u leaves the point's circle.
+            const QPointF w = p.at - net;
+            const double along = QPointF::dotProduct(w, u);
+            const double across = w.x() * u.y() - w.y() * u.x();
+            const double q = p.allowance * p.allowance - across * across;
+            if (q >= 0)
+                reach = std::max(reach, along + std::sqrt(q));
+        }
+        if (reach > 0)
+            c.inEnd << net + u * reach;
+    }
+    c.found = true;
+    return c;
+}
+
 // Line a cut between the corner that opens it and the one that closes it:
 // points at or before the opening corner's cut and at or past the closing
 // corner's cut are dropped, the corners' own points put in their place. False
@@ -435,7 +717,7 @@ QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p)
         return Closed_Net(p);
     const double s = Outward(d, p);
     QList<CutEdge> edges(2);
-    edges[0].line = Offset_Polyline_Step5(s, p);
+    edges[0].line = Offset_Line(s, p);
     edges[0].allowance = s;
     edges[0].corner = p[n - 1];
     edges[1].line = QPolygonF({p[n - 1], p[0]});
@@ -459,26 +741,36 @@ QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QP
         return {};
     const double s = Outward(d, p);
     QList<CutEdge> edges(3);
-    for (int i = 0; i < first; ++i) {
-        edges[0].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
-        edges[0].line.append(Offset_End_Point(s, p[i], p[i + 1]));
-    }
+    edges[0].line = Offset_Line(s, p.mid(0, first + 1));
     edges[0].allowance = s;
     edges[0].corner = p[first];
     for (int i = first; i <= last; ++i)
         edges[1].line.append(p[i]);
     edges[1].allowance = 0;
     edges[1].corner = p[last];
-    for (int i = last + 1; i + 1 < n; ++i) {
-        edges[2].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
-        edges[2].line.append(Offset_End_Point(s, p[i], p[i + 1]));
-    }
+    edges[2].line = Offset_Line(s, p.mid(last + 1));
     edges[2].allowance = s;
     // The trailing edge, cut as a rib's is.
     edges[2].corner = p[0];
     edges[2].limit = MITRE_LIMIT;
     return Closed_Cut_Line(edges, p);
 }
+
+namespace {
+
+// The net points about the corner where run a meets run b whose offsets were
+// left out, and the corner itself, with their allowances.
+QList<Kept> Hook_Points(const QList<OutlinePoint> &pts, const Run &a, const Run &b)
+{
+    QList<Kept> out;
+    for (int i = a.lastKept + 1; i < a.end; ++i)
+        out.append({pts[i].pos, std::fabs(pts[i].allowance)});
+    for (int i = b.start; i < std::max(b.firstKept, b.start + 1); ++i)
+        out.append({pts[i].pos, std::fabs(pts[i].allowance)});
+    return out;
+}
+
+}  // namespace
 
 void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> &pts, PieceCutOutline &out)
 {
@@ -520,12 +812,21 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
     // allowance from its net chord.
     auto strip = [&](const Run &run) { return count > 3 && run.te && run.end - run.start >= 2; };
 
+    const NetSegments net(pts, largest);
+    // How far a corner's cut line may come nearer its net corner than the
+    // smaller allowance of its two edges: 0.04 mm.
+    const double tolerance = From_Metres(design, 4e-5);
+    QPolygonF netPolygon;
+    for (const OutlinePoint &p : pts)
+        netPolygon << p.pos;
+    const PolygonInsideTest inside(netPolygon);
     for (Run &run : runs) {
         if (run.te) {
             Offset_Outline_Run(pts, run, 1, true);
             Offset_Outline_Run(pts, run, 0, false);
         } else {
-            Offset_Outline_Run(pts, run, 1, true);
+            Offset_Outline_Run(pts, run, 1, true);   // its marks
+            run.line = Run_Cut_Line(pts, run, net);
         }
         run.line = Densify(run.line);
         if (strip(run))
@@ -546,7 +847,12 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
                 continue;
             const double dIn = strip(a) ? d : pts[a.end - 1].allowance;
             const double dOut = strip(b) ? d : pts[b.start].allowance;
-            corners[k] = Join_Corner(ctx, a.line, b.line, pts[b.start].pos, dIn, dOut);
+            const QPointF corner = pts[b.start].pos;
+            corners[k] = Join_Corner(ctx, a.line, b.line, corner, dIn, dOut);
+            const double least = std::min(std::fabs(dIn), std::fabs(dOut)) - tolerance;
+            if (corners[k].found && corners[k].trim && least > 0
+                && !Join_Keeps_Clear(corners[k], a.line, b.line, corner, least))
+                corners[k] = Join_Round(a.line, b.line, corner, Hook_Points(pts, a, b), inside);
         }
     }
 

@@ -8,7 +8,9 @@ colour are holes). nets.json, when given, maps layers to their net outline and
 the seam allowance at each net vertex, both in millimetres:
     {"<layer>": {"net": [[x, y], ...], "allowance": [a, ...], "alongRib": [0/1, ...]}, ...}
 ("alongRib" marks the vertices of edges sewn to a rib, where the allowance is an
-upper bound as well; without it every vertex counts as such).
+upper bound as well; without it every vertex counts as such; "sewnFloor", when
+given, is the least allowance any of those vertices may have, in millimetres,
+whatever the allowances listed say).
 
 Prints one JSON object:
   errors        audit errors of the strict reader
@@ -21,12 +23,16 @@ Prints one JSON object:
   upsideDown    texts turned more than 90 degrees from reading left to right
   allowance     net vertices closer to the cut outline than the smallest allowance
                 of the vertex and its two neighbours (near a corner: of the net
-                within twice the vertex's allowance), within 5 % (at least 0.2 mm:
-                the cut lines are drawn through chords)
+                within twice the vertex's allowance), by more than 0.05 mm
   allowanceLayers  the layers of those vertices
   overAllowance net vertices along a rib farther from the cut outline than the
-                largest allowance of the vertex and its neighbours, within the same
-                and cut vertices farther from the net than any mitre reaches
+                largest allowance of the vertex and its neighbours, by more than
+                0.05 mm, but where the net bends back on itself within the
+                allowance (a hook tighter than the allowance: no cut line keeps
+                it there); and cut vertices farther from the net than any mitre
+                reaches
+  belowFloor    net vertices along a rib nearer to the cut outline than their
+                entry's sewnFloor, by more than 0.05 mm
   largestAllowance  the largest distance of a net vertex along a rib to its cut outline
   notInside     net vertices that lie outside their cut outline
   rodLayers     number of reinforcement-line layers
@@ -174,6 +180,22 @@ def crossing(a, b):
     return False
 
 
+def hemmed_vertices(pts, al):
+    """Per net vertex: whether the sewing line bends back on itself within its
+    allowance there, so that no cut line keeps the allowance exactly: the point at
+    the allowance out along the vertex's normal lies nearer than the allowance to
+    another part of the net (a hook tighter than the allowance)."""
+    a2 = pts[:, 0] * np.roll(pts[:, 1], -1) - pts[:, 1] * np.roll(pts[:, 0], -1)
+    outward = 1.0 if a2.sum() > 0 else -1.0     # right of the direction of travel on a counter-clockwise net
+    t = np.roll(pts, -1, axis=0) - np.roll(pts, 1, axis=0)
+    ln = np.hypot(t[:, 0], t[:, 1])
+    ln[ln == 0] = 1
+    normal = outward * np.stack([t[:, 1], -t[:, 0]], axis=1) / ln[:, None]
+    out = pts + normal * al[:, None]
+    d = distances(out, pts, float(al.max()) + 1.0)
+    return d < al - ALLOWANCE_TOL
+
+
 def sampled(net, allow, along, step):
     """The net outline with points put into every edge longer than step, each
     taking its edge's allowance and alongRib flag."""
@@ -190,6 +212,7 @@ def sampled(net, allow, along, step):
 
 
 GAP = 2.0            # mm between two cut outlines
+ALLOWANCE_TOL = 0.05  # mm: every allowance to this, short or over
 READABLE = 3.0       # mm, the least readable text height
 BACK_STEP = math.cos(math.radians(175))
 
@@ -503,6 +526,7 @@ def main():
     allowance = []
     over = []
     not_inside = []
+    below_floor = []
     largest = 0.0
     for layer, entry in nets.items():
         cut = outlines.get(layer)
@@ -513,6 +537,7 @@ def main():
             continue
         n = len(net)
         along = entry.get("alongRib", [1] * n)
+        floor = entry.get("sewnFloor")
         if entry.get("sample"):
             net, allow, along = sampled(net, allow, along, 1.0)
             n = len(net)
@@ -520,20 +545,24 @@ def main():
         al = np.asarray(allow, dtype=float)
         reach = 20.0 * max(allow) + 1.0
         dist = np.minimum(distances(net, cut, reach), reach)
+        hemmed = hemmed_vertices(pts, al)
         for k in range(n):
             near = (allow[k - 1], allow[k], allow[(k + 1) % n])
             lo, hi = min(near), max(near)
-            if dist[k] < lo - max(0.2, 0.05 * lo):
+            if dist[k] < lo - ALLOWANCE_TOL:
                 # Near a corner the neighbouring edge's own allowance holds: the
                 # least allowance of the net within this vertex's allowance.
                 reach = np.sqrt(((pts - pts[k]) ** 2).sum(axis=1)) <= 2 * allow[k] + 1e-9
                 lo = float(al[reach].min())
-            if dist[k] < lo - max(0.2, 0.05 * lo):
+            if dist[k] < lo - ALLOWANCE_TOL:
                 allowance.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
                                   "want": round(lo, 3)})
-            if along[k] and dist[k] > hi + max(0.2, 0.05 * hi):
+            if along[k] and not hemmed[k] and dist[k] > hi + ALLOWANCE_TOL:
                 over.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
                              "want": round(hi, 3)})
+            if along[k] and floor is not None and dist[k] < floor - ALLOWANCE_TOL:
+                below_floor.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
+                                    "floor": floor})
         largest = max(largest, float(max((dist[k] for k in range(n) if along[k]), default=0.0)))
         # The cut line keeps to the allowance: no spike off the piece.
         limit = 5.0 * max(allow) + 0.05
@@ -596,6 +625,8 @@ def main():
         "overAllowance": over[:20],
         "overAllowanceCount": len(over),
         "notInside": not_inside[:20],
+        "belowFloor": below_floor[:20],
+        "belowFloorCount": len(below_floor),
         "textStray": stray[:400],
         "textStrayCount": len(stray),
         "textHeights": [min(heights, default=0), max(heights, default=0)],

@@ -45,6 +45,10 @@ namespace {
 const QStringList FILES = {"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
                            "longpatt.dxf"};
 
+// The drawings of the scaled designs: those with curved cut lines, and the
+// straps, whose labels have the least room.
+const QStringList SCALED_FILES = {"ribs.dxf", "frontmini.dxf", "rearmini.dxf", "longpatt.dxf", "straps.dxf"};
+
 // The rib and panel nets are dense everywhere: their vertices are checked.
 bool Dense_Nets(const QString &file)
 {
@@ -75,8 +79,9 @@ struct Drawing {
 };
 
 // Nets in millimetres, by layer, for the reader; `sample`: checked along the
-// edges as well as at the vertices.
-QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
+// edges as well as at the vertices; `floor` (mm), when positive: the least
+// allowance of an edge sewn to a rib.
+QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample, double floor)
 {
     QJsonObject out;
     for (const PlacedNet &n : nets) {
@@ -93,6 +98,8 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
             entry.insert("alongRib", along);
         if (sample)
             entry.insert("sample", 1);
+        if (floor > 0)
+            entry.insert("sewnFloor", floor);
         out.insert(n.layer, entry);
     }
     return out;
@@ -133,7 +140,13 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, c
             const QString json = folder + '/' + file + QStringLiteral(".nets.json");
             QFile f(json);
             if (f.open(QIODevice::WriteOnly))
-                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file))).toJson(QJsonDocument::Compact));
+            {
+                // Every panel edge sewn to a rib takes at least the side seam
+                // allowance, the tip rib's included.
+                const double floor = file == QLatin1String("longpatt.dxf") ? d->sideSeamAllowance : 0;
+                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file), floor))
+                            .toJson(QJsonDocument::Compact));
+            }
             args << json;
         }
         auto p = std::make_unique<QProcess>();
@@ -173,7 +186,24 @@ QString Short(const QJsonValue &v)
 class TestCuttingFiles : public QObject {
     Q_OBJECT
     std::map<QString, std::map<QString, Drawing>> drawings;   // by design, by file
+    std::map<QString, std::map<QString, Drawing>> scaled;     // by scale, by file
     std::map<QString, int> lastRib;
+
+    static void Check_Allowance(const QJsonObject &c)
+    {
+        // Along the ribs no panel takes more than its allowance plus the billow
+        // compensation the tables show, nor does any other piece; and none less
+        // than the side seam allowance.
+        QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("overAllowanceCount").toInt()) + " "
+                            + Short(c.value("overAllowance"))));
+        QVERIFY2(c.value("belowFloorCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("belowFloorCount").toInt()) + " " + Short(c.value("belowFloor"))));
+        qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
+        QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
+        QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
+    }
 
     static void Rows(bool ribsOnly = false)
     {
@@ -321,24 +351,43 @@ private slots:
     }
 
     // Each net vertex keeps its seam allowance to the cut line, corners included,
-    // and no cut line strays off its piece.
+    // to 0.05 mm from both sides, and no cut line strays off its piece.
     void allowanceAllRound_data() { Rows(); }
     void allowanceAllRound()
     {
         QFETCH(QString, design);
         QFETCH(QString, file);
-        const QJsonObject &c = Of(design, file).check;
-        // Along the ribs of the template no panel takes more than its allowance
-        // plus the billow compensation the tables show.
-        // Nor does any other piece, at either cell count.
-        if (design == QLatin1String("34 cells") || !Dense_Nets(file))
-            QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0,
-                     qPrintable(QString::number(c.value("overAllowanceCount").toInt()) + " "
-                                + Short(c.value("overAllowance"))));
-        qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
-        QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
-                 qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
-        QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
+        Check_Allowance(Of(design, file).check);
+    }
+
+    // The same at any size: the template scaled up three times and down to a
+    // fifth (as the scaled-model dialog scales a design), where the noses of the
+    // ribs and mini ribs are three times larger or five times tighter.
+    void allowanceAtAnyScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("file");
+        for (double scale : {3.0, 0.2})
+            for (const QString &file : SCALED_FILES)
+                QTest::newRow(qPrintable(QStringLiteral("x%1, %2").arg(scale).arg(file))) << scale << file;
+    }
+    void allowanceAtAnyScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, file);
+        const QString key = QString::number(scale);
+        if (!scaled.count(key)) {
+            DesignPtr d = Template();
+            Nose_Line_On(d.get());
+            fixture::Everything_On(d.get());
+            fixture::Scale_Model(d.get(), scale);
+            scaled[key] = Export_And_Read(d.get(), QStringLiteral("scaled") + key, SCALED_FILES);
+        }
+        const Drawing &dr = scaled[key][file];
+        QVERIFY2(dr.written, qPrintable(dr.message));
+        QVERIFY2(!dr.check.contains("readerError"), qPrintable(dr.check.value("readerError").toString()));
+        QVERIFY2(dr.check.value("overlaps").toInt(-1) == 0, qPrintable(Short(dr.check.value("overlapPairs"))));
+        Check_Allowance(dr.check);
     }
 
     // A piece whose cut outline cannot be closed round it is named with its cell
@@ -458,8 +507,8 @@ private slots:
 
     // The analytic 120-cell wing of the export benchmark: its tip cell opening is
     // a sliver five stations long between two seams at the front allowance. Every
-    // panel is drawn, closed round its net outline; every opening piece keeps
-    // its allowance all round.
+    // panel is drawn, closed round its net outline, and keeps its allowance all
+    // round (the trailing-edge corners of the swept tip cells too).
     void analyticWingPanelsClosed()
     {
         DesignPtr d = fixture::Arched(120);
@@ -475,8 +524,6 @@ private slots:
         const QJsonArray shortLayers = c.value("allowanceLayers").toArray();
         for (const QJsonValue &layer : shortLayers)
             QVERIFY2(!layer.toString().startsWith(QLatin1String("VN.")), qPrintable(Short(c.value("allowance"))));
-        QEXPECT_FAIL("", "the trailing-edge corners of the swept tip cells' Up and Lw pieces are up to 9 mm short",
-                     Continue);
         QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(shortLayers)));
     }
