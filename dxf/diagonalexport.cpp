@@ -105,7 +105,7 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         int rotation = 0;
         if (Diagonal_Label_Placement(outline, at, rotation)) {
             const PlacedLabel placed =
-                labels.Place(label, at, rotation, height, net.outline.translated(shift), holes);
+                labels.Place(label, at, rotation, height, net.outline.translated(shift), holes, QString(), &layout);
             dr.Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         }
         dr.Polygon(d, outline, label, 2, true);

@@ -236,7 +236,7 @@ bool Export_Mini_Ribs(PatternWork &w, const MiniRibFamily &family, QString *mess
             w.placedNets->append(PlacedNet{label, piece, family.allowances(d, piece, allowance), {}});
         const QPointF at = family.labelPoint(piece);
         // Inside the piece itself: its allowance goes into the seams.
-        const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes);
+        const PlacedLabel placed = labels.Place(label, at, 0, height, piece, holes, QString(), &layout);
         w.drawing.Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         x += family.step(X_Extent(net));
     }

@@ -256,7 +256,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
             QPointF at = it.mean;
             Piece_Label_Placement(d, cell, K, angle, at);
             const PlacedLabel label =
-                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf);
+                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf, {}, {}, &layout);
             w.drawing.Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
                            label.height);
             if (!App_State()->dxfMode)

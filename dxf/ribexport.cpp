@@ -111,6 +111,9 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
     const bool wide = d->dxfWideSpacing;
 
     LabelLayout labels(d->dxfScale);
+    // The ribs' cut outlines so far: a label with no room inside its rib goes
+    // beside it, clear of them.
+    PieceLayout placedRibs;
     const int height = Dxf_Text_Height(d, font);
     const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     int x = 0;
@@ -147,7 +150,9 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
         QList<QPolygonF> holes = Rib_Holes(w, i, i < 66 ? d->diagonalPlan1[i].type : 0);
         for (QPolygonF &hole : holes)
             hole = moved(hole);
-        const PlacedLabel placed = labels.Place(L, labelAt, -90, height, moved(w.ribOutline), holes);
+        placedRibs.Add(cut);
+        const PlacedLabel placed =
+            labels.Place(L, labelAt, -90, height, moved(w.ribOutline), holes, QString(), &placedRibs);
         w.drawing.Text_Sized(d, labelAt, placed.drawPoint, L, placed.rotation, L, font, placed.height);
         if (Is_Loaded_Rib(d, i))
             Dxf_Flagged_Marks(w.drawing, d, moved(w.ribMarkedPoints), w.ribMarkedFlags, L);

@@ -117,7 +117,7 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         }
         for (int k = 0; k < 3 && !together; ++k) {
             const QPointF at = labels.Draw_Point_Centred(texts[k].at, texts[k].text, 0, height);
-            placed[k] = labels.Place(texts[k].text, at, 0, height, piece, QList<QPolygonF>(), label);
+            placed[k] = labels.Place(texts[k].text, at, 0, height, piece, QList<QPolygonF>(), label, &layout);
         }
         for (int k = 0; k < 3; ++k)
             dr.Text_Sized(d, m, placed[k].drawPoint, label, placed[k].rotation, texts[k].text, font,
@@ -133,7 +133,8 @@ bool Export_Straps_Dxf(PatternWork &w, QString *message)
         return false;
     StrapWork sw;
     const bool ok =
-        Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw, w.placedNets, &w.drawing);
+        Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw, w.placedNets,
+                          &w.drawing);
     w.strapWork = sw.strap;
     w.strapOutline = sw.outline;
     w.strapSideA = sw.sideA;

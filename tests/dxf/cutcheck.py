@@ -19,7 +19,8 @@ Prints one JSON object:
   overlaps      number of pairs of cut outlines that overlap; "overlapPairs" names a few
   texts         number of TEXT entities
   textOverlaps  number of pairs of texts whose boxes overlap; "textPairs" names a few
-  textTooBig    texts longer than their piece along the text, or taller across it
+  textTooBig    texts on their piece longer than it along the text, or taller
+                across it (a text without room there stands beside it)
   upsideDown    texts turned more than 90 degrees from reading left to right
   allowance     net vertices closer to the cut outline than the smallest allowance
                 of the vertex and its two neighbours (near a corner: of the net
@@ -43,6 +44,8 @@ Prints one JSON object:
   textStray     texts whose box is not wholly inside the net outline of their own
                 layer's piece, or that meet a cut line of any piece (holes
                 included: in "diagon.dxf" the holes are colour 3)
+  textOnCut     texts whose box meets a cut line of any piece (holes included)
+                or stands over another piece, wherever they are
   textHeights   the smallest and the largest text height
   textSmall     texts lower than 3 mm
   notSimple     cut loops that cross themselves or step back on themselves (two
@@ -477,6 +480,8 @@ def main():
                 close_pairs.append([a, b, round(dist, 3)])
 
     tboxes = []
+    on_cut = []
+    bbox_of = {name: bbox(outline) for name, outline in outlines.items()}
     too_big = []
     upside = []
     stray = []
@@ -497,18 +502,34 @@ def main():
             n1 = np.roll(n0, -1, axis=0)
             if not inside(corners, net).all() or box_meets_segments(corners, n0, n1):
                 why = "outside its piece"
-        if why is None and len(cut0):
+        # On no cut line and over no other piece, whether inside its own piece or
+        # (without room there) beside it.
+        over_cut = None
+        if len(cut0):
             tb = bbox(corners)
             k = (cut_hi[:, 0] >= tb[0]) & (cut_lo[:, 0] <= tb[2]) & (cut_hi[:, 1] >= tb[1]) & (cut_lo[:, 1] <= tb[3])
             if box_meets_segments(corners, cut0[k], cut1[k]):
-                why = "on a cut line"
+                over_cut = "on a cut line"
+        if over_cut is None:
+            cx = sum(c[0] for c in corners) / 4
+            cy = sum(c[1] for c in corners) / 4
+            for name, outline in outlines.items():
+                if name != t.dxf.layer and boxes_meet(bbox_of[name], (cx, cy, cx, cy)) and inside([(cx, cy)], outline)[0]:
+                    over_cut = "over " + name
+                    break
+        if over_cut is not None:
+            on_cut.append({"text": t.dxf.text, "layer": t.dxf.layer, "why": over_cut})
+        if why is None and over_cut is not None:
+            why = over_cut
         if why is not None:
             stray.append({"text": t.dxf.text, "layer": t.dxf.layer, "why": why, "height": t.dxf.height})
         rot = t.dxf.get("rotation", 0.0) % 360
         if 90 + 1e-6 < rot < 270 - 1e-6:
             upside.append(t.dxf.text)
         piece = outlines.get(t.dxf.layer)
-        if piece is not None:
+        cx = sum(q[0] for q in corners) / 4
+        cy = sum(q[1] for q in corners) / 4
+        if piece is not None and inside([(cx, cy)], piece)[0]:
             a = np.asarray(piece)
             along = a[:, 0] * c + a[:, 1] * s
             across = -a[:, 0] * s + a[:, 1] * c
@@ -629,6 +650,8 @@ def main():
         "belowFloorCount": len(below_floor),
         "textStray": stray[:400],
         "textStrayCount": len(stray),
+        "textOnCut": on_cut[:20],
+        "textOnCutCount": len(on_cut),
         "textHeights": [min(heights, default=0), max(heights, default=0)],
         "textSmall": small[:400],
         "notSimple": not_simple[:20],

@@ -285,7 +285,9 @@ private slots:
     // Every text lies inside the net outline of its own piece, on no cut line of
     // any piece (holes included), at a readable height; the few that have no
     // room even at the least readable height (on the tip cells' smallest
-    // pieces) are named in the drawing's result text, and no other is.
+    // pieces) are named in the drawing's result text, and no other is. Those
+    // stand beside their piece: no text meets a cut line or stands over another
+    // piece.
     void labelsInsideTheirPiece_data() { Rows(); }
     void labelsInsideTheirPiece()
     {
@@ -293,6 +295,7 @@ private slots:
         QFETCH(QString, file);
         const Drawing &dr = Of(design, file);
         const QJsonObject &c = dr.check;
+        QVERIFY2(c.value("textOnCutCount").toInt(-1) == 0, qPrintable(Short(c.value("textOnCut"))));
         QStringList named;
         for (const char *key : {"textStray", "textSmall"})
             for (const QJsonValue &v : c.value(key).toArray()) {
@@ -362,8 +365,9 @@ private slots:
 
     // The same at any size: the template scaled up three times and down to a
     // fifth (as the scaled-model dialog scales a design), where the noses of the
-    // ribs and mini ribs are three times larger or five times tighter.
-    void allowanceAtAnyScale_data()
+    // ribs and mini ribs are three times larger or five times tighter; and no
+    // label on a cut line, where at a fifth many have no room in their piece.
+    void allowanceAndLabelsAtAnyScale_data()
     {
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("file");
@@ -371,7 +375,7 @@ private slots:
             for (const QString &file : SCALED_FILES)
                 QTest::newRow(qPrintable(QStringLiteral("x%1, %2").arg(scale).arg(file))) << scale << file;
     }
-    void allowanceAtAnyScale()
+    void allowanceAndLabelsAtAnyScale()
     {
         QFETCH(double, scale);
         QFETCH(QString, file);
@@ -386,6 +390,7 @@ private slots:
         const Drawing &dr = scaled[key][file];
         QVERIFY2(dr.written, qPrintable(dr.message));
         QVERIFY2(!dr.check.contains("readerError"), qPrintable(dr.check.value("readerError").toString()));
+        QVERIFY2(dr.check.value("textOnCutCount").toInt(-1) == 0, qPrintable(Short(dr.check.value("textOnCut"))));
         QVERIFY2(dr.check.value("overlaps").toInt(-1) == 0, qPrintable(Short(dr.check.value("overlapPairs"))));
         Check_Allowance(dr.check);
     }

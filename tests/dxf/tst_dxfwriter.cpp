@@ -403,7 +403,9 @@ private slots:
             switch (i % 5) {
             case 0: dr.Line(d.get(), layer, QPointF(s, -s), QPointF(2 * s, s / 3), 1 + k); break;
             case 1: dr.Polygon(d.get(), QPolygonF({{0, s}, {s, 0}, {s, s}}), layer, 3, true); break;
-            case 2: dr.Text(d.get(), QPointF(), QPointF(s, s), layer, 90 * k, QStringLiteral("p %1").arg(i), font); break;
+            case 2:
+                dr.Text(d.get(), QPointF(), QPointF(s, s), layer, 90 * k, QStringLiteral("p %1").arg(i), font);
+                break;
             case 3: dr.Line_3D(d.get(), QVector3D(s, 1, -s), QVector3D(0, s, 2), layer, 5); break;
             default: dr.Polyline(d.get(), QPolygonF({{s, 0}, {0, s}, {-s, 0}}), QStringLiteral("Shared"), 4); break;
             }
