@@ -80,8 +80,9 @@ struct Drawing {
 
 // Nets in millimetres, by layer, for the reader; `sample`: checked along the
 // edges as well as at the vertices; `floor` (mm), when positive: the least
-// allowance of an edge sewn to a rib.
-QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample, double floor)
+// allowance of an edge sewn to a rib; `sewn` (mm), when positive: the allowance
+// of every sewn edge (every edge the exporter gives one), from the design itself.
+QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample, double floor, double sewn)
 {
     QJsonObject out;
     for (const PlacedNet &n : nets) {
@@ -89,7 +90,7 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample, d
         for (const QPointF &p : n.net)
             points.append(QJsonArray{p.x() * scale, p.y() * scale});
         for (double a : n.allowance)
-            allowance.append(a * scale);
+            allowance.append(sewn > 0 && a != 0 ? sewn : a * scale);
         QJsonArray along;
         for (bool b : n.alongRib)
             along.append(b ? 1 : 0);
@@ -142,9 +143,14 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, c
             if (f.open(QIODevice::WriteOnly))
             {
                 // Every panel edge sewn to a rib takes at least the side seam
-                // allowance, the tip rib's included.
-                const double floor = file == QLatin1String("longpatt.dxf") ? d->sideSeamAllowance : 0;
-                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file), floor))
+                // allowance, the tip rib's included; the ribs and mini ribs take
+                // it on every sewn edge.
+                const bool panels = file == QLatin1String("longpatt.dxf");
+                const bool ribParts = file == QLatin1String("ribs.dxf") || file == QLatin1String("frontmini.dxf")
+                                      || file == QLatin1String("rearmini.dxf");
+                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file),
+                                                panels ? d->sideSeamAllowance : 0,
+                                                ribParts ? d->sideSeamAllowance : 0))
                             .toJson(QJsonDocument::Compact));
             }
             args << json;
