@@ -60,7 +60,35 @@ bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
 
 int Dxf_Format_Number(double value, char *out)
 {
-    int n = int(std::to_chars(out, out + Dxf_Number_Chars, value, std::chars_format::fixed, 4).ptr - out);
+    // Outside this range (never a coordinate) the toolkit formats the value.
+    if (!(std::fabs(value) < 1e11)) {
+        const QByteArray q = QString::number(value, 'f', 4).toLatin1();
+        const int n = int(std::min<qsizetype>(q.size(), Dxf_Number_Chars));
+        std::memcpy(out, q.constData(), size_t(n));
+        return n;
+    }
+    // The exact product |value| * 10000 is v + error (the rounded product and its
+    // rounding error, exact by the fused multiply-add; below 2^52 a half is held
+    // exactly). Its nearest whole number gives the digits; a value exactly half way
+    // between two results of four decimals rounds away from zero, as the toolkit's
+    // formatter does. (std::to_chars with a precision writes the same digits but
+    // for those ties, at twice the time per number.)
+    char *p = out;
+    const double a = std::fabs(value);
+    if (std::signbit(value))
+        *p++ = '-';
+    const double v = a * 10000.0;
+    const double error = std::fma(a, 10000.0, -v);
+    auto units = static_cast<unsigned long long>(v);   // v < 1e15: its floor
+    if ((v - double(units)) - 0.5 + error >= 0)
+        ++units;
+    p = std::to_chars(p, out + Dxf_Number_Chars, units / 10000).ptr;
+    unsigned fraction = unsigned(units % 10000);
+    p[0] = '.';
+    for (int k = 4; k >= 1; --k, fraction /= 10)
+        p[k] = char('0' + fraction % 10);
+    p += 5;
+    int n = int(p - out);
     // A value that rounds to zero is written without its sign.
     if (n == 7 && std::memcmp(out, "-0.0000", 7) == 0) {
         std::memmove(out, out + 1, 6);
@@ -149,17 +177,27 @@ void DxfDrawing::Put_Item(int code, const QString &text)
 
 void DxfDrawing::Put_Int_Item(int code, int value)
 {
-    Put_Code(code);
-    char buf[16];
-    const char *end = std::to_chars(buf, buf + 12, value).ptr;
-    Put_Line(buf, qsizetype(end - buf));
+    char buf[32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end = std::to_chars(end, end + 12, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.append(buf, size_t(end - buf));
 }
 
+// The group code and the value of a number item, in one append.
 void DxfDrawing::Put_Number_Item(int code, double value)
 {
-    Put_Code(code);
-    char buf[Dxf_Number_Chars];
-    Put_Line(buf, Dxf_Format_Number(value, buf));
+    char buf[Dxf_Number_Chars + 32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end += Dxf_Format_Number(value, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.append(buf, size_t(end - buf));
 }
 
 void DxfDrawing::Put_Layer(const QString &layer)

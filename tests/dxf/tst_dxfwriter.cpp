@@ -42,13 +42,6 @@ class TestDxfWriter : public QObject {
         char buffer[Dxf_Number_Chars];
         return QString::fromLatin1(buffer, Dxf_Format_Number(v, buffer));
     }
-    // The C library's formatting of the exact binary value.
-    static QString Printf_Number(double v)
-    {
-        char buffer[512];
-        std::snprintf(buffer, sizeof buffer, "%.4f", v);
-        return QString::fromLatin1(buffer);
-    }
     // v lies exactly half way between two numbers of four decimals: its exact
     // expansion ends in a 5 at the fifth decimal.
     static bool Exact_Tie(double v)
@@ -158,10 +151,8 @@ private slots:
     // The drawing's number formatter writes what the toolkit's fixed-point
     // formatting writes (four decimals, C locale, no sign on a rounded zero), for
     // values of every kind: random coordinates, values half way between two
-    // results, their neighbours, binary fractions and magnitudes from 1e-6 to
-    // 1e20. A value exactly half way (a binary fraction such as 0.03125) goes to
-    // the even last digit, as the C library's printf rounds it; the toolkit
-    // rounds it away from zero.
+    // results, their neighbours, binary fractions (among them values exactly half
+    // way, which round away from zero) and magnitudes from 1e-6 to 1e20.
     void numberFormatterMatchesToolkit_data()
     {
         QTest::addColumn<int>("kind");
@@ -195,10 +186,7 @@ private slots:
             }
             }
             QString expected = QString::number(v, 'f', 4);
-            if (Exact_Tie(v)) {
-                ++ties;
-                expected = Printf_Number(v);
-            }
+            ties += Exact_Tie(v);
             if (expected == QLatin1String("-0.0000"))
                 expected = QStringLiteral("0.0000");
             if (Number(v) != expected) {
@@ -209,12 +197,13 @@ private slots:
         QCOMPARE(failures, 0);
         // The binary fractions hold exact ties.
         QVERIFY(kind != 3 || ties > 1000);
-        for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00004999, -0.00004999, 1e11, -1e11, 99999999999.99995, 1e300})
+        for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00004999, -0.00004999, 0.03125, -0.03125, 1e11, -1e11,
+                         99999999999.99995, 1e300})
             QCOMPARE(Number(v), QString::number(v, 'f', 4).replace(QLatin1String("-0.0000"), "0.0000"));
         QCOMPARE(Number(-0.00004), QStringLiteral("0.0000"));
-        QCOMPARE(Number(0.03125), QStringLiteral("0.0312"));
-        QCOMPARE(Number(-0.03125), QStringLiteral("-0.0312"));
-        QCOMPARE(Number(-2.09375), QStringLiteral("-2.0938"));
+        QCOMPARE(Number(0.03125), QStringLiteral("0.0313"));
+        QCOMPARE(Number(-0.03125), QStringLiteral("-0.0313"));
+        QCOMPARE(Number(-2.03125), QStringLiteral("-2.0313"));
     }
 
     // Layer names and texts beyond ASCII are written in the local 8-bit
