@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -91,11 +92,12 @@ namespace {
 // The largest turn an arc of the cut line takes in one step: its chords come no
 // nearer the net point than 0.99975 allowances.
 const double ARC_STEP = 2 * std::acos(1 - 2.5e-4);
+const double ARC_STEP_COS = std::cos(ARC_STEP);
 
 QPointF Left_Normal(const QPointF &a, const QPointF &b)
 {
     const QPointF v = b - a;
-    const double len = std::hypot(v.x(), v.y());
+    const double len = std::sqrt(QPointF::dotProduct(v, v));
     return QPointF(-v.y() / len, v.x() / len);
 }
 
@@ -109,22 +111,22 @@ QPointF Left_Normal(const QPointF &a, const QPointF &b)
 void Join_At_Vertex(QPolygonF &out, const QPointF &c, const QPointF &n0, const QPointF &n1, double d, double l0,
                     double l1)
 {
-    const double cross = n0.x() * n1.y() - n0.y() * n1.x();
+    const double cross = n0.x() * n1.y() - n0.y() * n1.x();   // the sine of the turn, counter-clockwise
     const double dot = std::clamp(QPointF::dotProduct(n0, n1), -1.0, 1.0);
-    const double turn = std::atan2(cross, dot);   // from n0 to n1, counter-clockwise
-    const bool outside = (d > 0) == (turn < 0);
-    const double half = std::fabs(turn) / 2;
+    const bool outside = (d > 0) == (cross < 0);
     if (!outside) {
-        if (std::fabs(d) * std::tan(half) <= std::min(l0, l1) && half < HALF_PI - 1e-9)
+        // The crossing lies d tan(turn / 2) along both segments from c.
+        if (dot > -1 + 1e-12 && std::fabs(d) * std::fabs(cross) / (1 + dot) <= std::min(l0, l1))
             out << c + (n0 + n1) * (d / (1 + dot));
         else
             out << c + n0 * d << c + n1 * d;
         return;
     }
-    if (std::fabs(turn) <= ARC_STEP) {
+    if (dot >= ARC_STEP_COS) {
         out << c + (n0 + n1) * (d / (1 + dot));
         return;
     }
+    const double turn = std::atan2(cross, dot);
     const int steps = int(std::ceil(std::fabs(turn) / ARC_STEP));
     const double a0 = std::atan2(n0.y(), n0.x());
     for (int k = 0; k <= steps; ++k) {
@@ -155,14 +157,22 @@ QPolygonF Varying_Offset(const QPolygonF &line, const QVector<double> &d, QVecto
         while (of.size() < out.size())
             of << index[k];
     };
-    out << p[0] + Left_Normal(p[0], p[1]) * d[index[0]];
+    // Each segment's normal and length.
+    std::vector<QPointF> normal(size_t(n - 1));
+    std::vector<double> length(size_t(n - 1));
+    for (int k = 0; k + 1 < n; ++k) {
+        normal[size_t(k)] = Left_Normal(p[k], p[k + 1]);
+        length[size_t(k)] = QLineF(p[k], p[k + 1]).length();
+    }
+    out.reserve(n);
+    out << p[0] + normal[0] * d[index[0]];
     made_at(0);
     for (int k = 1; k + 1 < n; ++k) {
-        Join_At_Vertex(out, p[k], Left_Normal(p[k - 1], p[k]), Left_Normal(p[k], p[k + 1]), d[index[k]],
-                       QLineF(p[k - 1], p[k]).length(), QLineF(p[k], p[k + 1]).length());
+        Join_At_Vertex(out, p[k], normal[size_t(k - 1)], normal[size_t(k)], d[index[k]], length[size_t(k - 1)],
+                       length[size_t(k)]);
         made_at(k);
     }
-    out << p[n - 1] + Left_Normal(p[n - 2], p[n - 1]) * d[index[n - 1]];
+    out << p[n - 1] + normal[size_t(n - 2)] * d[index[n - 1]];
     made_at(n - 1);
     if (vertex)
         *vertex = of;
@@ -303,56 +313,94 @@ void Offset_Outline_Run(const QList<OutlinePoint> &pts, Run &run, double f, bool
     run.line = line;
 }
 
-// The segments of a piece's net outline sorted into the squares of a grid, for
-// the distance of a point to the nearest of them.
+// The segments of a piece's net outline sorted into the squares of a grid over
+// the outline's bounding box, for the distance of a point to the nearest of
+// them. Each segment is listed in every square its bounds reach.
 class NetSegments {
 public:
-    NetSegments(const QList<OutlinePoint> &pts, double side) : side(side > 0 && std::isfinite(side) ? side : 1)
+    NetSegments(const QList<OutlinePoint> &pts, double side)
     {
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
         for (int i = 0; i + 1 < pts.size(); ++i) {
             const QPointF a = pts[i].pos, b = pts[i + 1].pos;
             if (!Finite(a) || !Finite(b))
                 continue;
-            const int k = int(segments.size());
             segments.push_back({a, b});
-            for (qint64 x = Cell(std::min(a.x(), b.x())); x <= Cell(std::max(a.x(), b.x())); ++x)
-                for (qint64 y = Cell(std::min(a.y(), b.y())); y <= Cell(std::max(a.y(), b.y())); ++y)
-                    grid[Key(x, y)].push_back(k);
+            left = std::min({left, a.x(), b.x()});
+            right = std::max({right, a.x(), b.x()});
+            top = std::min({top, a.y(), b.y()});
+            bottom = std::max({bottom, a.y(), b.y()});
         }
+        if (segments.empty())
+            return;
+        const QRectF box(QPointF(left, top), QPointF(right, bottom));
+        x0 = box.left();
+        y0 = box.top();
+        // At most 64 squares a side.
+        this->side = std::max({side, box.width() / 64, box.height() / 64, 1e-9});
+        if (!std::isfinite(this->side))
+            this->side = std::max(box.width(), box.height()) + 1;
+        columns = int(std::floor(box.width() / this->side)) + 1;
+        rows = int(std::floor(box.height() / this->side)) + 1;
+        std::vector<int> count(size_t(columns * rows) + 1, 0);
+        auto each = [&](auto &&visit) {
+            for (int k = 0; k < int(segments.size()); ++k) {
+                const QPointF &a = segments[k].first, &b = segments[k].second;
+                for (int x = Column(std::min(a.x(), b.x())); x <= Column(std::max(a.x(), b.x())); ++x)
+                    for (int y = Row(std::min(a.y(), b.y())); y <= Row(std::max(a.y(), b.y())); ++y)
+                        visit(x * rows + y, k);
+            }
+        };
+        each([&](int cell, int) { ++count[size_t(cell) + 1]; });
+        for (size_t c = 1; c < count.size(); ++c)
+            count[c] += count[c - 1];
+        start = count;
+        listed.resize(size_t(count.back()));
+        each([&](int cell, int k) { listed[size_t(count[size_t(cell)]++)] = k; });
     }
 
-    // Whether a segment of the net comes nearer to p than r (r at most the side).
+    // Whether a segment of the net comes nearer to p than r.
     bool Nearer_Than(const QPointF &p, double r) const
     {
-        if (!Finite(p))
+        if (segments.empty() || !Finite(p) || !(r > 0))
             return false;
-        for (qint64 x = Cell(p.x() - r); x <= Cell(p.x() + r); ++x)
-            for (qint64 y = Cell(p.y() - r); y <= Cell(p.y() + r); ++y) {
-                const auto it = grid.find(Key(x, y));
-                if (it == grid.end())
-                    continue;
-                for (int k : it->second)
-                    if (Segment_Distance(p, segments[k].first, segments[k].second) < r)
+        const int xa = Column(p.x() - r), xb = Column(p.x() + r);
+        const int ya = Row(p.y() - r), yb = Row(p.y() + r);
+        for (int x = xa; x <= xb; ++x)
+            for (int y = ya; y <= yb; ++y)
+                for (int j = start[size_t(x * rows + y)]; j < start[size_t(x * rows + y) + 1]; ++j) {
+                    const auto &[a, b] = segments[size_t(listed[size_t(j)])];
+                    if (Squared_Distance(p, a, b) < r * r)
                         return true;
-            }
+                }
         return false;
     }
 
 private:
-    qint64 Cell(double v) const { return qint64(std::floor(v / side)); }
-    static quint64 Key(qint64 x, qint64 y) { return (quint64(quint32(qint32(x))) << 32) | quint32(qint32(y)); }
-    static double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
+    // The column and the row of a coordinate, held to the grid.
+    static int Held(double v, double origin, double side, int count)
+    {
+        const double c = std::floor((v - origin) / side);
+        if (!(c > 0))
+            return 0;
+        return c >= count - 1 ? count - 1 : int(c);
+    }
+    int Column(double x) const { return Held(x, x0, side, columns); }
+    int Row(double y) const { return Held(y, y0, side, rows); }
+    static double Squared_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
     {
         const QPointF e = b - a;
         const double ll = QPointF::dotProduct(e, e);
         const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - a, e) / ll, 0.0, 1.0) : 0.0;
         const QPointF q = a + e * t - p;
-        return std::hypot(q.x(), q.y());
+        return QPointF::dotProduct(q, q);
     }
 
-    double side;
     std::vector<std::pair<QPointF, QPointF>> segments;
-    std::unordered_map<quint64, std::vector<int>> grid;
+    double x0 = 0, y0 = 0, side = 1;
+    int columns = 1, rows = 1;
+    std::vector<int> start;    // segments of square c: listed[start[c] .. start[c + 1])
+    std::vector<int> listed;
 };
 
 // The cut line of a run: each vertex's offset at its own allowance, joined as
@@ -812,14 +860,21 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
     // allowance from its net chord.
     auto strip = [&](const Run &run) { return count > 3 && run.te && run.end - run.start >= 2; };
 
-    const NetSegments net(pts, largest);
+    const NetSegments net(pts, 0.5 * largest);
     // How far a corner's cut line may come nearer its net corner than the
     // smaller allowance of its two edges: 0.04 mm.
     const double tolerance = From_Metres(design, 4e-5);
-    QPolygonF netPolygon;
-    for (const OutlinePoint &p : pts)
-        netPolygon << p.pos;
-    const PolygonInsideTest inside(netPolygon);
+    // The inside test of the net, made when a corner is joined round.
+    std::optional<PolygonInsideTest> inside;
+    auto piece = [&]() -> const PolygonInsideTest & {
+        if (!inside) {
+            QPolygonF polygon;
+            for (const OutlinePoint &p : pts)
+                polygon << p.pos;
+            inside.emplace(polygon);
+        }
+        return *inside;
+    };
     for (Run &run : runs) {
         if (run.te) {
             Offset_Outline_Run(pts, run, 1, true);
@@ -852,7 +907,7 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
             const double least = std::min(std::fabs(dIn), std::fabs(dOut)) - tolerance;
             if (corners[k].found && corners[k].trim && least > 0
                 && !Join_Keeps_Clear(corners[k], a.line, b.line, corner, least))
-                corners[k] = Join_Round(a.line, b.line, corner, Hook_Points(pts, a, b), inside);
+                corners[k] = Join_Round(a.line, b.line, corner, Hook_Points(pts, a, b), piece());
         }
     }
 
