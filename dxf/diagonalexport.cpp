@@ -55,7 +55,7 @@ bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rot
 }
 
 bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                          QString *message, QList<PlacedNet> *placed)
+                          QString *message, QList<PlacedNet> *placed, DxfDrawing *drawing)
 {
     const QFont font = Family_Label_Font(widgetFont);
     if (d->ribAirfoils[0].isEmpty()) {
@@ -63,7 +63,9 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
             *message = QStringLiteral("The design has no rib airfoils: \"diagon.dxf\" was not written.");
         return false;
     }
-    Dxf_Begin();
+    DxfDrawing own;
+    DxfDrawing &dr = drawing ? *drawing : own;
+    dr.Begin();
     Rebuild_Diagonals(d);
 
     int x = 0;
@@ -103,25 +105,26 @@ bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, con
         int rotation = 0;
         if (Diagonal_Label_Placement(outline, at, rotation)) {
             const PlacedLabel placed =
-                labels.Place(label, at, rotation, height, net.outline.translated(shift), holes);
-            Dxf_Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
+                labels.Place(label, at, rotation, height, net.outline.translated(shift), holes, QString(), &layout);
+            dr.Text_Sized(d, at, placed.drawPoint, label, placed.rotation, label, font, placed.height);
         }
-        Dxf_Polygon(d, outline, label, 2, true);
+        dr.Polygon(d, outline, label, 2, true);
         if (placed && state->dxfMode)
             placed->append(PlacedNet{label, net.outline.translated(shift), net.allowance, {}});
         for (const QPolygonF &hole : holes)
-            Dxf_Polygon(d, hole, label, 3, true);
+            dr.Polygon(d, hole, label, 3, true);
         const QList<QPointF> inside = Points_Inside_Polygon(QList<QPointF>(piece.marks.begin(), piece.marks.end()),
                                                             piece.cutOutline);
-        Dxf_Marks(d, Point_List_To_Polygon(inside).translated(shift), 12, label);
+        Dxf_Marks(dr, d, Point_List_To_Polygon(inside).translated(shift), 12, label);
     }
     const QString file = QStringLiteral("diagon.dxf");
-    return With_Label_Note(state, Finish_Drawing_Of_Pieces(state, file, broken, message), file, labels, message);
+    return With_Label_Note(state, Finish_Drawing_Of_Pieces(dr, state, file, broken, message), file, labels, message);
 }
 
 bool Export_Diagonals_Dxf(PatternWork &w, QString *message)
 {
     if (!Pattern_Work_Ready(w, message))
         return false;
-    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, w.placedNets);
+    return Export_Diagonals_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, w.placedNets,
+                                &w.drawing);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class DesignData;
+class DxfDrawing;
 struct AppState;
 struct PatternWork;
 struct PlacedNet;
@@ -22,8 +23,10 @@ bool Diagonal_Label_Placement(const QPolygonF &outline, QPointF &point, int &rot
 // Rebuilds the design's diagonal ribs and writes the family (or fills the preview
 // path). False, with the message, when the design has no rib airfoils (nothing
 // is written) or the file could not be written. `placed`, when given, receives
-// every piece written in DXF mode as placed.
+// every piece written in DXF mode as placed. The drawing is built in `drawing`
+// when given, else in one of its own.
 bool Export_Diagonals_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                          QString *message = nullptr, QList<PlacedNet> *placed = nullptr);
+                          QString *message = nullptr, QList<PlacedNet> *placed = nullptr,
+                          DxfDrawing *drawing = nullptr);
 // The same for the pattern area's work: its design, size and font.
 bool Export_Diagonals_Dxf(PatternWork &w, QString *message = nullptr);

@@ -13,56 +13,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <string>
-
 #include <cmath>
+#include <cstring>
 
 namespace {
-
-// The drawing in progress as the bytes of its file: every line followed by CR LF.
-// Numbers are formatted straight into it; no text object is made per line. It
-// keeps its capacity from one drawing to the next.
-std::string &Entity_Bytes()
-{
-    static std::string bytes;
-    return bytes;
-}
-
-// The entity buffer as lines, made when asked for (the preview and checks).
-QStringList &Entity_Lines_Cache()
-{
-    static QStringList lines;
-    return lines;
-}
-
-bool &Entity_Lines_Valid()
-{
-    static bool valid = false;
-    return valid;
-}
-
-QStringList &File_Buffer()
-{
-    static QStringList lines;
-    return lines;
-}
-
-// The file buffer is made from the entity buffer when it is asked for: a large
-// drawing is then never held twice.
-// Bytes of the entity buffer that the last written drawing holds; -1 when the
-// file buffer is up to date.
-qsizetype &File_Pending()
-{
-    static qsizetype pending = -1;
-    return pending;
-}
-
-int &Skipped()
-{
-    static int count = 0;
-    return count;
-}
 
 bool Finite(double v)
 {
@@ -95,93 +49,11 @@ QStringList Split_Lines(const char *data, qsizetype size)
     return lines;
 }
 
-void Put_Line(const char *text, qsizetype size)
+// Two points the drawing cannot tell apart: no line of no length runs between them.
+bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
 {
-    std::string &b = Entity_Bytes();
-    b.append(text, size_t(size));
-    b.append("\r\n", 2);
-}
-
-void Put_Line(const QByteArray &text)
-{
-    Put_Line(text.constData(), text.size());
-}
-
-// The group code line of an item.
-void Put_Code(int code)
-{
-    char buf[16];
-    char *end = std::to_chars(buf, buf + 12, code).ptr;
-    *end++ = '\r';
-    *end++ = '\n';
-    Entity_Bytes().append(buf, size_t(end - buf));
-}
-
-void Put_Item(int code, const char *text)
-{
-    Put_Code(code);
-    Put_Line(text, qsizetype(std::strlen(text)));
-}
-
-void Put_Item(int code, const QString &text)
-{
-    Put_Code(code);
-    Put_Line(One_Line(text).toLocal8Bit());
-}
-
-void Put_Int_Item(int code, int value)
-{
-    char buf[32];
-    char *end = std::to_chars(buf, buf + 12, code).ptr;
-    *end++ = '\r';
-    *end++ = '\n';
-    end = std::to_chars(end, end + 12, value).ptr;
-    *end++ = '\r';
-    *end++ = '\n';
-    Entity_Bytes().append(buf, size_t(end - buf));
-}
-
-// The group code and the value of a number item, in one append.
-void Put_Number_Item(int code, double value)
-{
-    char buf[Dxf_Number_Chars + 32];
-    char *end = std::to_chars(buf, buf + 12, code).ptr;
-    *end++ = '\r';
-    *end++ = '\n';
-    end += Dxf_Format_Number(value, end);
-    *end++ = '\r';
-    *end++ = '\n';
-    Entity_Bytes().append(buf, size_t(end - buf));
-}
-
-// The layer line of an entity: the last layer's bytes are kept, as entities of
-// one layer come in long runs.
-void Put_Layer(const QString &layer)
-{
-    static QString last;
-    static QByteArray bytes;
-    if (layer != last || bytes.isNull()) {
-        last = layer;
-        bytes = One_Line(layer).toLocal8Bit();
-    }
-    Put_Code(8);
-    Put_Line(bytes);
-}
-
-void Lines_Changed()
-{
-    Entity_Lines_Valid() = false;
-}
-
-// The drawing of the last write, as lines, before its bytes are emptied.
-void Keep_File_Lines()
-{
-    if (File_Pending() < 0)
-        return;
-    QStringList &file = File_Buffer();
-    file = Split_Lines(Entity_Bytes().data(), File_Pending());
-    file.append(Dxf_Eof());
-    File_Pending() = -1;
+    const double s = d->dxfScale;
+    return std::fabs(s * (a.x() - b.x())) < 1.5e-4 && std::fabs(s * (a.y() - b.y())) < 1.5e-4;
 }
 
 }  // namespace
@@ -199,7 +71,8 @@ int Dxf_Format_Number(double value, char *out)
     // rounding error, exact by the fused multiply-add; below 2^52 a half is held
     // exactly). Its nearest whole number gives the digits; a value exactly half way
     // between two results of four decimals rounds away from zero, as the toolkit's
-    // formatter does (the standard one rounds to even).
+    // formatter does. (std::to_chars with a precision writes the same digits but
+    // for those ties, at twice the time per number.)
     char *p = out;
     const double a = std::fabs(value);
     if (std::signbit(value))
@@ -224,86 +97,121 @@ int Dxf_Format_Number(double value, char *out)
     return n;
 }
 
-QString Dxf_Number(double value)
+// ---- The drawing -------------------------------------------------------------
+
+void DxfDrawing::Begin()
 {
-    char buf[Dxf_Number_Chars];
-    return QString::fromLatin1(buf, Dxf_Format_Number(value, buf));
+    fileLines.clear();
+    written = -1;
+    skipped = 0;
+    Start_Entities();
 }
 
-void Dxf_Begin()
-{
-    File_Buffer().clear();
-    File_Pending() = -1;
-    Skipped() = 0;
-    Dxf_Start_Entities();
-}
-
-void Dxf_Start_Entities()
+void DxfDrawing::Start_Entities()
 {
     Keep_File_Lines();
-    std::string &b = Entity_Bytes();
-    b.clear();
-    b.append("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
-    Lines_Changed();
+    bytes.clear();
+    bytes.append("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
+    entityLinesValid = false;
 }
 
-void Dxf_Reserve(qsizetype bytes)
+void DxfDrawing::Reserve(qsizetype more)
 {
-    std::string &b = Entity_Bytes();
-    if (bytes > 0)
-        b.reserve(b.size() + size_t(bytes));
+    if (more > 0)
+        bytes.reserve(bytes.size() + size_t(more));
 }
 
-QStringList Dxf_End_Section()
+// The drawing of the last write, as lines, before its bytes are emptied.
+void DxfDrawing::Keep_File_Lines() const
 {
-    return {QStringLiteral("0"), QStringLiteral("ENDSEC")};
+    if (written < 0)
+        return;
+    fileLines = Split_Lines(bytes.data(), written);
+    fileLines.append(Dxf_Eof());
+    written = -1;
 }
 
-QStringList Dxf_Eof()
+const QStringList &DxfDrawing::Entity_Lines() const
 {
-    return {QStringLiteral("0"), QStringLiteral("EOF")};
-}
-
-const QStringList &Dxf_Entity_Lines()
-{
-    if (!Entity_Lines_Valid()) {
-        Entity_Lines_Cache() = Split_Lines(Entity_Bytes().data(), qsizetype(Entity_Bytes().size()));
-        Entity_Lines_Valid() = true;
+    if (!entityLinesValid) {
+        entityLines = Split_Lines(bytes.data(), qsizetype(bytes.size()));
+        entityLinesValid = true;
     }
-    return Entity_Lines_Cache();
+    return entityLines;
 }
 
-const QStringList &Dxf_File_Lines()
+const QStringList &DxfDrawing::File_Lines() const
 {
     Keep_File_Lines();
-    return File_Buffer();
+    return fileLines;
 }
 
-int Dxf_Skipped_Entities()
+void DxfDrawing::Put_Line(const char *text, qsizetype size)
 {
-    return Skipped();
+    bytes.append(text, size_t(size));
+    bytes.append("\r\n", 2);
 }
 
-int Dxf_Text_Height(const DesignData *d, const QFont &font)
+// The group code line of an item.
+void DxfDrawing::Put_Code(int code)
 {
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    // A pixel-sized font: one pixel is one model unit in the preview, so the label
-    // keeps its size relative to the part in the drawing.
-    const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-    const double h = std::round(px * d->dxfScale);
-    if (!std::isfinite(h) || h < 1)
-        return 1;
-    return int(h);
+    char buf[16];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.append(buf, size_t(end - buf));
 }
 
-namespace {
-void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &layer, int rotation,
-                const QString &text, int height);
+void DxfDrawing::Put_Item(int code, const char *text)
+{
+    Put_Code(code);
+    Put_Line(text, qsizetype(std::strlen(text)));
 }
 
-void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
-              int rotation, const QString &text, const QFont &font)
+void DxfDrawing::Put_Item(int code, const QString &text)
+{
+    Put_Code(code);
+    const QByteArray local = One_Line(text).toLocal8Bit();
+    Put_Line(local.constData(), local.size());
+}
+
+void DxfDrawing::Put_Int_Item(int code, int value)
+{
+    char buf[32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end = std::to_chars(end, end + 12, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.append(buf, size_t(end - buf));
+}
+
+// The group code and the value of a number item, in one append.
+void DxfDrawing::Put_Number_Item(int code, double value)
+{
+    char buf[Dxf_Number_Chars + 32];
+    char *end = std::to_chars(buf, buf + 12, code).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    end += Dxf_Format_Number(value, end);
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.append(buf, size_t(end - buf));
+}
+
+void DxfDrawing::Put_Layer(const QString &layer)
+{
+    if (layer != lastLayer || lastLayerBytes.isNull()) {
+        lastLayer = layer;
+        lastLayerBytes = One_Line(layer).toLocal8Bit();
+    }
+    Put_Code(8);
+    Put_Line(lastLayerBytes.constData(), lastLayerBytes.size());
+}
+
+void DxfDrawing::Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
+                      const QString &layer, int rotation, const QString &text, const QFont &font)
 {
     if (!App_State()->dxfMode) {
         Preview_Text(previewPoint, font, text);
@@ -312,8 +220,8 @@ void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &d
     Write_Text(d, drawPoint, layer, rotation, text, Dxf_Text_Height(d, font));
 }
 
-void Dxf_Text_Sized(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
-                    int rotation, const QString &text, const QFont &font, int height)
+void DxfDrawing::Text_Sized(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
+                            const QString &layer, int rotation, const QString &text, const QFont &font, int height)
 {
     height = std::max(height, 1);
     if (!App_State()->dxfMode) {
@@ -333,14 +241,13 @@ void Dxf_Text_Sized(const DesignData *d, const QPointF &previewPoint, const QPoi
     Write_Text(d, drawPoint, layer, rotation, text, height);
 }
 
-namespace {
-void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &layer, int rotation,
-                const QString &text, int height)
+void DxfDrawing::Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &layer, int rotation,
+                            const QString &text, int height)
 {
     const double x = d->dxfScale * drawPoint.x() + text.size();
     const double y = d->dxfScale * drawPoint.y() - 1.3 * height;
     if (!Finite(x) || !Finite(y)) {
-        ++Skipped();
+        ++skipped;
         return;
     }
     Put_Item(0, "TEXT");
@@ -354,15 +261,15 @@ void Write_Text(const DesignData *d, const QPointF &drawPoint, const QString &la
     Put_Item(1, text);
     Put_Int_Item(50, rotation);
     Put_Item(100, "AcDbText");
-    Lines_Changed();
+    entityLinesValid = false;
 }
-}  // namespace
 
-void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
+void DxfDrawing::Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end,
+                      int colour)
 {
     const double s = d->dxfScale;
     if (!Finite(s * start.x()) || !Finite(s * start.y()) || !Finite(s * end.x()) || !Finite(s * end.y())) {
-        ++Skipped();
+        ++skipped;
         return;
     }
     Put_Item(0, "LINE");
@@ -374,18 +281,18 @@ void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, c
     Put_Number_Item(11, s * end.x());
     Put_Number_Item(21, s * end.y());
     Put_Number_Item(31, 0);
-    Lines_Changed();
+    entityLinesValid = false;
 }
 
-void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
-                 int colour)
+void DxfDrawing::Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
+                         int colour)
 {
     const double s = d->dxfScale;
     auto v = [s](float c) { return double(float(s * double(c))); };
     for (const QVector3D &p : {start, end})
         for (int k = 0; k < 3; ++k)
-            if (!Finite(double(float(s * double(p[k]))))) {
-                ++Skipped();
+            if (!Finite(v(p[k]))) {
+                ++skipped;
                 return;
             }
     Put_Item(0, "LINE");
@@ -397,48 +304,38 @@ void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &e
     Put_Number_Item(11, v(end.x()));
     Put_Number_Item(21, v(end.y()));
     Put_Number_Item(31, v(end.z()));
-    Lines_Changed();
-}
-
-namespace {
-
-// Two points the drawing cannot tell apart: no line of no length runs between them.
-bool Same_In_Drawing(const DesignData *d, const QPointF &a, const QPointF &b)
-{
-    const double s = d->dxfScale;
-    return std::fabs(s * (a.x() - b.x())) < 1.5e-4 && std::fabs(s * (a.y() - b.y())) < 1.5e-4;
+    entityLinesValid = false;
 }
 
 // The chain's lines from each point to the next one the drawing tells apart from
 // it; the index of the last point reached.
-int Write_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+int DxfDrawing::Write_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
 {
     int from = 0;
     for (int i = 1; i < polyline.size(); ++i) {
         if (Same_In_Drawing(d, polyline[from], polyline[i]))
             continue;
-        Dxf_Line(d, layer, polyline[from], polyline[i], colour);
+        Line(d, layer, polyline[from], polyline[i], colour);
         from = i;
     }
     return from;
 }
 
-}  // namespace
-
-void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+void DxfDrawing::Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
 {
     Write_Chain(d, layer, polyline, colour);
 }
 
-void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
+void DxfDrawing::Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
 {
     if (App_State()->dxfMode)
-        Dxf_Line_Chain(d, layer, polyline, colour);
+        Line_Chain(d, layer, polyline, colour);
     else
         Preview_Polyline(polyline);
 }
 
-void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour, bool close)
+void DxfDrawing::Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour,
+                         bool close)
 {
     if (!App_State()->dxfMode) {
         Preview_Polyline(polygon);
@@ -446,7 +343,145 @@ void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &l
     }
     const int last = Write_Chain(d, layer, polygon, colour);
     if (close && !polygon.isEmpty() && !Same_In_Drawing(d, polygon[last], polygon.first()))
-        Dxf_Line(d, layer, polygon[last], polygon.first(), colour);
+        Line(d, layer, polygon[last], polygon.first(), colour);
+}
+
+bool DxfDrawing::Write(const AppState *state, const QString &fileName)
+{
+    if (!state || !state->dxfMode)
+        return false;
+
+    bytes.append("0\r\nENDSEC\r\n");
+    entityLinesValid = false;
+    fileLines.clear();
+    written = qsizetype(bytes.size());
+
+    // Only a plain file name inside an existing output folder: never the root of
+    // the file system, never a path that leaves the folder.
+    if (state->outputFolder.isEmpty() || fileName.isEmpty() || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String(".")
+        || fileName == QLatin1String(".."))
+        return false;
+    const QFileInfo folder(state->outputFolder);
+    if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
+        return false;
+    // Another design's drawings are replaced only after the designer agreed
+    // (the export claims the folder first).
+    if (Output_Folder_Of_Other_Design(state->outputFolder, state->designPath))
+        return false;
+
+    // Written through a temporary file that replaces the old one only when
+    // complete: a failed write leaves no half drawing behind.
+    QSaveFile out(state->outputFolder + QLatin1Char('/') + fileName);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    static const char eof[] = "0\r\nEOF\r\n";
+    const qsizetype eofSize = qsizetype(sizeof eof - 1);
+    const qsizetype size = qsizetype(bytes.size());
+    if (out.write(bytes.data(), size) != size || out.write(eof, eofSize) != eofSize) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return false;
+    if (!state->designPath.isEmpty())
+        Record_Output_Folder_Owner(state->outputFolder, state->designPath);
+    return true;
+}
+
+// ---- The shared drawing of the free functions ---------------------------------
+
+DxfDrawing &Dxf_Shared_Drawing()
+{
+    static DxfDrawing drawing;
+    return drawing;
+}
+
+void Dxf_Begin()
+{
+    Dxf_Shared_Drawing().Begin();
+}
+
+void Dxf_Start_Entities()
+{
+    Dxf_Shared_Drawing().Start_Entities();
+}
+
+void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
+              int rotation, const QString &text, const QFont &font)
+{
+    Dxf_Shared_Drawing().Text(d, previewPoint, drawPoint, layer, rotation, text, font);
+}
+
+void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
+{
+    Dxf_Shared_Drawing().Line(d, layer, start, end, colour);
+}
+
+void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
+                 int colour)
+{
+    Dxf_Shared_Drawing().Line_3D(d, start, end, layer, colour);
+}
+
+void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+{
+    Dxf_Shared_Drawing().Line_Chain(d, layer, polyline, colour);
+}
+
+void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
+{
+    Dxf_Shared_Drawing().Polyline(d, polyline, layer, colour);
+}
+
+void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour, bool close)
+{
+    Dxf_Shared_Drawing().Polygon(d, polygon, layer, colour, close);
+}
+
+bool Dxf_Write(const AppState *state, const QString &fileName)
+{
+    return Dxf_Shared_Drawing().Write(state, fileName);
+}
+
+const QStringList &Dxf_Entity_Lines()
+{
+    return Dxf_Shared_Drawing().Entity_Lines();
+}
+
+const QStringList &Dxf_File_Lines()
+{
+    return Dxf_Shared_Drawing().File_Lines();
+}
+
+int Dxf_Skipped_Entities()
+{
+    return Dxf_Shared_Drawing().Skipped_Entities();
+}
+
+// ---- Preview and text helpers -------------------------------------------------
+
+QStringList Dxf_End_Section()
+{
+    return {QStringLiteral("0"), QStringLiteral("ENDSEC")};
+}
+
+QStringList Dxf_Eof()
+{
+    return {QStringLiteral("0"), QStringLiteral("EOF")};
+}
+
+int Dxf_Text_Height(const DesignData *d, const QFont &font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    // A pixel-sized font: one pixel is one model unit in the preview, so the label
+    // keeps its size relative to the part in the drawing.
+    const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    const double h = std::round(px * d->dxfScale);
+    if (!std::isfinite(h) || h < 1)
+        return 1;
+    return int(h);
 }
 
 QPainterPath Polyline_Path(const QPolygonF &polyline)
@@ -472,48 +507,4 @@ void Preview_Text(const QPointF &point, const QFont &font, const QString &text)
     QPainterPath glyphs;
     glyphs.addText(point, font, text);
     App_State()->previewPath.addPath(glyphs);
-}
-
-bool Dxf_Write(const AppState *state, const QString &fileName)
-{
-    if (!state || !state->dxfMode)
-        return false;
-
-    std::string &entities = Entity_Bytes();
-    entities.append("0\r\nENDSEC\r\n");
-    Lines_Changed();
-    File_Buffer().clear();
-    File_Pending() = qsizetype(entities.size());
-
-    // Only a plain file name inside an existing output folder: never the root of
-    // the file system, never a path that leaves the folder.
-    if (state->outputFolder.isEmpty() || fileName.isEmpty() || fileName.contains(QLatin1Char('/'))
-        || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String(".")
-        || fileName == QLatin1String(".."))
-        return false;
-    const QFileInfo folder(state->outputFolder);
-    if (!folder.isDir() || QDir(folder.absoluteFilePath()).isRoot())
-        return false;
-    // Another design's drawings are replaced only after the designer agreed
-    // (the export claims the folder first).
-    if (Output_Folder_Of_Other_Design(state->outputFolder, state->designPath))
-        return false;
-
-    // Written through a temporary file that replaces the old one only when
-    // complete: a failed write leaves no half drawing behind.
-    QSaveFile out(state->outputFolder + QLatin1Char('/') + fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    static const char eof[] = "0\r\nEOF\r\n";
-    const qsizetype eofSize = qsizetype(sizeof eof - 1);
-    const qsizetype size = qsizetype(entities.size());
-    if (out.write(entities.data(), size) != size || out.write(eof, eofSize) != eofSize) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    if (!state->designPath.isEmpty())
-        Record_Output_Folder_Owner(state->outputFolder, state->designPath);
-    return true;
 }

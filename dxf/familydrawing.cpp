@@ -4,9 +4,9 @@
 #include "record/appstate.h"
 #include "record/designdata.h"
 
-bool Finish_Family_Drawing(const AppState *state, const QString &fileName, QString *message)
+bool Finish_Family_Drawing(DxfDrawing &drawing, const AppState *state, const QString &fileName, QString *message)
 {
-    const bool written = Dxf_Write(state, fileName);
+    const bool written = drawing.Write(state, fileName);
     if (!state || !state->dxfMode)
         return true;
     if (!written) {
@@ -15,7 +15,7 @@ bool Finish_Family_Drawing(const AppState *state, const QString &fileName, QStri
                            .arg(fileName, state->outputFolder);
         return false;
     }
-    const int skipped = Dxf_Skipped_Entities();
+    const int skipped = drawing.Skipped_Entities();
     if (skipped > 0) {
         if (message)
             *message = QStringLiteral("\"%1\" was written without %2 entities whose coordinates are not finite "

@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QString>
 
+class DxfDrawing;
 struct AppState;
 
-// Dxf_Write for the file. In preview mode nothing is written and the result is
-// true. In DXF mode false with a message when the file could not be written, or
-// when entities were left out because a coordinate was not a finite number.
-bool Finish_Family_Drawing(const AppState *state, const QString &fileName, QString *message);
+// Writes the drawing as the file. In preview mode nothing is written and the
+// result is true. In DXF mode false with a message when the file could not be
+// written, or when entities were left out because a coordinate was not a finite
+// number.
+bool Finish_Family_Drawing(DxfDrawing &drawing, const AppState *state, const QString &fileName, QString *message);
 
 // The label font of the part families: the widget's font, family "Times", 5 pixels.
 QFont Family_Label_Font(const QFont &widgetFont);

@@ -17,25 +17,41 @@ double Mark_Radius(const DesignData *design)
 
 }  // namespace
 
-void Dxf_Marks(const DesignData *design, const QPolygonF &points, int n, const QString &layer)
+void Dxf_Marks(DxfDrawing &drawing, const DesignData *design, const QPolygonF &points, int n, const QString &layer)
 {
     const double r = Mark_Radius(design);
     for (const QPointF &p : points)
-        Dxf_Polyline(design, Circle_Polygon(p, r, n), layer, 4);
+        drawing.Polyline(design, Circle_Polygon(p, r, n), layer, 4);
+}
+
+void Dxf_Marks(const DesignData *design, const QPolygonF &points, int n, const QString &layer)
+{
+    Dxf_Marks(Dxf_Shared_Drawing(), design, points, n, layer);
+}
+
+void Dxf_Flagged_Marks(DxfDrawing &drawing, const DesignData *design, const QPolygonF &points,
+                       const QPolygon &flags, const QString &layer)
+{
+    const double r = Mark_Radius(design);
+    for (int i = 0; i < points.size(); ++i) {
+        const bool lower = i < flags.size() && flags[i].y() != 0;
+        drawing.Polyline(design, Circle_Polygon(points[i], r, lower ? 3 : 16), layer, 4);
+    }
 }
 
 void Dxf_Flagged_Marks(const DesignData *design, const QPolygonF &points, const QPolygon &flags,
                        const QString &layer)
 {
-    const double r = Mark_Radius(design);
-    for (int i = 0; i < points.size(); ++i) {
-        const bool lower = i < flags.size() && flags[i].y() != 0;
-        Dxf_Polyline(design, Circle_Polygon(points[i], r, lower ? 3 : 16), layer, 4);
-    }
+    Dxf_Flagged_Marks(Dxf_Shared_Drawing(), design, points, flags, layer);
+}
+
+void Dxf_Mark(DxfDrawing &drawing, const DesignData *design, const QPointF &centre, int n, const QString &layer)
+{
+    const double r = 0.65 * From_Metres(design, design->controlPointDiameter * 0.001);
+    drawing.Polyline(design, Circle_Polygon(centre, r, n), layer, 4);
 }
 
 void Dxf_Mark(const DesignData *design, const QPointF &centre, int n, const QString &layer)
 {
-    const double r = 0.65 * From_Metres(design, design->controlPointDiameter * 0.001);
-    Dxf_Polyline(design, Circle_Polygon(centre, r, n), layer, 4);
+    Dxf_Mark(Dxf_Shared_Drawing(), design, centre, n, layer);
 }

@@ -14,13 +14,14 @@
 
 namespace {
 
-void Line_Both_Halves(const DesignData *d, const QVector3D &a, const QVector3D &b, const QString &layer, int colour)
+void Line_Both_Halves(DxfDrawing &dr, const DesignData *d, const QVector3D &a, const QVector3D &b,
+                      const QString &layer, int colour)
 {
-    Dxf_Line_3D(d, a, b, layer, colour);
-    Dxf_Line_3D(d, Flip_Y_3D(a), Flip_Y_3D(b), layer, colour);
+    dr.Line_3D(d, a, b, layer, colour);
+    dr.Line_3D(d, Flip_Y_3D(a), Flip_Y_3D(b), layer, colour);
 }
 
-void Write_Cell_Mesh(const DesignData *d, int cell, int firstSection, const QString &layer)
+void Write_Cell_Mesh(DxfDrawing &dr, const DesignData *d, int cell, int firstSection, const QString &layer)
 {
     for (int c = firstSection; c < 8; ++c) {
         for (int s = 0; s <= 980; s += 10) {
@@ -28,15 +29,15 @@ void Write_Cell_Mesh(const DesignData *d, int cell, int firstSection, const QStr
             const QVector3D B = d->inflatedShape[c][cell][s + 10];
             const QVector3D C = d->inflatedShape[c + 1][cell][s];
             const QVector3D D = d->inflatedShape[c + 1][cell][s + 10];
-            Dxf_Line_3D(d, A, B, layer, 5);
-            Dxf_Line_3D(d, B, C, layer, 5);
-            Dxf_Line_3D(d, C, D, layer, 5);
-            Dxf_Line_3D(d, D, A, layer, 5);
+            dr.Line_3D(d, A, B, layer, 5);
+            dr.Line_3D(d, B, C, layer, 5);
+            dr.Line_3D(d, C, D, layer, 5);
+            dr.Line_3D(d, D, A, layer, 5);
             const QVector3D a = Flip_Y_3D(A), b = Flip_Y_3D(B), cc = Flip_Y_3D(C), dd = Flip_Y_3D(D);
-            Dxf_Line_3D(d, a, b, layer, 5);
-            Dxf_Line_3D(d, b, cc, layer, 5);
-            Dxf_Line_3D(d, cc, dd, layer, 5);
-            Dxf_Line_3D(d, dd, a, layer, 5);
+            dr.Line_3D(d, a, b, layer, 5);
+            dr.Line_3D(d, b, cc, layer, 5);
+            dr.Line_3D(d, cc, dd, layer, 5);
+            dr.Line_3D(d, dd, a, layer, 5);
         }
     }
 }
@@ -48,9 +49,11 @@ void Write_Cell_Mesh(const DesignData *d, int cell, int firstSection, const QStr
 // growing downward as in the front view (the base line's y), so the canopy lies
 // near z = 0 and the risers at the hang height below it, at positive z. A viewer
 // whose z points up shows it upside down; turning it is the viewer's part.
-bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData *bridleCopy)
+bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData *bridleCopy, DxfDrawing *drawing)
 {
-    Dxf_Begin();
+    DxfDrawing own;
+    DxfDrawing &dr = drawing ? *drawing : own;
+    dr.Begin();
     Build_3D_Ribs(d);
 
     // Canopy mesh: the chordwise edges of every quad on both of its sections and
@@ -61,11 +64,11 @@ bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData 
     const int lastCell = std::min(d->lastRib, MAX_RIBS) - 1;
     // Eight lines for each of the 99 quads of each of the 8 sections of each cell.
     const qsizetype meshLines = qsizetype(std::max(lastCell + 2 - std::max(d->firstRib, 0), 0)) * 8 * 99 * 8;
-    Dxf_Reserve(meshLines * (DXF_LINE_3D_BYTES + equilines.size()));
+    dr.Reserve(meshLines * (DXF_LINE_3D_BYTES + equilines.size()));
     if (d->centreCell && d->firstRib > 0 && lastCell >= 0)
-        Write_Cell_Mesh(d, 0, 4, equilines);
+        Write_Cell_Mesh(dr, d, 0, 4, equilines);
     for (int j = std::max(d->firstRib, 0); j <= lastCell; ++j)
-        Write_Cell_Mesh(d, j, 0, equilines);
+        Write_Cell_Mesh(dr, d, j, 0, equilines);
 
     std::unique_ptr<BridleData> local;
     BridleData *copy = bridleCopy;
@@ -77,7 +80,7 @@ bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData 
     for (int g = 1; g <= 5; ++g) {
         Load_Bridle_Copy(d, *copy, g);
         for (const LineProp &line : copy->lineGroups[g].LineProp_List)
-            Line_Both_Halves(d, line.parent3D, line.child3D, bridle, 6);
+            Line_Both_Halves(dr, d, line.parent3D, line.child3D, bridle, 6);
     }
 
     // A riser line hanging from one of the groups in use is not written; the node
@@ -87,15 +90,15 @@ bool Export_3D_Dxf(DesignData *d, AppState *state, QString *message, BridleData 
     for (qsizetype i = 0; i < n; ++i) {
         if (d->activeLineGroups > risers.LineNode_List[i].y())
             continue;
-        Line_Both_Halves(d, risers.LineProp_List[i].parent3D, risers.LineProp_List[i].child3D,
+        Line_Both_Halves(dr, d, risers.LineProp_List[i].parent3D, risers.LineProp_List[i].child3D,
                          QStringLiteral("Risers"), 7);
     }
-    return Finish_Family_Drawing(state, QStringLiteral("Kv5_3D.dxf"), message);
+    return Finish_Family_Drawing(dr, state, QStringLiteral("Kv5_3D.dxf"), message);
 }
 
 bool Export_3D_Dxf(PatternWork &w, QString *message)
 {
     if (!Pattern_Work_Ready(w, message))
         return false;
-    return Export_3D_Dxf(w.design, w.appState, message, w.bridleCopy.get());
+    return Export_3D_Dxf(w.design, w.appState, message, w.bridleCopy.get(), &w.drawing);
 }

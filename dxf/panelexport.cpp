@@ -99,9 +99,10 @@ QPolygonF Mirror_Centre_Piece(const DesignData *d, const QPolygonF &p)
     return out;
 }
 
-void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, const QString &layer,
+void Export_Front_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
                                 const QPolygonF &line, const QPolygonF &clip)
 {
+    const DesignData *d = w.design;
     if (cell < 0 || cell >= 66 || !d->frontMiniRibFlags[cell])
         return;
     const int le = d->leStation[cell];
@@ -116,9 +117,9 @@ void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, 
         const QPointF q = Flip_Screen_Y(line[i]) + offset;
         polyline << q;
         if (Is_Marked_Station(d, i, cell))
-            Dxf_Mark(d, q, 12, layer);
+            Dxf_Mark(w.drawing, d, q, 12, layer);
     }
-    Dxf_Polygon(d, polyline, layer, 3, false);
+    w.drawing.Polygon(d, polyline, layer, 3, false);
 }
 
 void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
@@ -144,12 +145,12 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
     if (rear) {
         for (int k = 0; k < 6; ++k)
             if (fresh[k] && inside.Contains(w.rearMarkerPoints[k]))
-                Dxf_Mark(d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
+                Dxf_Mark(w.drawing, d, Flip_Screen_Y(w.rearMarkerPoints[k]) + offset, 12, layer);
         QPolygonF polyline;
         for (int i = 0; i <= last; ++i)
             if ((Between(i, s0, s2) || Between(i, t0, 999)) && inside.Contains(line[i]))
                 polyline << Flip_Screen_Y(line[i]) + offset;
-        Dxf_Polygon(d, polyline, layer, 3, false);
+        w.drawing.Polygon(d, polyline, layer, 3, false);
     } else {
         t0 = 999;
     }
@@ -158,7 +159,7 @@ void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, 
         if (Between(i, s2 + 10, t0 - 10) && inside.Contains(line[i]))
             middle << Flip_Screen_Y(line[i]) + offset;
     if (middle.size() > 2)
-        Dxf_Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);
+        w.drawing.Polygon(d, Resample_Airfoil(70, middle), layer + QStringLiteral(".midline"), 3, false);
 }
 
 void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font)
@@ -247,20 +248,21 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
             const QPolygonF Nf = Flip_Screen_Y_Polygon(N).translated(offset);
             const QPolygonF Kf = Flip_Screen_Y_Polygon(K).translated(offset);
             if (!it.cut.sideMarks.isEmpty())
-                Dxf_Marks(d, Flip_Screen_Y_Polygon(it.cut.sideMarks).translated(offset), w.markSegments, name);
+                Dxf_Marks(w.drawing, d, Flip_Screen_Y_Polygon(it.cut.sideMarks).translated(offset), w.markSegments,
+                          name);
             if (!it.cut.seamMarks.isEmpty())
-                Dxf_Marks(d, Flip_Screen_Y_Polygon(it.cut.seamMarks).translated(offset), 8, name);
+                Dxf_Marks(w.drawing, d, Flip_Screen_Y_Polygon(it.cut.seamMarks).translated(offset), 8, name);
             int angle = 0;
             QPointF at = it.mean;
             Piece_Label_Placement(d, cell, K, angle, at);
             const PlacedLabel label =
-                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf);
-            Dxf_Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
+                labels.Place(name, Flip_Screen_Y(at) + offset, angle, Dxf_Text_Height(d, font), Nf, {}, {}, &layout);
+            w.drawing.Text_Sized(d, Flip_Screen_Y(it.mean) + offset, label.drawPoint, name, label.rotation, name, font,
                            label.height);
             if (!App_State()->dxfMode)
-                Dxf_Polyline(d, Nf, name + QStringLiteral(".pure"), 4);
+                w.drawing.Polyline(d, Nf, name + QStringLiteral(".pure"), 4);
             if (!K.isEmpty())
-                Dxf_Polyline(d, Kf, name, 1);
+                w.drawing.Polyline(d, Kf, name, 1);
             if (w.placedNets && App_State()->dxfMode && !centre && pieces[i].outline.size() == N.size()) {
                 QVector<double> allowance;
                 QVector<bool> alongRib;
@@ -273,7 +275,7 @@ void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &piece
             }
         }
         Export_Rear_Mini_Rib_Line(w, cell, offset, name, line, K, freshRear);
-        Export_Front_Mini_Rib_Line(d, cell, offset, name, line, K);
+        Export_Front_Mini_Rib_Line(w, cell, offset, name, line, K);
     }
 }
 
@@ -282,7 +284,7 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message)
     if (!Pattern_Work_Ready(w, message))
         return false;
     DesignData *d = w.design;
-    Dxf_Begin();
+    w.drawing.Begin();
     QFont font(w.font);
     font.setWeight(QFont::Bold);
     font.setPixelSize(7);

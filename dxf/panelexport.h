@@ -23,7 +23,7 @@ bool Export_Panels_Dxf(PatternWork &w, QString *message = nullptr);
 // The same on a work of its own for the design, laid out for an area of that size.
 bool Export_Panels_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
                        QString *message = nullptr);
-// The pieces of one cell into the open drawing.
+// The pieces of one cell into the work's open drawing.
 void Export_Cell_Panels(PatternWork &w, int cell, const QList<PanelPiece> &pieces, const QFont &font);
 // The names the pieces of one cell get, in list order: "Up.c.k", "VN.c", "Lw.c.k",
 // k counting the pieces of that kind; a second opening piece is "VN.c.1", and a
@@ -34,7 +34,7 @@ QStringList Cell_Piece_Names(int cell, const QList<PanelPiece> &pieces);
 QPolygonF Mirror_Centre_Piece(const DesignData *d, const QPolygonF &p);
 // The mini-rib lines of one piece; the rear one reads only the rear stations that
 // the cell's own rear build refreshed (`freshRear` of them).
-void Export_Front_Mini_Rib_Line(DesignData *d, int cell, const QPointF &offset, const QString &layer,
+void Export_Front_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
                                 const QPolygonF &line, const QPolygonF &clip);
 void Export_Rear_Mini_Rib_Line(PatternWork &w, int cell, const QPointF &offset, const QString &layer,
                                const QPolygonF &line, const QPolygonF &clip, int freshRear);

@@ -23,13 +23,13 @@ bool Pattern_Work_Ready(const PatternWork &w, QString *message)
 
 bool Finish_Pattern_Drawing(PatternWork &w, const QString &fileName, QString *message)
 {
-    return Finish_Family_Drawing(w.appState, fileName, message);
+    return Finish_Family_Drawing(w.drawing, w.appState, fileName, message);
 }
 
-bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QStringList &broken,
+bool Finish_Drawing_Of_Pieces(DxfDrawing &drawing, AppState *state, const QString &fileName, const QStringList &broken,
                               QString *message)
 {
-    const bool written = Finish_Family_Drawing(state, fileName, message);
+    const bool written = Finish_Family_Drawing(drawing, state, fileName, message);
     if (broken.isEmpty() || !state->dxfMode)
         return written;
     if (message)
@@ -42,7 +42,7 @@ bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QS
 
 bool Finish_Drawing_Of_Pieces(PatternWork &w, const QString &fileName, QString *message)
 {
-    return Finish_Drawing_Of_Pieces(w.appState, fileName, w.brokenPieces, message);
+    return Finish_Drawing_Of_Pieces(w.drawing, w.appState, fileName, w.brokenPieces, message);
 }
 
 void Clear_Rib_Members(PatternWork &w)

@@ -5,11 +5,13 @@
 // pixels, takes its label font from the area's font, and leaves the geometry of
 // the last piece it handled in the working members.
 //
-// Every exporter writes through the DXF writer, so the application state's
-// dxfMode decides whether it writes its file or fills the preview path. An
+// Every exporter builds its drawing in the work's own DXF drawing, so the
+// application state's dxfMode decides whether it writes its file or fills the
+// preview path. An
 // exporter returns false with a message when the drawing could not be made or
 // written; a preview run that completes returns true.
 
+#include "dxf/dxfwriter.h"
 #include "patterns/straps.h"
 #include "record/designdata.h"
 
@@ -79,6 +81,9 @@ struct PatternWork {
     // net outlines.
     QList<PlacedNet> *placedNets = nullptr;
 
+    // The drawing of the exporter that runs, or of the last one.
+    DxfDrawing drawing;
+
     // The drawing in progress: the cut outlines and labels placed so far, and the
     // pieces whose cut outline could not be closed (by name, with their cell).
     PieceLayout *pieceLayout = nullptr;
@@ -115,5 +120,5 @@ bool With_Label_Note(const AppState *state, bool written, const QString &fileNam
 // not cut: the knife has no line of that length to follow.
 constexpr double CUT_POINT_TOLERANCE = 1e-5;
 // The same for a drawing begun outside a pattern work, with its broken pieces.
-bool Finish_Drawing_Of_Pieces(AppState *state, const QString &fileName, const QStringList &broken,
+bool Finish_Drawing_Of_Pieces(DxfDrawing &drawing, AppState *state, const QString &fileName, const QStringList &broken,
                               QString *message);

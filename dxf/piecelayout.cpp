@@ -111,14 +111,6 @@ private:
     std::vector<Edge> listed;
 };
 
-double Last_Meeting(const std::vector<QPointF> &points, const std::vector<QPointF> &edges, double lo, double hi,
-                    bool pointsMove)
-{
-    if (edges.size() < 2 || points.empty())
-        return NONE;
-    return EdgeBuckets(edges, lo, hi).Last(points, lo, hi, pointsMove);
-}
-
 QRectF Bounds(const std::vector<QPointF> &p)
 {
     double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
@@ -150,19 +142,6 @@ double Vertex_Disk_Shift(const std::vector<QPointF> &A, std::vector<QPointF> B, 
 
 }  // namespace
 
-double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u)
-{
-    if (a.size() < 2 || b.size() < 2)
-        return NONE;
-    const Frame f{u};
-    const std::vector<QPointF> A = Mapped(a, f), B = Mapped(b, f);
-    const QRectF ba = Bounds(A), bb = Bounds(B);
-    const double lo = std::max(ba.left(), bb.left()), hi = std::min(ba.right(), bb.right());
-    if (lo > hi)
-        return NONE;
-    return std::max(Last_Meeting(A, B, lo, hi, true), Last_Meeting(B, A, lo, hi, false));
-}
-
 double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, double gap) const
 {
     double shift = 0;
@@ -190,7 +169,7 @@ double PieceLayout::Shift(const QList<QPolygonF> &group, const QPointF &u, doubl
             // The piece widened by the gap all round: eight copies moved out by a
             // little more than the gap keep it from every edge of the other, so a
             // piece beside another keeps it as well as one ahead.
-            // (Clearing_Shift of each copy, each outline's edges sorted once.)
+            // (Each outline's edges sorted once for all eight copies.)
             const Frame f{u};
             if (copies.empty()) {
                 for (int j = 0; j < 8; ++j) {
@@ -236,6 +215,33 @@ void PieceLayout::Clear()
 {
     placed.clear();
     boxes.clear();
+}
+
+bool PieceLayout::Meets(const QPolygonF &area) const
+{
+    if (area.size() < 3)
+        return false;
+    const QRectF box = area.boundingRect();
+    for (int k = 0; k < placed.size(); ++k) {
+        if (!boxes[k].intersects(box))
+            continue;
+        const QPolygonF &other = placed[k];
+        if (other.containsPoint(area.first(), Qt::OddEvenFill))
+            return true;
+        for (int i = 0; i < other.size(); ++i) {
+            const QPointF &p = other[i];
+            if (box.contains(p) && area.containsPoint(p, Qt::OddEvenFill))
+                return true;
+            if (i + 1 == other.size())
+                break;
+            const QLineF edge(p, other[i + 1]);
+            for (int j = 0; j < area.size(); ++j)
+                if (edge.intersects(QLineF(area[j], area[(j + 1) % area.size()]), nullptr)
+                    == QLineF::BoundedIntersection)
+                    return true;
+        }
+    }
+    return false;
 }
 
 LabelBox Label_Box(const QPointF &insert, int rotation, int characters, double height)
@@ -527,8 +533,68 @@ constexpr double LABEL_MARGIN = 0.2;
 
 }  // namespace
 
+bool LabelLayout::Place_Beside(PlacedLabel &label, int characters, const QPolygonF &net, PieceLayout &pieces)
+{
+    const double h = label.height, a = label.rotation * DEG;
+    const QPointF u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+    // The label's box with its margin, and the net's extent, across and along the text.
+    const double w = characters * h + 2 * LABEL_MARGIN, t = 4.0 * h / 3 + 2 * LABEL_MARGIN;
+    double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+    for (const QPointF &p : net) {
+        u0 = std::min(u0, QPointF::dotProduct(p, u));
+        u1 = std::max(u1, QPointF::dotProduct(p, u));
+        v0 = std::min(v0, QPointF::dotProduct(p, v));
+        v1 = std::max(v1, QPointF::dotProduct(p, v));
+    }
+    if (!std::isfinite(u0) || !std::isfinite(v0) || !(scale > 0))
+        return false;
+    const LabelBox origin = Box_At(QPointF(0, 0), label.rotation, characters, h);
+    const QPointF originMiddle = (origin.corner[0] + origin.corner[2]) / 2;
+    // Ring after ring about the net's extent, each ring's places nearest the
+    // middle of its side first: below and above the text's line, then before and
+    // after it.
+    for (int ring = 0; ring < 40; ++ring) {
+        const double g = 1 + ring * h;
+        struct Place {
+            double distance;
+            QPointF centre;   // across and along the text
+        };
+        std::vector<Place> places;
+        const double cu = (u0 + u1) / 2, cv = (v0 + v1) / 2;
+        for (double x = u0 - w / 2; x <= u1 + w / 2 + 1e-9; x += h) {
+            places.push_back({std::fabs(x - cu), QPointF(x, v0 - g - t / 2)});
+            places.push_back({std::fabs(x - cu), QPointF(x, v1 + g + t / 2)});
+        }
+        for (double y = v0; y <= v1 + 1e-9; y += h / 2) {
+            places.push_back({std::fabs(y - cv), QPointF(u0 - g - w / 2, y)});
+            places.push_back({std::fabs(y - cv), QPointF(u1 + g + w / 2, y)});
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place &p, const Place &q) { return p.distance < q.distance; });
+        for (const Place &p : places) {
+            const QPointF centre = u * p.centre.x() + v * p.centre.y();
+            QPolygonF area;
+            for (const QPointF &c : {QPointF(-w / 2, -t / 2), QPointF(w / 2, -t / 2), QPointF(w / 2, t / 2),
+                                     QPointF(-w / 2, t / 2)})
+                area << (centre + u * c.x() + v * c.y()) / scale;
+            if (pieces.Meets(area))
+                continue;
+            const QPointF drawPoint = (centre - originMiddle) / scale;
+            const LabelBox box = Box_At(drawPoint, label.rotation, characters, h);
+            if (!Free(box))
+                continue;
+            label.drawPoint = drawPoint;
+            Remember(box);
+            pieces.Add(area << area.first());
+            return true;
+        }
+    }
+    return false;
+}
+
 PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, int rotation, int height,
-                               const QPolygonF &piece, const QList<QPolygonF> &holes, const QString &owner)
+                               const QPolygonF &piece, const QList<QPolygonF> &holes, const QString &owner,
+                               PieceLayout *pieces)
 {
     PlacedLabel label{drawPoint, rotation, std::max(height, 1)};
     const int n = std::max<int>(1, text.size());
@@ -667,8 +733,20 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         }
     }
 
-    // Nowhere: no larger than the piece, along its longer extent, in the middle
-    // of it, and named.
+    const QString name = owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner);
+    // Nowhere inside: beside the piece, clear of every cut line, and named.
+    if (pieces) {
+        PlacedLabel beside = label;
+        beside.rotation = first;
+        beside.height = least;
+        beside.fits = false;
+        if (Place_Beside(beside, n, net, *pieces)) {
+            unfit << name;
+            return beside;
+        }
+    }
+    // No place beside it either: no larger than the piece, along its longer
+    // extent, in the middle of it, and named.
     int best = 0;
     QPointF middleOf;
     for (int k = 0; k < 2; ++k) {
@@ -704,7 +782,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         }
     }
     label.fits = false;
-    unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
+    unfit << name;
     Remember(Box_At(label.drawPoint, label.rotation, n, label.height));
     return label;
 }

@@ -15,12 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-// How far polygon a must move along the unit direction u until it and b are
-// clear of each other, for that shift and every larger one: the largest shift at
-// which a vertex of one meets an edge of the other. Below zero when a is already
-// clear; -infinity when their bands across u do not meet.
-double Clearing_Shift(const QPolygonF &a, const QPolygonF &b, const QPointF &u);
-
 class PieceLayout {
 public:
     // The shift along the axis direction u (one of (±1, 0), (0, ±1)) that keeps every
@@ -29,6 +23,9 @@ public:
     double Shift(const QList<QPolygonF> &group, const QPointF &u, double gap) const;
     void Add(const QPolygonF &outline);
     void Clear();
+    // Whether the closed polygon area crosses or lies within a placed outline, or
+    // holds a vertex of one.
+    bool Meets(const QPolygonF &area) const;
 
 private:
     QList<QPolygonF> placed;
@@ -68,11 +65,17 @@ public:
     // stands, else at the nearest place that is, at the largest height down to
     // MIN_LABEL_HEIGHT that has such a place, along its rotation or, where that
     // gives a larger label, square to it. A label with no such place is made
-    // smaller still where that finds one, else no larger than its piece in the
-    // middle of it, and counted in Unfit either way (as "text of owner" when the
-    // owning piece's name is another). Without a piece the label stays as given.
+    // smaller still where that finds one, else beside the piece at the least
+    // readable height: at the nearest place outside every cut outline placed in
+    // `pieces` (the piece's own among them), clear of them and of the labels, its
+    // box then added to `pieces` so that the pieces placed after it keep clear of
+    // it too. Counted in Unfit either way (as "text of owner" when the owning
+    // piece's name is another). Without `pieces` a label with no room stands no
+    // larger than its piece in the middle of it. Without a piece the label stays
+    // as given.
     PlacedLabel Place(const QString &text, const QPointF &drawPoint, int rotation, int height,
-                      const QPolygonF &piece, const QList<QPolygonF> &holes = {}, const QString &owner = {});
+                      const QPolygonF &piece, const QList<QPolygonF> &holes = {}, const QString &owner = {},
+                      PieceLayout *pieces = nullptr);
     // The draw point (model units) that puts the middle of the label of that
     // text, rotation and height at the centre (model units).
     QPointF Draw_Point_Centred(const QPointF &centre, const QString &text, int rotation, int height) const;
@@ -81,6 +84,7 @@ public:
 
 private:
     LabelBox Box_At(const QPointF &drawPoint, int rotation, int characters, double height) const;
+    bool Place_Beside(PlacedLabel &label, int characters, const QPolygonF &net, PieceLayout &pieces);
     bool Free(const LabelBox &box) const;
     void Remember(const LabelBox &box);
     double scale;

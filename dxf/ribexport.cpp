@@ -77,7 +77,7 @@ QList<QPolygonF> Rib_Holes(PatternWork &w, int rib, int group)
 void Export_Rib_Holes(PatternWork &w, int rib, int x, int y, const QString &layer, int group)
 {
     for (const QPolygonF &hole : Rib_Holes(w, rib, group))
-        Dxf_Polygon(w.design, hole.translated(x, y), layer, 1, true);
+        w.drawing.Polygon(w.design, hole.translated(x, y), layer, 1, true);
 }
 
 namespace {
@@ -105,12 +105,15 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
     const int first = d->centreRib ? 0 : d->firstRib;
     const int last = std::min(d->lastRib, MAX_RIBS - 1);
 
-    Dxf_Begin();
+    w.drawing.Begin();
     const bool front = Has_Upper_Reinforcement(d);
     const bool rear = Has_Lower_Reinforcement(d);
     const bool wide = d->dxfWideSpacing;
 
     LabelLayout labels(d->dxfScale);
+    // The ribs' cut outlines so far: a label with no room inside its rib goes
+    // beside it, clear of them.
+    PieceLayout placedRibs;
     const int height = Dxf_Text_Height(d, font);
     const double tolerance = From_Metres(d, CUT_POINT_TOLERANCE);
     int x = 0;
@@ -139,46 +142,48 @@ bool Export_Ribs_Dxf(PatternWork &w, QString *message)
         const auto moved = [&](const QPolygonF &p) { return p.translated(x, y0); };
 
         if (wide)
-            Dxf_Polygon(d, moved(w.ribOutline), L + QStringLiteral(".saw"), 3, true);
+            w.drawing.Polygon(d, moved(w.ribOutline), L + QStringLiteral(".saw"), 3, true);
         const QPointF labelAt = w.ribOutline.first() + QPointF(x, y0);
         const double e = d->baseLineAngle[i] > HALF_PI ? -allowance : allowance;
-        const QPolygonF cut = Simple_Cut_Line(moved(Offset_Outline_Step5(e, w.ribOutline)), tolerance);
+        const QPolygonF cut = Simple_Cut_Line(moved(Offset_Outline(e, w.ribOutline)), tolerance);
         // The holes are cut too: the label keeps off them.
         QList<QPolygonF> holes = Rib_Holes(w, i, i < 66 ? d->diagonalPlan1[i].type : 0);
         for (QPolygonF &hole : holes)
             hole = moved(hole);
-        const PlacedLabel placed = labels.Place(L, labelAt, -90, height, moved(w.ribOutline), holes);
-        Dxf_Text_Sized(d, labelAt, placed.drawPoint, L, placed.rotation, L, font, placed.height);
+        placedRibs.Add(cut);
+        const PlacedLabel placed =
+            labels.Place(L, labelAt, -90, height, moved(w.ribOutline), holes, QString(), &placedRibs);
+        w.drawing.Text_Sized(d, labelAt, placed.drawPoint, L, placed.rotation, L, font, placed.height);
         if (Is_Loaded_Rib(d, i))
-            Dxf_Flagged_Marks(d, moved(w.ribMarkedPoints), w.ribMarkedFlags, L);
-        Dxf_Marks(d, moved(w.ribMarkedPoints), 12, L);
+            Dxf_Flagged_Marks(w.drawing, d, moved(w.ribMarkedPoints), w.ribMarkedFlags, L);
+        Dxf_Marks(w.drawing, d, moved(w.ribMarkedPoints), 12, L);
         if (Has_Extent(w.ribMylar, tolerance))
-            Dxf_Polygon(d, moved(w.ribMylar), L + QStringLiteral(".milar"), 2, true);
+            w.drawing.Polygon(d, moved(w.ribMylar), L + QStringLiteral(".milar"), 2, true);
         if (front) {
-            Dxf_Marks(d, moved(w.frontZoneMarks), 3, L + QStringLiteral(".rod_1"));
+            Dxf_Marks(w.drawing, d, moved(w.frontZoneMarks), 3, L + QStringLiteral(".rod_1"));
             if (wide)
                 for (const QPolygonF &rod : Inside_Outline(w.frontZone, w.ribOutline))
-                    Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
+                    w.drawing.Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
             for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.frontZone),
                                                        w.ribOutline))
-                Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_2"), 2, true);
+                w.drawing.Polygon(d, moved(rod), L + QStringLiteral(".rod_2"), 2, true);
         }
         if (rear) {
-            Dxf_Marks(d, moved(w.rearZoneMarks), 3, L + QStringLiteral(".rod_2"));
+            Dxf_Marks(w.drawing, d, moved(w.rearZoneMarks), 3, L + QStringLiteral(".rod_2"));
             if (wide)
                 for (const QPolygonF &rod : Inside_Outline(w.rearZone, w.ribOutline))
-                    Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
+                    w.drawing.Polygon(d, moved(rod), L + QStringLiteral(".rod.saw"), 2, true);
             for (const QPolygonF &rod : Inside_Outline(Offset_Polyline_Step5_Untangled(allowance, w.rearZone),
                                                        w.ribOutline))
-                Dxf_Polygon(d, moved(rod), L + QStringLiteral(".rod_1"), 2, true);
+                w.drawing.Polygon(d, moved(rod), L + QStringLiteral(".rod_1"), 2, true);
         }
-        Dxf_Polygon(d, cut, L, 1, true);
+        w.drawing.Polygon(d, cut, L, 1, true);
         if (w.placedNets && w.appState->dxfMode)
             w.placedNets->append(
-                PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e))});
+                PlacedNet{L, moved(w.ribOutline), QVector<double>(w.ribOutline.size(), std::fabs(e)), {}});
 
         for (const QPolygonF &hole : holes)
-            Dxf_Polygon(d, hole, L, 1, true);
+            w.drawing.Polygon(d, hole, L, 1, true);
     }
     const QString file = QStringLiteral("ribs.dxf");
     return With_Label_Note(w.appState, Finish_Pattern_Drawing(w, file, message), file, labels, message);

@@ -43,10 +43,12 @@ bool Flatten_Strap(StrapWork &w)
 }
 
 bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message, StrapWork *work, QList<PlacedNet> *placed)
+                       QString *message, StrapWork *work, QList<PlacedNet> *placed, DxfDrawing *drawing)
 {
     const QFont font = Family_Label_Font(widgetFont);
-    Dxf_Begin();
+    DxfDrawing own;
+    DxfDrawing &dr = drawing ? *drawing : own;
+    dr.Begin();
     const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
     const int cx = int(area.width() / 15.0);
     const int cy = int(area.height() / 25.0);
@@ -77,9 +79,9 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         cut.translate(t, 0);
         layout.Add(cut);
         const QPolygonF outline = w.outline.translated(offset);
-        Dxf_Polyline(d, outline, label, 3);
-        Dxf_Marks(d, w.marks.translated(offset), 12, label);
-        Dxf_Polyline(d, cut, label, 1);
+        dr.Polyline(d, outline, label, 3);
+        Dxf_Marks(dr, d, w.marks.translated(offset), 12, label);
+        dr.Polyline(d, cut, label, 1);
         if (placed && state->dxfMode) {
             // Sewn to the ribs at its two ends, its long edges free.
             const QPolygonF net = outline.mid(0, 6);
@@ -115,14 +117,14 @@ bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const 
         }
         for (int k = 0; k < 3 && !together; ++k) {
             const QPointF at = labels.Draw_Point_Centred(texts[k].at, texts[k].text, 0, height);
-            placed[k] = labels.Place(texts[k].text, at, 0, height, piece, QList<QPolygonF>(), label);
+            placed[k] = labels.Place(texts[k].text, at, 0, height, piece, QList<QPolygonF>(), label, &layout);
         }
         for (int k = 0; k < 3; ++k)
-            Dxf_Text_Sized(d, m, placed[k].drawPoint, label, placed[k].rotation, texts[k].text, font,
+            dr.Text_Sized(d, m, placed[k].drawPoint, label, placed[k].rotation, texts[k].text, font,
                            placed[k].height);
     }
     const QString file = QStringLiteral("straps.dxf");
-    return With_Label_Note(state, Finish_Drawing_Of_Pieces(state, file, broken, message), file, labels, message);
+    return With_Label_Note(state, Finish_Drawing_Of_Pieces(dr, state, file, broken, message), file, labels, message);
 }
 
 bool Export_Straps_Dxf(PatternWork &w, QString *message)
@@ -131,7 +133,8 @@ bool Export_Straps_Dxf(PatternWork &w, QString *message)
         return false;
     StrapWork sw;
     const bool ok =
-        Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw, w.placedNets);
+        Export_Straps_Dxf(w.design, w.appState, QSize(w.width, w.height), w.font, message, &sw, w.placedNets,
+                          &w.drawing);
     w.strapWork = sw.strap;
     w.strapOutline = sw.outline;
     w.strapSideA = sw.sideA;

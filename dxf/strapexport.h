@@ -11,6 +11,7 @@
 #include <QString>
 
 class DesignData;
+class DxfDrawing;
 struct AppState;
 struct PatternWork;
 struct PlacedNet;
@@ -32,9 +33,11 @@ bool Flatten_Strap(StrapWork &work);
 // Writes the family (or fills the preview path in preview mode). `area` is the
 // pattern area's size in pixels, `widgetFont` its font. False, with the message,
 // when the file could not be written. `work`, when given, keeps the last strap;
-// `placed`, when given, receives every strap written in DXF mode as placed.
+// `placed`, when given, receives every strap written in DXF mode as placed. The
+// drawing is built in `drawing` when given, else in one of its own.
 bool Export_Straps_Dxf(DesignData *d, AppState *state, const QSize &area, const QFont &widgetFont,
-                       QString *message = nullptr, StrapWork *work = nullptr, QList<PlacedNet> *placed = nullptr);
+                       QString *message = nullptr, StrapWork *work = nullptr, QList<PlacedNet> *placed = nullptr,
+                       DxfDrawing *drawing = nullptr);
 // The same for the pattern area's work: its design, size and font; the last
 // strap stays in its strap members.
 bool Export_Straps_Dxf(PatternWork &w, QString *message = nullptr);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,15 +87,124 @@ QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner
     return QPolygonF({p, q});
 }
 
-QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p)
+namespace {
+
+// The largest turn an arc of the cut line takes in one step: its chords come no
+// nearer the net point than 0.99975 allowances.
+const double ARC_STEP = 2 * std::acos(1 - 2.5e-4);
+const double ARC_STEP_COS = std::cos(ARC_STEP);
+
+QPointF Left_Normal(const QPointF &a, const QPointF &b)
 {
-    QPolygonF out = Offset_Polyline_Step5(d, p);
+    const QPointF v = b - a;
+    const double len = std::sqrt(QPointF::dotProduct(v, v));
+    return QPointF(-v.y() / len, v.x() / len);
+}
+
+// The cut line round the net vertex c, between the offset n0 x d of the segment
+// that ends there and the offset n1 x d of the segment that starts there. Where
+// the two offset lines leave a gap (the outside of the turn) the line goes round
+// c at the distance d, in steps of at most ARC_STEP, and where the turn is
+// smaller than one step through the mitre; where they cross, through the
+// crossing when it lies on both segments (of lengths l0 and l1), else through
+// both ends, whose loop the cut line cuts off at the crossing further along.
+void Join_At_Vertex(QPolygonF &out, const QPointF &c, const QPointF &n0, const QPointF &n1, double d, double l0,
+                    double l1)
+{
+    const double cross = n0.x() * n1.y() - n0.y() * n1.x();   // the sine of the turn, counter-clockwise
+    const double dot = std::clamp(QPointF::dotProduct(n0, n1), -1.0, 1.0);
+    const bool outside = (d > 0) == (cross < 0);
+    if (!outside) {
+        // The crossing lies d tan(turn / 2) along both segments from c.
+        if (dot > -1 + 1e-12 && std::fabs(d) * std::fabs(cross) / (1 + dot) <= std::min(l0, l1))
+            out << c + (n0 + n1) * (d / (1 + dot));
+        else
+            out << c + n0 * d << c + n1 * d;
+        return;
+    }
+    if (dot >= ARC_STEP_COS) {
+        out << c + (n0 + n1) * (d / (1 + dot));
+        return;
+    }
+    const double turn = std::atan2(cross, dot);
+    const int steps = int(std::ceil(std::fabs(turn) / ARC_STEP));
+    const double a0 = std::atan2(n0.y(), n0.x());
+    for (int k = 0; k <= steps; ++k) {
+        const double a = a0 + turn * k / steps;
+        out << c + QPointF(std::cos(a), std::sin(a)) * d;
+    }
+}
+
+// The cut line at the distance d[i] beside each vertex i of an open line, as
+// Offset_Line makes it; `vertex`, when given, receives for each point made the
+// index of the vertex it was made at. Repeated points are left out (the first
+// one kept).
+QPolygonF Varying_Offset(const QPolygonF &line, const QVector<double> &d, QVector<int> *vertex = nullptr)
+{
+    QPolygonF p;
+    QVector<int> index;
+    for (int i = 0; i < line.size() && i < d.size(); ++i)
+        if (p.isEmpty() || line[i] != p.last()) {
+            p << line[i];
+            index << i;
+        }
     const int n = p.size();
-    if (n < 5 || out.size() < 3)
+    QPolygonF out;
+    QVector<int> of;
+    if (n < 2)
         return out;
-    // The last chord runs into the first point's corner, the first chord out of it.
-    const QLineF in(Offset_Start_Point(d, p[n - 3], p[n - 1]), out.last());
-    const QLineF next(out[0], out[1]);
+    auto made_at = [&](int k) {
+        while (of.size() < out.size())
+            of << index[k];
+    };
+    // Each segment's normal and length.
+    std::vector<QPointF> normal(size_t(n - 1));
+    std::vector<double> length(size_t(n - 1));
+    for (int k = 0; k + 1 < n; ++k) {
+        normal[size_t(k)] = Left_Normal(p[k], p[k + 1]);
+        length[size_t(k)] = QLineF(p[k], p[k + 1]).length();
+    }
+    out.reserve(n);
+    out << p[0] + normal[0] * d[index[0]];
+    made_at(0);
+    for (int k = 1; k + 1 < n; ++k) {
+        Join_At_Vertex(out, p[k], normal[size_t(k - 1)], normal[size_t(k)], d[index[k]], length[size_t(k - 1)],
+                       length[size_t(k)]);
+        made_at(k);
+    }
+    out << p[n - 1] + normal[size_t(n - 2)] * d[index[n - 1]];
+    made_at(n - 1);
+    if (vertex)
+        *vertex = of;
+    return out;
+}
+
+}  // namespace
+
+QPolygonF Offset_Line(double d, const QPolygonF &line)
+{
+    if (!std::isfinite(d))
+        return {};
+    return Varying_Offset(line, QVector<double>(line.size(), d));
+}
+
+QPolygonF Offset_Outline(double d, const QPolygonF &outline)
+{
+    QPolygonF p;
+    for (const QPointF &q : outline)
+        if (p.isEmpty() || q != p.last())
+            p << q;
+    if (p.size() > 1 && p.last() == p.first())
+        p.removeLast();
+    const int n = p.size();
+    if (n < 3)
+        return Offset_Line(d, p);
+    // Round to the first point again, joined at every other vertex.
+    QPolygonF out = Offset_Line(d, QPolygonF(p) << p[0]);
+    // The closing side runs into the first point's corner, the first side out of it.
+    const QPointF closing = Left_Normal(p[n - 1], p[0]) * d, opening = Left_Normal(p[0], p[1]) * d;
+    const QLineF in(p[n - 1] + closing, p[0] + closing);
+    const QLineF next(p[0] + opening, p[1] + opening);
     out += Corner_Join(in, next, p[0], d, MITRE_LIMIT);
     return out;
 }
@@ -168,6 +279,10 @@ struct Run {
     char tag = 'S';
     bool te = false;
     QPolygonF line;
+    // The points whose offsets open and close the line: before and after them
+    // the edge's offsets were left out (a hook tighter than the allowance).
+    int firstKept = 0;
+    int lastKept = 0;
     QPolygonF sideMarks;
     QPolygonF seamMarks;
 };
@@ -196,6 +311,145 @@ void Offset_Outline_Run(const QList<OutlinePoint> &pts, Run &run, double f, bool
     line.append(p);
     file(e - 1, p);
     run.line = line;
+}
+
+// The segments of a piece's net outline sorted into the squares of a grid over
+// the outline's bounding box, for the distance of a point to the nearest of
+// them. Each segment is listed in every square its bounds reach.
+class NetSegments {
+public:
+    NetSegments(const QList<OutlinePoint> &pts, double side)
+    {
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        for (int i = 0; i + 1 < pts.size(); ++i) {
+            const QPointF a = pts[i].pos, b = pts[i + 1].pos;
+            if (!Finite(a) || !Finite(b))
+                continue;
+            segments.push_back({a, b});
+            left = std::min({left, a.x(), b.x()});
+            right = std::max({right, a.x(), b.x()});
+            top = std::min({top, a.y(), b.y()});
+            bottom = std::max({bottom, a.y(), b.y()});
+        }
+        if (segments.empty())
+            return;
+        const QRectF box(QPointF(left, top), QPointF(right, bottom));
+        x0 = box.left();
+        y0 = box.top();
+        // At most 64 squares a side.
+        this->side = std::max({side, box.width() / 64, box.height() / 64, 1e-9});
+        if (!std::isfinite(this->side))
+            this->side = std::max(box.width(), box.height()) + 1;
+        columns = int(std::floor(box.width() / this->side)) + 1;
+        rows = int(std::floor(box.height() / this->side)) + 1;
+        std::vector<int> count(size_t(columns * rows) + 1, 0);
+        auto each = [&](auto &&visit) {
+            for (int k = 0; k < int(segments.size()); ++k) {
+                const QPointF &a = segments[k].first, &b = segments[k].second;
+                for (int x = Column(std::min(a.x(), b.x())); x <= Column(std::max(a.x(), b.x())); ++x)
+                    for (int y = Row(std::min(a.y(), b.y())); y <= Row(std::max(a.y(), b.y())); ++y)
+                        visit(x * rows + y, k);
+            }
+        };
+        each([&](int cell, int) { ++count[size_t(cell) + 1]; });
+        for (size_t c = 1; c < count.size(); ++c)
+            count[c] += count[c - 1];
+        start = count;
+        listed.resize(size_t(count.back()));
+        each([&](int cell, int k) { listed[size_t(count[size_t(cell)]++)] = k; });
+    }
+
+    // Whether a segment of the net comes nearer to p than r.
+    bool Nearer_Than(const QPointF &p, double r) const
+    {
+        if (segments.empty() || !Finite(p) || !(r > 0))
+            return false;
+        const int xa = Column(p.x() - r), xb = Column(p.x() + r);
+        const int ya = Row(p.y() - r), yb = Row(p.y() + r);
+        for (int x = xa; x <= xb; ++x)
+            for (int y = ya; y <= yb; ++y)
+                for (int j = start[size_t(x * rows + y)]; j < start[size_t(x * rows + y) + 1]; ++j) {
+                    const auto &[a, b] = segments[size_t(listed[size_t(j)])];
+                    if (Squared_Distance(p, a, b) < r * r)
+                        return true;
+                }
+        return false;
+    }
+
+private:
+    // The column and the row of a coordinate, held to the grid.
+    static int Held(double v, double origin, double side, int count)
+    {
+        const double c = std::floor((v - origin) / side);
+        if (!(c > 0))
+            return 0;
+        return c >= count - 1 ? count - 1 : int(c);
+    }
+    int Column(double x) const { return Held(x, x0, side, columns); }
+    int Row(double y) const { return Held(y, y0, side, rows); }
+    static double Squared_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
+    {
+        const QPointF e = b - a;
+        const double ll = QPointF::dotProduct(e, e);
+        const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - a, e) / ll, 0.0, 1.0) : 0.0;
+        const QPointF q = a + e * t - p;
+        return QPointF::dotProduct(q, q);
+    }
+
+    std::vector<std::pair<QPointF, QPointF>> segments;
+    double x0 = 0, y0 = 0, side = 1;
+    int columns = 1, rows = 1;
+    std::vector<int> start;    // segments of square c: listed[start[c] .. start[c + 1])
+    std::vector<int> listed;
+};
+
+// The cut line of a run: each vertex's offset at its own allowance, joined as
+// Offset_Line joins them, without the points that lie nearer the net than their
+// allowance. Where an edge bends inward more tightly than its allowance is wide,
+// its offsets fold back on themselves, and where two edges meet in an inner
+// corner they overlap: the knife keeps to the allowance of every edge. The
+// offsets as they are when fewer than two points would be left.
+QPolygonF Run_Cut_Line(const QList<OutlinePoint> &pts, Run &run, const NetSegments &net)
+{
+    QPolygonF line;
+    QVector<double> allowance;
+    for (int i = run.start; i < run.end; ++i) {
+        line << pts[i].pos;
+        allowance << pts[i].allowance;
+    }
+    QVector<int> vertex;
+    const QPolygonF offsets = Varying_Offset(line, allowance, &vertex);
+    const int n = offsets.size();
+    auto allowanceOf = [&](int k) { return std::fabs(allowance[vertex[k]]); };
+    QPolygonF out;
+    run.firstKept = run.start;
+    run.lastKept = run.end - 1;
+    int previous = -1;
+    for (int k = 0; k < n; ++k) {
+        const double a = allowanceOf(k);
+        if (std::isfinite(a) && net.Nearer_Than(offsets[k], 0.99 * a))
+            continue;
+        if (previous >= 0 && k > previous + 1 && previous > 0 && k + 1 < n) {
+            // Across a fold the two sides of the offset meet where they cross.
+            QPointF x;
+            const QLineF before(offsets[previous - 1], offsets[previous]), after(offsets[k], offsets[k + 1]);
+            const double gap = QLineF(offsets[k], offsets[previous]).length();
+            if (before.intersects(after, &x) != QLineF::NoIntersection && Finite(x)
+                && QLineF(x, offsets[previous]).length() + QLineF(x, offsets[k]).length() <= 2 * gap
+                && !net.Nearer_Than(x, 0.99 * std::min(allowanceOf(previous), a)))
+                out << x;
+        }
+        if (out.isEmpty())
+            run.firstKept = run.start + vertex[k];
+        run.lastKept = run.start + vertex[k];
+        out << offsets[k];
+        previous = k;
+    }
+    if (out.size() >= 2)
+        return out;
+    run.firstKept = run.start;
+    run.lastKept = run.end - 1;
+    return offsets;
 }
 
 QPolygonF Densify(const QPolygonF &line)
@@ -329,6 +583,82 @@ Corner Join_Corner(const JoinContext &ctx, const QPolygonF &in, const QPolygonF 
     return c;
 }
 
+// Whether the cut line round a panel corner, as the join makes it (the two
+// lines cut back to it and its own points between them), keeps at least `least`
+// from the net corner.
+bool Join_Keeps_Clear(const Corner &c, const QPolygonF &in, const QPolygonF &out, const QPointF &net, double least)
+{
+    int e = in.size(), s = 0;
+    if (c.trim) {
+        while (e > 0 && QPointF::dotProduct(in[e - 1] - c.inCut, c.inDir) >= 0)
+            --e;
+        while (s < out.size() && QPointF::dotProduct(out[s] - c.outCut, c.outDir) <= 0)
+            ++s;
+    }
+    QPolygonF path;
+    if (e > 0)
+        path << in[e - 1];
+    path << c.inEnd << c.outStart;
+    if (s < out.size())
+        path << out[s];
+    for (int k = 0; k + 1 < path.size(); ++k) {
+        const QPointF a = path[k] - net, v = path[k + 1] - path[k];
+        const double ll = QPointF::dotProduct(v, v);
+        const double t = ll > 0 ? std::clamp(-QPointF::dotProduct(a, v) / ll, 0.0, 1.0) : 0.0;
+        if (Length(a + v * t) < least)
+            return false;
+    }
+    return true;
+}
+
+// A net point with the allowance it keeps.
+struct Kept {
+    QPointF at;
+    double allowance;
+};
+
+// The cut line round a net corner from the end of the incoming cut line to the
+// start of the outgoing one, on the side outside the piece: in every direction
+// from the corner, the farthest reach of the allowance circles of the net points
+// there (the corner and the points of a hook whose own offsets were left out).
+// For a corner whose mitre or step would cut into the allowance: an edge that
+// leaves it on a hook tighter than its allowance, so that its cut line starts
+// away from the corner.
+Corner Join_Round(const QPolygonF &in, const QPolygonF &out, const QPointF &net, const QList<Kept> &points,
+                  const PolygonInsideTest &piece)
+{
+    Corner c;
+    const QPointF e = in.last() - net, s = out.first() - net;
+    const double r0 = Length(e), r1 = Length(s);
+    if (!(r0 > 0) || !(r1 > 0))
+        return c;
+    const double a0 = std::atan2(e.y(), e.x());
+    double turn = std::atan2(s.y(), s.x()) - a0;
+    turn -= 2 * PI * std::floor(turn / (2 * PI));   // counter-clockwise, 0 .. 2 pi
+    // The way round whose middle lies outside the piece.
+    const double middle = a0 + turn / 2;
+    if (piece.Contains(net + QPointF(std::cos(middle), std::sin(middle)) * (0.5 * (r0 + r1))))
+        turn -= 2 * PI;
+    const int steps = std::max(1, int(std::ceil(std::fabs(turn) / ARC_STEP)));
+    for (int k = 0; k <= steps; ++k) {
+        const QPointF u(std::cos(a0 + turn * k / steps), std::sin(a0 + turn * k / steps));
+        double reach = -1;
+        for (const Kept &p : points) {
+            // Where the ray from the corner along u leaves the point's circle.
+            const QPointF w = p.at - net;
+            const double along = QPointF::dotProduct(w, u);
+            const double across = w.x() * u.y() - w.y() * u.x();
+            const double q = p.allowance * p.allowance - across * across;
+            if (q >= 0)
+                reach = std::max(reach, along + std::sqrt(q));
+        }
+        if (reach > 0)
+            c.inEnd << net + u * reach;
+    }
+    c.found = true;
+    return c;
+}
+
 // Line a cut between the corner that opens it and the one that closes it:
 // points at or before the opening corner's cut and at or past the closing
 // corner's cut are dropped, the corners' own points put in their place. False
@@ -435,7 +765,7 @@ QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p)
         return Closed_Net(p);
     const double s = Outward(d, p);
     QList<CutEdge> edges(2);
-    edges[0].line = Offset_Polyline_Step5(s, p);
+    edges[0].line = Offset_Line(s, p);
     edges[0].allowance = s;
     edges[0].corner = p[n - 1];
     edges[1].line = QPolygonF({p[n - 1], p[0]});
@@ -459,26 +789,36 @@ QPolygonF Rear_Mini_Rib_Cut_Outline(const DesignData *design, double d, const QP
         return {};
     const double s = Outward(d, p);
     QList<CutEdge> edges(3);
-    for (int i = 0; i < first; ++i) {
-        edges[0].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
-        edges[0].line.append(Offset_End_Point(s, p[i], p[i + 1]));
-    }
+    edges[0].line = Offset_Line(s, p.mid(0, first + 1));
     edges[0].allowance = s;
     edges[0].corner = p[first];
     for (int i = first; i <= last; ++i)
         edges[1].line.append(p[i]);
     edges[1].allowance = 0;
     edges[1].corner = p[last];
-    for (int i = last + 1; i + 1 < n; ++i) {
-        edges[2].line.append(Offset_Start_Point(s, p[i], p[i + 1]));
-        edges[2].line.append(Offset_End_Point(s, p[i], p[i + 1]));
-    }
+    edges[2].line = Offset_Line(s, p.mid(last + 1));
     edges[2].allowance = s;
     // The trailing edge, cut as a rib's is.
     edges[2].corner = p[0];
     edges[2].limit = MITRE_LIMIT;
     return Closed_Cut_Line(edges, p);
 }
+
+namespace {
+
+// The net points about the corner where run a meets run b whose offsets were
+// left out, and the corner itself, with their allowances.
+QList<Kept> Hook_Points(const QList<OutlinePoint> &pts, const Run &a, const Run &b)
+{
+    QList<Kept> out;
+    for (int i = a.lastKept + 1; i < a.end; ++i)
+        out.append({pts[i].pos, std::fabs(pts[i].allowance)});
+    for (int i = b.start; i < std::max(b.firstKept, b.start + 1); ++i)
+        out.append({pts[i].pos, std::fabs(pts[i].allowance)});
+    return out;
+}
+
+}  // namespace
 
 void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> &pts, PieceCutOutline &out)
 {
@@ -520,12 +860,28 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
     // allowance from its net chord.
     auto strip = [&](const Run &run) { return count > 3 && run.te && run.end - run.start >= 2; };
 
+    const NetSegments net(pts, 0.5 * largest);
+    // How far a corner's cut line may come nearer its net corner than the
+    // smaller allowance of its two edges: 0.04 mm.
+    const double tolerance = From_Metres(design, 4e-5);
+    // The inside test of the net, made when a corner is joined round.
+    std::optional<PolygonInsideTest> inside;
+    auto piece = [&]() -> const PolygonInsideTest & {
+        if (!inside) {
+            QPolygonF polygon;
+            for (const OutlinePoint &p : pts)
+                polygon << p.pos;
+            inside.emplace(polygon);
+        }
+        return *inside;
+    };
     for (Run &run : runs) {
         if (run.te) {
             Offset_Outline_Run(pts, run, 1, true);
             Offset_Outline_Run(pts, run, 0, false);
         } else {
-            Offset_Outline_Run(pts, run, 1, true);
+            Offset_Outline_Run(pts, run, 1, true);   // its marks
+            run.line = Run_Cut_Line(pts, run, net);
         }
         run.line = Densify(run.line);
         if (strip(run))
@@ -546,7 +902,12 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
                 continue;
             const double dIn = strip(a) ? d : pts[a.end - 1].allowance;
             const double dOut = strip(b) ? d : pts[b.start].allowance;
-            corners[k] = Join_Corner(ctx, a.line, b.line, pts[b.start].pos, dIn, dOut);
+            const QPointF corner = pts[b.start].pos;
+            corners[k] = Join_Corner(ctx, a.line, b.line, corner, dIn, dOut);
+            const double least = std::min(std::fabs(dIn), std::fabs(dOut)) - tolerance;
+            if (corners[k].found && corners[k].trim && least > 0
+                && !Join_Keeps_Clear(corners[k], a.line, b.line, corner, least))
+                corners[k] = Join_Round(a.line, b.line, corner, Hook_Points(pts, a, b), piece());
         }
     }
 

@@ -50,10 +50,19 @@ constexpr double PANEL_MITRE_LIMIT = 2.0;
 // ends of a bevel square to the mitre at limit x d. Empty when the corner is not
 // left open (the lines cross before their ends) or the lines are parallel.
 QPolygonF Corner_Join(const QLineF &in, const QLineF &out, const QPointF &corner, double d, double limit);
-// Offset_Polyline_Step5 of a closed outline (a rib): the corner at the outline's
-// first point (the trailing edge) keeps the allowance, mitred or bevelled; every
-// other vertex is the same.
-QPolygonF Offset_Outline_Step5(double d, const QPolygonF &p);
+// The cut line at distance d beside an open line, every segment's own offset
+// (repeated points left out): where the line turns away from the cut line, round
+// the vertex at the distance d (through the mitre where it turns by less than
+// about 2.6 degrees); where it turns towards it, through the crossing of the two
+// offsets, or where that lies off the segments through both ends, a loop for the
+// cut line to cut off. Every cut vertex is at d from the line, and every line
+// vertex at d from the cut line (to 0.025 % of d), at any scale. Empty for fewer
+// than 2 points or a d that is not a number.
+QPolygonF Offset_Line(double d, const QPolygonF &line);
+// Offset_Line of a closed outline (a rib; the last point may repeat the first):
+// the corner at the outline's first point (the trailing edge) keeps the
+// allowance, mitred up to MITRE_LIMIT, else bevelled square to the mitre.
+QPolygonF Offset_Outline(double d, const QPolygonF &outline);
 // As Offset_Polyline_Step5 with every chord, then untangled twice (the loops that
 // offsetting a concave line makes). Empty for fewer than 3 points.
 QPolygonF Offset_Polyline_Step5_Untangled(double d, const QPolygonF &p);
@@ -81,12 +90,12 @@ QPolygonF Closed_Cut_Line(const QList<CutEdge> &edges, const QPolygonF &net);
 // the nose to the lower end): the arc's cut line at the allowance d outside the
 // piece, the free edge between the arc's ends cut on its net line, the corners
 // mitred up to PANEL_MITRE_LIMIT, else bevelled. Every arc point other than the
-// corners is Offset_Polyline_Step5's. An allowance of 0 cuts on the net outline.
+// corners is Offset_Line's. An allowance of 0 cuts on the net outline.
 // Empty when a corner cannot be found or d is not a number.
 QPolygonF Front_Mini_Rib_Cut_Outline(double d, const QPolygonF &p);
-// The closed cut outline of a rear mini rib: the upper and lower edges at the
-// allowance d outside the piece as Offset_Polyline_Except_Range offsets them,
-// the cavity cut on its net line, the trailing edge cut as a rib's (mitre up to
+// The closed cut outline of a rear mini rib: the upper and lower edges
+// (Offset_Polyline_Except_Range's split) at the allowance d outside the piece as
+// Offset_Line offsets them, the cavity cut on its net line, the trailing edge cut as a rib's (mitre up to
 // MITRE_LIMIT, else bevel), the cavity's corners as a front mini rib's. An
 // allowance of 0 cuts on the net outline. Empty when the piece has no cavity
 // range, a corner cannot be found or d is not a number.

@@ -105,6 +105,17 @@ OutlinePoint Seam_Point(const OutlinePoint &first, const QPointF &pos, int i, in
     return p;
 }
 
+// The allowance of a panel edge sewn to rib `rib` at station k: the rib's billow
+// compensation with the side seam allowance. The tip rib's row of the table holds
+// neither (its compensation is 0): its edge is sewn all the same and takes the
+// side seam allowance.
+double Rib_Edge_Allowance(const DesignData *d, int rib, int k)
+{
+    if (rib == d->lastRib)
+        return From_Metres(d, d->sideSeamAllowance * 0.001);
+    return d->billowCompensationA[rib][k];
+}
+
 } // namespace
 
 bool Flatten_Cell(DesignData *d, int c, FlatCell &out)
@@ -133,14 +144,14 @@ bool Flatten_Cell(DesignData *d, int c, FlatCell &out)
     out.right.reserve(STATIONS);
     QPointF a(0, 0);
     QPointF b(Distance_3D(A[0], B[0]), 0);
-    out.left << Init_Outline_Point(d, a, leftRib, 0, d->billowCompensationA[leftAllowanceRib][0], 'L');
-    out.right << Init_Outline_Point(d, b, rightRib, 0, d->billowCompensationA[rightRib][0], 'R');
+    out.left << Init_Outline_Point(d, a, leftRib, 0, Rib_Edge_Allowance(d, leftAllowanceRib, 0), 'L');
+    out.right << Init_Outline_Point(d, b, rightRib, 0, Rib_Edge_Allowance(d, rightRib, 0), 'R');
     for (int k = 1; k < STATIONS; ++k) {
         const double ab = Distance_3D(A[k - 1], B[k - 1]);
         const QPointF pa = Triangulate_Point(a, b, ab, Distance_3D(B[k - 1], A[k]), Distance_3D(A[k - 1], A[k]));
         const QPointF pb = Triangulate_Point(a, b, ab, Distance_3D(B[k - 1], B[k]), Distance_3D(A[k - 1], B[k]));
-        out.left << Edge_Point(d, out.left[0], pa, k, d->billowCompensationA[leftAllowanceRib][k]);
-        out.right << Edge_Point(d, out.right[0], pb, k, d->billowCompensationA[rightRib][k]);
+        out.left << Edge_Point(d, out.left[0], pa, k, Rib_Edge_Allowance(d, leftAllowanceRib, k));
+        out.right << Edge_Point(d, out.right[0], pb, k, Rib_Edge_Allowance(d, rightRib, k));
         a = pa;
         b = pb;
     }

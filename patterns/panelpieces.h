@@ -47,7 +47,9 @@ void Build_All_Cell_Pieces(DesignData *d, const QList<DesignCurve> &curves, QLis
                            bool check);
 
 // Flattens cell c (ribs c and c + 1) and stores its guide lines in the record.
-// False, with the edges empty, for a cell outside the rib tables.
+// Each edge point's allowance is its rib's billow compensation with the side
+// seam allowance; along the tip rib, whose compensation is 0, the side seam
+// allowance. False, with the edges empty, for a cell outside the rib tables.
 bool Flatten_Cell(DesignData *d, int c, FlatCell &out);
 // The chordwise pieces of the cell before the design seams.
 void Cut_Cell_Pieces(const DesignData *d, int c, const FlatCell &flat, QList<PanelPiece> &pieces);

@@ -73,18 +73,24 @@ void Measure(const char *name, double targetMs, long targetMb, const std::functi
     bench::At_Most("  peak memory growth", growth, targetMb, "MB");
 }
 
+// The pattern area's work for a design: one for every run, as the preview
+// dialog's pattern area keeps one, whose drawing keeps the room the drawings
+// before it took.
+PatternWork &Area_Work(DesignData *d)
+{
+    static PatternWork w;
+    w.design = d;
+    w.appState = App_State();
+    w.width = 1500;
+    w.height = 750;
+    w.font = QFont();
+    return w;
+}
+
 bool Export_All(DesignData *d)
 {
-    AppState *s = App_State();
-    const QSize area(1500, 750);
-    const QFont font;
     QString why;
-    PatternWork w;
-    w.design = d;
-    w.appState = s;
-    w.width = area.width();
-    w.height = area.height();
-    w.font = font;
+    PatternWork &w = Area_Work(d);
     // Every family in the order of "Export all".
     bool ok = Export_Diagonals_Dxf(w, &why);
     ok = Export_Rear_Mini_Ribs_Dxf(w, &why) && ok;
@@ -130,10 +136,10 @@ int main(int argc, char **argv)
 
     Into("template");
     Measure("export all, template", 500, 300, [&] { return Export_All(tpl.get()); });
-    Measure("3D model, template", 500, 300, [&] { return Export_3D_Dxf(tpl.get(), App_State(), &why); });
+    Measure("3D model, template", 500, 300, [&] { return Export_3D_Dxf(Area_Work(tpl.get()), &why); });
     Into("cells120");
     Measure("export all, 120 cells", 2000, 300, [&] { return Export_All(wing120.get()); });
-    Measure("3D model, 120 cells", 2000, 300, [&] { return Export_3D_Dxf(wing120.get(), App_State(), &why); });
+    Measure("3D model, 120 cells", 2000, 300, [&] { return Export_3D_Dxf(Area_Work(wing120.get()), &why); });
     std::printf("Kv5_3D.dxf of 120 cells: %lld bytes\n", QFileInfo(App_State()->outputFolder + "/Kv5_3D.dxf").size());
 
     // The template with every structure on, at 34 and at 120 cells.

@@ -1,8 +1,8 @@
 #pragma once
 // The two designs the cutting files are judged on: the shipped template with
 // every structure switched on (Everything_On), at its own 34 cells and at 120
-// cells laid out as General data lays out a new cell count. For the cutting-file
-// tests and the export benchmark.
+// cells laid out as General data lays out a new cell count, and scaled copies.
+// For the cutting-file tests and the export benchmark.
 
 #include "structuresfixture.h"
 
@@ -31,6 +31,16 @@ inline void Set_Cells(DesignData *d, int cells)
 {
     d->cellCount = cells;
     Apply_Cell_Count(d);
+}
+
+// The design grown by `factor` in every length, as the scaled-model dialog makes
+// a scaled copy: span, hang height and diagonal tab width, then recomputed.
+inline void Scale_Model(DesignData *d, double factor)
+{
+    d->span *= factor;
+    d->hangHeight *= factor;
+    d->diagonalTabWidth *= factor;
+    Recalculate_Design(d);
 }
 
 }  // namespace fixture

@@ -8,7 +8,9 @@ colour are holes). nets.json, when given, maps layers to their net outline and
 the seam allowance at each net vertex, both in millimetres:
     {"<layer>": {"net": [[x, y], ...], "allowance": [a, ...], "alongRib": [0/1, ...]}, ...}
 ("alongRib" marks the vertices of edges sewn to a rib, where the allowance is an
-upper bound as well; without it every vertex counts as such).
+upper bound as well; without it every vertex counts as such; "sewnFloor", when
+given, is the least allowance any of those vertices may have, in millimetres,
+whatever the allowances listed say).
 
 Prints one JSON object:
   errors        audit errors of the strict reader
@@ -17,16 +19,21 @@ Prints one JSON object:
   overlaps      number of pairs of cut outlines that overlap; "overlapPairs" names a few
   texts         number of TEXT entities
   textOverlaps  number of pairs of texts whose boxes overlap; "textPairs" names a few
-  textTooBig    texts longer than their piece along the text, or taller across it
+  textTooBig    texts on their piece longer than it along the text, or taller
+                across it (a text without room there stands beside it)
   upsideDown    texts turned more than 90 degrees from reading left to right
   allowance     net vertices closer to the cut outline than the smallest allowance
                 of the vertex and its two neighbours (near a corner: of the net
-                within twice the vertex's allowance), within 5 % (at least 0.2 mm:
-                the cut lines are drawn through chords)
+                within twice the vertex's allowance), by more than 0.05 mm
   allowanceLayers  the layers of those vertices
   overAllowance net vertices along a rib farther from the cut outline than the
-                largest allowance of the vertex and its neighbours, within the same
-                and cut vertices farther from the net than any mitre reaches
+                largest allowance of the vertex and its neighbours, by more than
+                0.05 mm, but where the net bends back on itself within the
+                allowance (a hook tighter than the allowance: no cut line keeps
+                it there); and cut vertices farther from the net than any mitre
+                reaches
+  belowFloor    net vertices along a rib nearer to the cut outline than their
+                entry's sewnFloor, by more than 0.05 mm
   largestAllowance  the largest distance of a net vertex along a rib to its cut outline
   notInside     net vertices that lie outside their cut outline
   rodLayers     number of reinforcement-line layers
@@ -37,6 +44,8 @@ Prints one JSON object:
   textStray     texts whose box is not wholly inside the net outline of their own
                 layer's piece, or that meet a cut line of any piece (holes
                 included: in "diagon.dxf" the holes are colour 3)
+  textOnCut     texts whose box meets a cut line of any piece (holes included)
+                or stands over another piece, wherever they are
   textHeights   the smallest and the largest text height
   textSmall     texts lower than 3 mm
   notSimple     cut loops that cross themselves or step back on themselves (two
@@ -174,6 +183,22 @@ def crossing(a, b):
     return False
 
 
+def hemmed_vertices(pts, al):
+    """Per net vertex: whether the sewing line bends back on itself within its
+    allowance there, so that no cut line keeps the allowance exactly: the point at
+    the allowance out along the vertex's normal lies nearer than the allowance to
+    another part of the net (a hook tighter than the allowance)."""
+    a2 = pts[:, 0] * np.roll(pts[:, 1], -1) - pts[:, 1] * np.roll(pts[:, 0], -1)
+    outward = 1.0 if a2.sum() > 0 else -1.0     # right of the direction of travel on a counter-clockwise net
+    t = np.roll(pts, -1, axis=0) - np.roll(pts, 1, axis=0)
+    ln = np.hypot(t[:, 0], t[:, 1])
+    ln[ln == 0] = 1
+    normal = outward * np.stack([t[:, 1], -t[:, 0]], axis=1) / ln[:, None]
+    out = pts + normal * al[:, None]
+    d = distances(out, pts, float(al.max()) + 1.0)
+    return d < al - ALLOWANCE_TOL
+
+
 def sampled(net, allow, along, step):
     """The net outline with points put into every edge longer than step, each
     taking its edge's allowance and alongRib flag."""
@@ -190,6 +215,7 @@ def sampled(net, allow, along, step):
 
 
 GAP = 2.0            # mm between two cut outlines
+ALLOWANCE_TOL = 0.05  # mm: every allowance to this, short or over
 READABLE = 3.0       # mm, the least readable text height
 BACK_STEP = math.cos(math.radians(175))
 
@@ -454,6 +480,8 @@ def main():
                 close_pairs.append([a, b, round(dist, 3)])
 
     tboxes = []
+    on_cut = []
+    bbox_of = {name: bbox(outline) for name, outline in outlines.items()}
     too_big = []
     upside = []
     stray = []
@@ -474,18 +502,34 @@ def main():
             n1 = np.roll(n0, -1, axis=0)
             if not inside(corners, net).all() or box_meets_segments(corners, n0, n1):
                 why = "outside its piece"
-        if why is None and len(cut0):
+        # On no cut line and over no other piece, whether inside its own piece or
+        # (without room there) beside it.
+        over_cut = None
+        if len(cut0):
             tb = bbox(corners)
             k = (cut_hi[:, 0] >= tb[0]) & (cut_lo[:, 0] <= tb[2]) & (cut_hi[:, 1] >= tb[1]) & (cut_lo[:, 1] <= tb[3])
             if box_meets_segments(corners, cut0[k], cut1[k]):
-                why = "on a cut line"
+                over_cut = "on a cut line"
+        if over_cut is None:
+            cx = sum(c[0] for c in corners) / 4
+            cy = sum(c[1] for c in corners) / 4
+            for name, outline in outlines.items():
+                if name != t.dxf.layer and boxes_meet(bbox_of[name], (cx, cy, cx, cy)) and inside([(cx, cy)], outline)[0]:
+                    over_cut = "over " + name
+                    break
+        if over_cut is not None:
+            on_cut.append({"text": t.dxf.text, "layer": t.dxf.layer, "why": over_cut})
+        if why is None and over_cut is not None:
+            why = over_cut
         if why is not None:
             stray.append({"text": t.dxf.text, "layer": t.dxf.layer, "why": why, "height": t.dxf.height})
         rot = t.dxf.get("rotation", 0.0) % 360
         if 90 + 1e-6 < rot < 270 - 1e-6:
             upside.append(t.dxf.text)
         piece = outlines.get(t.dxf.layer)
-        if piece is not None:
+        cx = sum(q[0] for q in corners) / 4
+        cy = sum(q[1] for q in corners) / 4
+        if piece is not None and inside([(cx, cy)], piece)[0]:
             a = np.asarray(piece)
             along = a[:, 0] * c + a[:, 1] * s
             across = -a[:, 0] * s + a[:, 1] * c
@@ -503,6 +547,7 @@ def main():
     allowance = []
     over = []
     not_inside = []
+    below_floor = []
     largest = 0.0
     for layer, entry in nets.items():
         cut = outlines.get(layer)
@@ -513,6 +558,7 @@ def main():
             continue
         n = len(net)
         along = entry.get("alongRib", [1] * n)
+        floor = entry.get("sewnFloor")
         if entry.get("sample"):
             net, allow, along = sampled(net, allow, along, 1.0)
             n = len(net)
@@ -520,20 +566,24 @@ def main():
         al = np.asarray(allow, dtype=float)
         reach = 20.0 * max(allow) + 1.0
         dist = np.minimum(distances(net, cut, reach), reach)
+        hemmed = hemmed_vertices(pts, al)
         for k in range(n):
             near = (allow[k - 1], allow[k], allow[(k + 1) % n])
             lo, hi = min(near), max(near)
-            if dist[k] < lo - max(0.2, 0.05 * lo):
+            if dist[k] < lo - ALLOWANCE_TOL:
                 # Near a corner the neighbouring edge's own allowance holds: the
                 # least allowance of the net within this vertex's allowance.
                 reach = np.sqrt(((pts - pts[k]) ** 2).sum(axis=1)) <= 2 * allow[k] + 1e-9
                 lo = float(al[reach].min())
-            if dist[k] < lo - max(0.2, 0.05 * lo):
+            if dist[k] < lo - ALLOWANCE_TOL:
                 allowance.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
                                   "want": round(lo, 3)})
-            if along[k] and dist[k] > hi + max(0.2, 0.05 * hi):
+            if along[k] and not hemmed[k] and dist[k] > hi + ALLOWANCE_TOL:
                 over.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
                              "want": round(hi, 3)})
+            if along[k] and floor is not None and dist[k] < floor - ALLOWANCE_TOL:
+                below_floor.append({"layer": layer, "vertex": k, "distance": round(float(dist[k]), 3),
+                                    "floor": floor})
         largest = max(largest, float(max((dist[k] for k in range(n) if along[k]), default=0.0)))
         # The cut line keeps to the allowance: no spike off the piece.
         limit = 5.0 * max(allow) + 0.05
@@ -596,8 +646,12 @@ def main():
         "overAllowance": over[:20],
         "overAllowanceCount": len(over),
         "notInside": not_inside[:20],
+        "belowFloor": below_floor[:20],
+        "belowFloorCount": len(below_floor),
         "textStray": stray[:400],
         "textStrayCount": len(stray),
+        "textOnCut": on_cut[:20],
+        "textOnCutCount": len(on_cut),
         "textHeights": [min(heights, default=0), max(heights, default=0)],
         "textSmall": small[:400],
         "notSimple": not_simple[:20],

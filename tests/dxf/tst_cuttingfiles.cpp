@@ -45,6 +45,10 @@ namespace {
 const QStringList FILES = {"diagon.dxf", "rearmini.dxf", "frontmini.dxf", "straps.dxf", "ribs.dxf",
                            "longpatt.dxf"};
 
+// The drawings of the scaled designs: those with curved cut lines, and the
+// straps, whose labels have the least room.
+const QStringList SCALED_FILES = {"ribs.dxf", "frontmini.dxf", "rearmini.dxf", "longpatt.dxf", "straps.dxf"};
+
 // The rib and panel nets are dense everywhere: their vertices are checked.
 bool Dense_Nets(const QString &file)
 {
@@ -75,8 +79,10 @@ struct Drawing {
 };
 
 // Nets in millimetres, by layer, for the reader; `sample`: checked along the
-// edges as well as at the vertices.
-QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
+// edges as well as at the vertices; `floor` (mm), when positive: the least
+// allowance of an edge sewn to a rib; `sewn` (mm), when positive: the allowance
+// of every sewn edge (every edge the exporter gives one), from the design itself.
+QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample, double floor, double sewn)
 {
     QJsonObject out;
     for (const PlacedNet &n : nets) {
@@ -84,7 +90,7 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
         for (const QPointF &p : n.net)
             points.append(QJsonArray{p.x() * scale, p.y() * scale});
         for (double a : n.allowance)
-            allowance.append(a * scale);
+            allowance.append(sewn > 0 && a != 0 ? sewn : a * scale);
         QJsonArray along;
         for (bool b : n.alongRib)
             along.append(b ? 1 : 0);
@@ -93,6 +99,8 @@ QJsonObject Nets_Json(const QList<PlacedNet> &nets, double scale, bool sample)
             entry.insert("alongRib", along);
         if (sample)
             entry.insert("sample", 1);
+        if (floor > 0)
+            entry.insert("sewnFloor", floor);
         out.insert(n.layer, entry);
     }
     return out;
@@ -133,7 +141,18 @@ std::map<QString, Drawing> Export_And_Read(DesignData *d, const QString &name, c
             const QString json = folder + '/' + file + QStringLiteral(".nets.json");
             QFile f(json);
             if (f.open(QIODevice::WriteOnly))
-                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file))).toJson(QJsonDocument::Compact));
+            {
+                // Every panel edge sewn to a rib takes at least the side seam
+                // allowance, the tip rib's included; the ribs and mini ribs take
+                // it on every sewn edge.
+                const bool panels = file == QLatin1String("longpatt.dxf");
+                const bool ribParts = file == QLatin1String("ribs.dxf") || file == QLatin1String("frontmini.dxf")
+                                      || file == QLatin1String("rearmini.dxf");
+                f.write(QJsonDocument(Nets_Json(nets, d->dxfScale, !Dense_Nets(file),
+                                                panels ? d->sideSeamAllowance : 0,
+                                                ribParts ? d->sideSeamAllowance : 0))
+                            .toJson(QJsonDocument::Compact));
+            }
             args << json;
         }
         auto p = std::make_unique<QProcess>();
@@ -173,7 +192,24 @@ QString Short(const QJsonValue &v)
 class TestCuttingFiles : public QObject {
     Q_OBJECT
     std::map<QString, std::map<QString, Drawing>> drawings;   // by design, by file
+    std::map<QString, std::map<QString, Drawing>> scaled;     // by scale, by file
     std::map<QString, int> lastRib;
+
+    static void Check_Allowance(const QJsonObject &c)
+    {
+        // Along the ribs no panel takes more than its allowance plus the billow
+        // compensation the tables show, nor does any other piece; and none less
+        // than the side seam allowance.
+        QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("overAllowanceCount").toInt()) + " "
+                            + Short(c.value("overAllowance"))));
+        QVERIFY2(c.value("belowFloorCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("belowFloorCount").toInt()) + " " + Short(c.value("belowFloor"))));
+        qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
+        QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
+                 qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
+        QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
+    }
 
     static void Rows(bool ribsOnly = false)
     {
@@ -255,7 +291,9 @@ private slots:
     // Every text lies inside the net outline of its own piece, on no cut line of
     // any piece (holes included), at a readable height; the few that have no
     // room even at the least readable height (on the tip cells' smallest
-    // pieces) are named in the drawing's result text, and no other is.
+    // pieces) are named in the drawing's result text, and no other is. Those
+    // stand beside their piece: no text meets a cut line or stands over another
+    // piece.
     void labelsInsideTheirPiece_data() { Rows(); }
     void labelsInsideTheirPiece()
     {
@@ -263,6 +301,7 @@ private slots:
         QFETCH(QString, file);
         const Drawing &dr = Of(design, file);
         const QJsonObject &c = dr.check;
+        QVERIFY2(c.value("textOnCutCount").toInt(-1) == 0, qPrintable(Short(c.value("textOnCut"))));
         QStringList named;
         for (const char *key : {"textStray", "textSmall"})
             for (const QJsonValue &v : c.value(key).toArray()) {
@@ -321,24 +360,45 @@ private slots:
     }
 
     // Each net vertex keeps its seam allowance to the cut line, corners included,
-    // and no cut line strays off its piece.
+    // to 0.05 mm from both sides, and no cut line strays off its piece.
     void allowanceAllRound_data() { Rows(); }
     void allowanceAllRound()
     {
         QFETCH(QString, design);
         QFETCH(QString, file);
-        const QJsonObject &c = Of(design, file).check;
-        // Along the ribs of the template no panel takes more than its allowance
-        // plus the billow compensation the tables show.
-        // Nor does any other piece, at either cell count.
-        if (design == QLatin1String("34 cells") || !Dense_Nets(file))
-            QVERIFY2(c.value("overAllowanceCount").toInt(-1) == 0,
-                     qPrintable(QString::number(c.value("overAllowanceCount").toInt()) + " "
-                                + Short(c.value("overAllowance"))));
-        qInfo("largest allowance along a rib: %.1f mm", c.value("largestAllowance").toDouble());
-        QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
-                 qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(c.value("allowance"))));
-        QVERIFY2(c.value("notInside").toArray().isEmpty(), qPrintable(Short(c.value("notInside"))));
+        Check_Allowance(Of(design, file).check);
+    }
+
+    // The same at any size: the template scaled up three times and down to a
+    // fifth (as the scaled-model dialog scales a design), where the noses of the
+    // ribs and mini ribs are three times larger or five times tighter; and no
+    // label on a cut line, where at a fifth many have no room in their piece.
+    void allowanceAndLabelsAtAnyScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("file");
+        for (double scale : {3.0, 0.2})
+            for (const QString &file : SCALED_FILES)
+                QTest::newRow(qPrintable(QStringLiteral("x%1, %2").arg(scale).arg(file))) << scale << file;
+    }
+    void allowanceAndLabelsAtAnyScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(QString, file);
+        const QString key = QString::number(scale);
+        if (!scaled.count(key)) {
+            DesignPtr d = Template();
+            Nose_Line_On(d.get());
+            fixture::Everything_On(d.get());
+            fixture::Scale_Model(d.get(), scale);
+            scaled[key] = Export_And_Read(d.get(), QStringLiteral("scaled") + key, SCALED_FILES);
+        }
+        const Drawing &dr = scaled[key][file];
+        QVERIFY2(dr.written, qPrintable(dr.message));
+        QVERIFY2(!dr.check.contains("readerError"), qPrintable(dr.check.value("readerError").toString()));
+        QVERIFY2(dr.check.value("textOnCutCount").toInt(-1) == 0, qPrintable(Short(dr.check.value("textOnCut"))));
+        QVERIFY2(dr.check.value("overlaps").toInt(-1) == 0, qPrintable(Short(dr.check.value("overlapPairs"))));
+        Check_Allowance(dr.check);
     }
 
     // A piece whose cut outline cannot be closed round it is named with its cell
@@ -365,17 +425,17 @@ private slots:
             }
         piece.outline << piece.outline.first();
         App_State()->dxfMode = true;
-        Dxf_Begin();
         PatternWork w;
         w.design = d.get();
         w.appState = App_State();
         w.width = 1500;
         w.height = 750;
+        w.drawing.Begin();
         Export_Cell_Panels(w, 3, {piece}, QFont());
         App_State()->dxfMode = false;
         QCOMPARE(w.brokenPieces, QStringList{QStringLiteral("Up.3.0 (cell 3)")});
         // Its label and marks may stand; no cut line does.
-        const QStringList lines = Dxf_Entity_Lines();
+        const QStringList lines = w.drawing.Entity_Lines();
         for (int k = 0; k + 5 < lines.size(); ++k)
             QVERIFY(!(lines[k] == QLatin1String("LINE") && lines[k + 2] == QLatin1String("Up.3.0")
                       && lines[k + 4] == QLatin1String("1")));
@@ -458,8 +518,8 @@ private slots:
 
     // The analytic 120-cell wing of the export benchmark: its tip cell opening is
     // a sliver five stations long between two seams at the front allowance. Every
-    // panel is drawn, closed round its net outline; every opening piece keeps
-    // its allowance all round.
+    // panel is drawn, closed round its net outline, and keeps its allowance all
+    // round (the trailing-edge corners of the swept tip cells too).
     void analyticWingPanelsClosed()
     {
         DesignPtr d = fixture::Arched(120);
@@ -475,8 +535,6 @@ private slots:
         const QJsonArray shortLayers = c.value("allowanceLayers").toArray();
         for (const QJsonValue &layer : shortLayers)
             QVERIFY2(!layer.toString().startsWith(QLatin1String("VN.")), qPrintable(Short(c.value("allowance"))));
-        QEXPECT_FAIL("", "the trailing-edge corners of the swept tip cells' Up and Lw pieces are up to 9 mm short",
-                     Continue);
         QVERIFY2(c.value("allowanceCount").toInt(-1) == 0,
                  qPrintable(QString::number(c.value("allowanceCount").toInt()) + " " + Short(shortLayers)));
     }

@@ -14,6 +14,7 @@
 #include <QFont>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -36,6 +37,20 @@ class TestDxfWriter : public QObject {
     }
     // The entity lines after the four opening lines.
     static QStringList Entities() { return Dxf_Entity_Lines().mid(4); }
+    static QString Number(double v)
+    {
+        char buffer[Dxf_Number_Chars];
+        return QString::fromLatin1(buffer, Dxf_Format_Number(v, buffer));
+    }
+    // v lies exactly half way between two numbers of four decimals: its exact
+    // expansion ends in a 5 at the fifth decimal.
+    static bool Exact_Tie(double v)
+    {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.40f", v);
+        const QByteArray digits = QByteArray(buffer).split('.').value(1);
+        return digits.size() == 40 && digits[4] == '5' && digits.mid(5).count('0') == 35;
+    }
 
 private slots:
     void initTestCase()
@@ -104,8 +119,8 @@ private slots:
         const QStringList e = Entities();
         QCOMPARE(e.at(14), QStringLiteral("40"));
         QCOMPARE(e.at(15), QString::number(height));
-        QCOMPARE(e.at(9), Dxf_Number(scale * 10 + 2));
-        QCOMPARE(e.at(11), Dxf_Number(scale * 20 - 1.3 * height));
+        QCOMPARE(e.at(9), QString::number(scale * 10 + 2, 'f', 4));
+        QCOMPARE(e.at(11), QString::number(scale * 20 - 1.3 * height, 'f', 4));
     }
 
     void lineEntityGroups()
@@ -136,8 +151,8 @@ private slots:
     // The drawing's number formatter writes what the toolkit's fixed-point
     // formatting writes (four decimals, C locale, no sign on a rounded zero), for
     // values of every kind: random coordinates, values half way between two
-    // results (which round away from zero), their neighbours, binary fractions and
-    // magnitudes from 1e-6 to 1e20.
+    // results, their neighbours, binary fractions (among them values exactly half
+    // way, which round away from zero) and magnitudes from 1e-6 to 1e20.
     void numberFormatterMatchesToolkit_data()
     {
         QTest::addColumn<int>("kind");
@@ -154,8 +169,7 @@ private slots:
         std::mt19937_64 random(20260 + kind);
         auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
         auto whole = [&](qint64 n) { return double(qint64(random() % quint64(2 * n + 1)) - n); };
-        char buffer[Dxf_Number_Chars];
-        int failures = 0;
+        int failures = 0, ties = 0;
         for (int i = 0; i < 100000; ++i) {
             double v = 0;
             switch (kind) {
@@ -172,21 +186,24 @@ private slots:
             }
             }
             QString expected = QString::number(v, 'f', 4);
+            ties += Exact_Tie(v);
             if (expected == QLatin1String("-0.0000"))
                 expected = QStringLiteral("0.0000");
-            const int n = Dxf_Format_Number(v, buffer);
-            if (QLatin1String(buffer, n) != expected || Dxf_Number(v) != expected) {
+            if (Number(v) != expected) {
                 if (++failures <= 5)
-                    qWarning("%.17g: %s, written %s", v, qPrintable(expected), qPrintable(QLatin1String(buffer, n)));
+                    qWarning("%.17g: %s, written %s", v, qPrintable(expected), qPrintable(Number(v)));
             }
         }
         QCOMPARE(failures, 0);
+        // The binary fractions hold exact ties.
+        QVERIFY(kind != 3 || ties > 1000);
         for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00004999, -0.00004999, 0.03125, -0.03125, 1e11, -1e11,
                          99999999999.99995, 1e300})
-            QCOMPARE(Dxf_Number(v), QString::number(v, 'f', 4).replace(QLatin1String("-0.0000"), "0.0000"));
-        QCOMPARE(Dxf_Number(-0.00004), QStringLiteral("0.0000"));
-        QCOMPARE(Dxf_Number(0.03125), QStringLiteral("0.0313"));
-        QCOMPARE(Dxf_Number(-2.03125), QStringLiteral("-2.0313"));
+            QCOMPARE(Number(v), QString::number(v, 'f', 4).replace(QLatin1String("-0.0000"), "0.0000"));
+        QCOMPARE(Number(-0.00004), QStringLiteral("0.0000"));
+        QCOMPARE(Number(0.03125), QStringLiteral("0.0313"));
+        QCOMPARE(Number(-0.03125), QStringLiteral("-0.0313"));
+        QCOMPARE(Number(-2.03125), QStringLiteral("-2.0313"));
     }
 
     // Layer names and texts beyond ASCII are written in the local 8-bit
@@ -359,6 +376,73 @@ private slots:
         QVERIFY(QDir(folder).mkdir(QStringLiteral("ribs.dxf")));
         QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    // Each drawing owns its buffer and layers: two drawings built at the same
+    // time, their calls taking turns (and the shared drawing of the free
+    // functions busy between them), give the files each gives built alone.
+    void drawingsBuiltAtOnce()
+    {
+        QFont font;
+        font.setPointSize(10);
+        // The calls of drawing k, in order; step i of both runs between step i - 1 and i + 1.
+        auto step = [&](DxfDrawing &dr, int k, int i) {
+            const QString layer = QStringLiteral("L%1.%2").arg(k).arg(i % 3);
+            const double s = k + 1 + i * 0.37;
+            switch (i % 5) {
+            case 0: dr.Line(d.get(), layer, QPointF(s, -s), QPointF(2 * s, s / 3), 1 + k); break;
+            case 1: dr.Polygon(d.get(), QPolygonF({{0, s}, {s, 0}, {s, s}}), layer, 3, true); break;
+            case 2:
+                dr.Text(d.get(), QPointF(), QPointF(s, s), layer, 90 * k, QStringLiteral("p %1").arg(i), font);
+                break;
+            case 3: dr.Line_3D(d.get(), QVector3D(s, 1, -s), QVector3D(0, s, 2), layer, 5); break;
+            default: dr.Polyline(d.get(), QPolygonF({{s, 0}, {0, s}, {-s, 0}}), QStringLiteral("Shared"), 4); break;
+            }
+        };
+        const int steps = 40;
+        const QString together = Folder(QStringLiteral("together")), alone = Folder(QStringLiteral("alone"));
+        {
+            DxfDrawing a, b;
+            a.Begin();
+            b.Begin();
+            for (int i = 0; i < steps; ++i) {
+                step(a, 0, i);
+                Dxf_Line(d.get(), QStringLiteral("free"), QPointF(i, 0), QPointF(0, i), 7);
+                step(b, 1, i);
+            }
+            App_State()->outputFolder = together;
+            QVERIFY(a.Write(App_State(), QStringLiteral("a.dxf")));
+            b.Line(d.get(), QStringLiteral("late"), QPointF(0, 0), QPointF(1, 2), 2);
+            QVERIFY(b.Write(App_State(), QStringLiteral("b.dxf")));
+            QCOMPARE(a.File_Lines().join("\r\n") + "\r\n", QString::fromLatin1(Read_All(together + "/a.dxf")));
+        }
+        for (int k = 0; k < 2; ++k) {
+            DxfDrawing alone1;
+            alone1.Begin();
+            for (int i = 0; i < steps; ++i)
+                step(alone1, k, i);
+            if (k == 1)
+                alone1.Line(d.get(), QStringLiteral("late"), QPointF(0, 0), QPointF(1, 2), 2);
+            App_State()->outputFolder = alone;
+            QVERIFY(alone1.Write(App_State(), k == 0 ? QStringLiteral("a.dxf") : QStringLiteral("b.dxf")));
+        }
+        for (const char *name : {"/a.dxf", "/b.dxf"}) {
+            const QByteArray t = Read_All(together + name), s = Read_All(alone + name);
+            QVERIFY(s.size() > 1000);
+            QCOMPARE(t, s);
+        }
+        // Drawing b holds its own lines only, read back as such.
+        const DxfReadBack r = Read_Dxf_Back(together + QStringLiteral("/b.dxf"));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.errors, 0);
+        for (const QJsonValue &v : r.entities) {
+            const QString layer = v.toObject().value("layer").toString();
+            QVERIFY2(layer.startsWith(QLatin1String("L1.")) || layer == QLatin1String("Shared")
+                         || layer == QLatin1String("late"),
+                     qPrintable(layer));
+        }
+        // The free functions' drawing holds what was written through them.
+        QCOMPARE(Dxf_Entity_Lines().size(), 4 + steps * 18);
     }
 
     // A drawing with lines on several layers, 3D lines and texts, read back by ezdxf.

@@ -653,9 +653,9 @@ private slots:
         w.design = d.get();
         w.appState = App_State();
         App_State()->dxfMode = true;
-        Dxf_Begin();
+        w.drawing.Begin();
         Export_Rear_Mini_Rib_Line(w, 2, QPointF(0, 0), "P", line, clip, fresh);
-        const QStringList e = Dxf_Entity_Lines();
+        const QStringList e = w.drawing.Entity_Lines();
         int colour4 = 0, colour3 = 0, midline = 0;
         for (int i = 4; i + 5 < e.size(); i += 2) {
             if (e[i] != "0" || e[i + 1] != "LINE")
@@ -685,10 +685,11 @@ private slots:
         App_State()->outputFolder = folder;
         App_State()->dxfMode = true;
         QString why;
-        QVERIFY2(Export_3D_Dxf(d.get(), App_State(), &why), qPrintable(why));
-        const QStringList entities = Dxf_Entity_Lines();
-        Dxf_Line(d.get(), "late", QPointF(0, 0), QPointF(1, 1), 1);   // after the write
-        const QStringList file = Dxf_File_Lines();
+        DxfDrawing drawing;
+        QVERIFY2(Export_3D_Dxf(d.get(), App_State(), &why, nullptr, &drawing), qPrintable(why));
+        const QStringList entities = drawing.Entity_Lines();
+        drawing.Line(d.get(), "late", QPointF(0, 0), QPointF(1, 1), 1);   // after the write
+        const QStringList file = drawing.File_Lines();
         QCOMPARE(file.size(), entities.size() + 2);
         QCOMPARE(file.mid(0, entities.size()), entities);
         QCOMPARE(file.mid(file.size() - 2), QStringList({"0", "EOF"}));

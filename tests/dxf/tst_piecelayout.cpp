@@ -108,6 +108,20 @@ private slots:
         // 20 x 6 mm: no room at 10 mm, at 3 mm the label is 18 mm long.
         QTest::newRow("small piece: shrunk") << Rect(0, 0, 12, 4) << QList<QPolygonF>{} << QPointF(0, 0) << 0 << 3
                                              << false;
+        // Pieces that do not fill their bounding box: the label given where the
+        // box is empty goes into the piece. A U whose notch (80 x 80 mm) would
+        // hold it: into the base below the notch.
+        QTest::newRow("concave: given in the notch of a U")
+            << QPolygonF({{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 20}, {30, 20}, {30, 60}, {0, 60}, {0, 0}})
+            << QList<QPolygonF>{} << QPointF(40, 45) << 0 << 10 << false;
+        // An L given in the missing quarter: into its arm.
+        QTest::newRow("concave: given off an L")
+            << QPolygonF({{0, 0}, {100, 0}, {100, 30}, {30, 30}, {30, 100}, {0, 100}, {0, 0}}) << QList<QPolygonF>{}
+            << QPointF(55, 60) << 0 << 10 << false;
+        // A body with a tail 8 mm wide, the label given on the tail: into the body.
+        QTest::newRow("thin tail: given on the tail")
+            << QPolygonF({{0, 0}, {60, 0}, {60, 18}, {160, 18}, {160, 22}, {60, 22}, {60, 40}, {0, 40}, {0, 0}})
+            << QList<QPolygonF>{} << QPointF(110, 18) << 0 << 10 << false;
     }
     void labelInsideItsPiece()
     {
@@ -177,6 +191,51 @@ private slots:
         QVERIFY2(note.startsWith(QLatin1String("\"straps.dxf\"")) && note.endsWith(QLatin1String(": to nose of Strap.3.A.")),
                  qPrintable(note));
         QVERIFY(Unfit_Labels_Note(QStringLiteral("straps.dxf"), {}).isEmpty());
+    }
+
+    // With the drawing's cut outlines at hand, a label with no room in its piece
+    // stands beside it at the least readable height, on no cut line and over no
+    // other piece, and is named; the pieces placed after it keep clear of it.
+    void labelWithoutRoomGoesBeside_data()
+    {
+        QTest::addColumn<QList<QPolygonF>>("neighbours");
+        QTest::newRow("alone") << QList<QPolygonF>{};
+        // Pieces close on three sides (below, left, right), 1 mm off the cut outline.
+        QTest::newRow("hemmed in below and at the sides")
+            << QList<QPolygonF>{Rect(-40, -41, 45, -2), Rect(-41, -40, -2, 25), Rect(7, -40, 45, 25)};
+    }
+    void labelWithoutRoomGoesBeside()
+    {
+        QFETCH(QList<QPolygonF>, neighbours);
+        // 5 x 5 mm (scale 1), cut 1 mm outside its net.
+        const QPolygonF piece = Rect(0, 0, 5, 5), cut = Rect(-1, -1, 6, 6);
+        PieceLayout pieces;
+        pieces.Add(cut);
+        for (const QPolygonF &p : neighbours)
+            pieces.Add(p);
+        LabelLayout labels(1);
+        const PlacedLabel l = labels.Place(QStringLiteral("to nose"), QPointF(1, 1), 0, 10, piece, {},
+                                           QStringLiteral("Strap.3.A"), &pieces);
+        QVERIFY(!l.fits);
+        QCOMPARE(l.height, MIN_LABEL_HEIGHT);
+        QCOMPARE(labels.Unfit(), QStringList{QStringLiteral("to nose of Strap.3.A")});
+        QPolygonF box = Text_Box(l, 7, 1);
+        box << box.first();
+        for (const QPolygonF &other : QList<QPolygonF>{cut} + neighbours) {
+            QVERIFY(!Crosses(box, other));
+            QVERIFY(!other.containsPoint(box.first(), Qt::OddEvenFill));
+            for (const QPointF &c : other)
+                QVERIFY(!box.containsPoint(c, Qt::OddEvenFill));
+        }
+        // Near its piece, not anywhere.
+        QVERIFY(Gap(box, cut) < 30);
+        // A piece moved clear of the placed ones keeps clear of the label too.
+        const double y = box.boundingRect().center().y();
+        const QPolygonF next = Rect(-60, y - 2, -50, y + 2);
+        const double t = pieces.Shift({next}, QPointF(1, 0), 2);
+        QVERIFY(t > 0);
+        QVERIFY(!Crosses(next.translated(t, 0), box));
+        QVERIFY(Gap(next.translated(t, 0), box) >= 2 - 1e-9);
     }
 
     // Two labels of one piece do not cover each other.

@@ -314,13 +314,36 @@ private slots:
             QVERIFY(!cut.isEmpty());
             QVERIFY(cut[0].closed());
             const double cutExtent = Extent_Along(cut[0].points, chordDir);
-            QVERIFY2(cutExtent > chord && cutExtent < chord + 2 * allowanceMm + 1,
+            // The allowance beyond the leading edge and behind the trailing edge,
+            // whose square cut reaches a little farther at its ends.
+            QVERIFY2(cutExtent > chord + 2 * allowanceMm - 0.05 && cutExtent < chord + 2 * allowanceMm + 1,
                      qPrintable(QStringLiteral("rib %1 cut extent %2").arg(i).arg(cutExtent)));
             QList<double> gaps;
             for (const QPointF &p : cut[0].points)
                 gaps << Distance_To_Polyline(p, netMm);
             QVERIFY2(std::abs(Median(gaps) - allowanceMm) < 0.15 * allowanceMm,
                      qPrintable(QStringLiteral("rib %1 allowance %2").arg(i).arg(Median(gaps))));
+            // The allowance all round, from both sides: every cut vertex and every
+            // net vertex at the allowance from the other line, to 0.05 mm, but
+            // about the trailing edge, which is cut square one allowance behind
+            // its point (there nothing nearer than the allowance).
+            const QPointF te = netMm.first();
+            const QPolygonF cutMm = cut[0].points;
+            for (const QPolygonF *from : {&cutMm, &netMm}) {
+                const QPolygonF &to = from == &cutMm ? netMm : cutMm;
+                for (const QPointF &p : *from) {
+                    const double gap = Distance_To_Polyline(p, to);
+                    const bool atTe = QLineF(p, te).length() < 2 * allowanceMm;
+                    QVERIFY2(atTe ? gap > allowanceMm - 0.05 : std::abs(gap - allowanceMm) < 0.05,
+                             qPrintable(QStringLiteral("rib %1: %2 vertex (%3, %4) at %5 from the %6 line")
+                                            .arg(i)
+                                            .arg(from == &cutMm ? "cut" : "net")
+                                            .arg(p.x())
+                                            .arg(p.y())
+                                            .arg(gap)
+                                            .arg(from == &cutMm ? "net" : "cut")));
+                }
+            }
             for (int h = 1; h < cut.size(); ++h) {
                 QVERIFY(cut[h].closed());
                 for (const QPointF &p : cut[h].points)

@@ -7,6 +7,7 @@
 #include "dxf/dxfwriter.h"
 #include "geometry/geom2d.h"
 #include "patterns/allowances.h"
+#include "patterns/outlineutils.h"
 #include "record/appstate.h"
 #include "record/designdata.h"
 #include "record/globals.h"
@@ -105,6 +106,19 @@ double Distance_To_Loop(const QPointF &p, const QPolygonF &loop)
     return best;
 }
 
+// Distance from p to an open polyline.
+double Distance_To_Line(const QPointF &p, const QPolygonF &line)
+{
+    double best = 1e300;
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF e = line[i + 1] - line[i];
+        const double ll = QPointF::dotProduct(e, e);
+        const double t = ll > 0 ? std::clamp(QPointF::dotProduct(p - line[i], e) / ll, 0.0, 1.0) : 0.0;
+        best = std::min(best, QLineF(p, line[i] + e * t).length());
+    }
+    return best;
+}
+
 }  // namespace
 
 class TestAllowances : public QObject {
@@ -181,6 +195,125 @@ private slots:
             else
                 QVERIFY(dist <= std::abs(d) + 1e-9);
         }
+    }
+
+    // The exact offset of a line: every vertex of the cut line lies at the
+    // allowance from the net line, whatever the size of the curve or how densely
+    // it is sampled, to 0.025 % of the allowance; so does every net vertex from the
+    // cut line on the outside of a turn, and on the inside no nearer and no
+    // farther than the mitre (a / cos of half the turn). Net: n + 1 points on a
+    // half circle of radius r about the origin, from (r, 0) counter-clockwise,
+    // with straight legs of length 3r at both ends; the allowance d on its left,
+    // inside the circle, or (-d) outside.
+    void exactOffset_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("d");
+        QTest::newRow("dense, outside") << 100.0 << 1000 << -10.0;
+        QTest::newRow("dense, inside") << 100.0 << 1000 << 10.0;
+        QTest::newRow("sparse, outside (arcs)") << 100.0 << 6 << -10.0;
+        QTest::newRow("sparse, inside (mitres)") << 100.0 << 6 << 10.0;
+        QTest::newRow("small nose, outside") << 2.0 << 300 << -10.0;
+        QTest::newRow("large nose, outside") << 2000.0 << 300 << -10.0;
+    }
+    void exactOffset()
+    {
+        QFETCH(double, r);
+        QFETCH(int, n);
+        QFETCH(double, d);
+        QPolygonF net;
+        net << QPointF(r, -3 * r);
+        for (int k = 0; k <= n; ++k)
+            net << r * QPointF(std::cos(M_PI * k / n), std::sin(M_PI * k / n));
+        net << QPointF(-r, -3 * r);
+        const QPolygonF cut = Offset_Line(d, net);
+        const double a = std::abs(d), tol = 2.5e-4 * a + 1e-9;
+        QVERIFY(std::abs(QLineF(cut.first(), net.first()).length() - a) < tol);
+        QVERIFY(std::abs(QLineF(cut.last(), net.last()).length() - a) < tol);
+        for (const QPointF &p : cut)
+            QVERIFY2(std::abs(Distance_To_Line(p, net) - a) < tol,
+                     qPrintable(QStringLiteral("cut (%1, %2)").arg(p.x()).arg(p.y())));
+        const double mitre = a / std::cos(M_PI / (2 * n));
+        for (int i = 1; i + 1 < net.size(); ++i) {
+            const double got = Distance_To_Line(net[i], cut);
+            QVERIFY2(got > a - tol && got < (d > 0 ? mitre : a) + tol,
+                     qPrintable(QStringLiteral("net %1: %2").arg(i).arg(got)));
+        }
+        // On the side the sign gives: outside the circle for a negative allowance.
+        const QPointF middle = cut[cut.size() / 2];
+        QCOMPARE(std::hypot(middle.x(), middle.y()) > r, d < 0);
+    }
+
+    // A bend tighter than the allowance, on its inside: the legs' offsets cross
+    // at (10, 10) and the cut line (its loop cut off) keeps the allowance from
+    // every part of the net; the bend's own vertices lie farther.
+    void exactOffsetOfTightBend()
+    {
+        // Along y = 0 from x = 200 to 4, a quarter circle of radius 4 about (4, 4)
+        // to (0, 4), up x = 0 to y = 200 (in other steps: the legs' offsets cross
+        // between their points); the allowance 10 on the right, inside.
+        QPolygonF net;
+        for (int k = 0; k < 217; ++k)
+            net << QPointF(200 - 0.9 * k, 0);
+        net << QPointF(4, 0);
+        for (int k = 1; k <= 40; ++k)
+            net << QPointF(4, 4) + 4 * QPointF(-std::sin(M_PI / 2 * k / 40), -std::cos(M_PI / 2 * k / 40));
+        for (int k = 1; k <= 280; ++k)
+            net << QPointF(0, 4 + 0.7 * k);
+        const QPolygonF cut = Simple_Cut_Line(Offset_Line(-10, net), 1e-9);
+        bool crossing = false;
+        for (const QPointF &p : cut) {
+            QVERIFY2(std::abs(Distance_To_Line(p, net) - 10) < 2.5e-3,
+                     qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+            crossing |= QLineF(p, QPointF(10, 10)).length() < 1e-9;
+        }
+        QVERIFY(crossing);
+        for (const QPointF &p : net) {
+            const double got = Distance_To_Line(p, cut);
+            QVERIFY(got > 10 - 2.5e-3);
+            if (p.x() > 20 || p.y() > 20)
+                QVERIFY(std::abs(got - 10) < 2.5e-3);
+        }
+    }
+
+    // The closed outline of a rib: its first point's corner (the trailing edge) is
+    // cut square one allowance behind the point; every other vertex as the line's.
+    void exactOffsetOfOutline()
+    {
+        // A lens: two arcs of radius 100 about (0, -80) and (0, 80) between (60, 0)
+        // and (-60, 0), from the trailing edge (60, 0) counter-clockwise; the
+        // allowance 4 outside.
+        QPolygonF lens;
+        const double c = std::asin(0.6);   // half the angle of each arc about its centre
+        for (int k = 0; k < 400; ++k)
+            lens << QPointF(0, -80) + 100 * QPointF(std::cos(M_PI / 2 - c + 2 * c * k / 400),
+                                                   std::sin(M_PI / 2 - c + 2 * c * k / 400));
+        for (int k = 0; k < 400; ++k)
+            lens << QPointF(0, 80) + 100 * QPointF(std::cos(-M_PI / 2 - c + 2 * c * k / 400),
+                                                  std::sin(-M_PI / 2 - c + 2 * c * k / 400));
+        QCOMPARE(lens.first(), QPointF(60, 0));
+        const QPolygonF cut = Offset_Outline(-4, lens);
+        QVERIFY(cut.size() > 800);
+        int nearCorner = 0;
+        for (const QPointF &p : cut) {
+            const double dist = Distance_To_Loop(p, lens);
+            if (QLineF(p, lens.first()).length() < 8) {
+                ++nearCorner;
+                QVERIFY(dist >= 4 - 1e-6);
+            } else {
+                QVERIFY2(std::abs(dist - 4) < 1e-3, qPrintable(QString::number(dist)));
+            }
+        }
+        QVERIFY(nearCorner >= 2);
+        QPolygonF closedCut = cut;
+        closedCut << cut.first();
+        QVERIFY(std::abs(Distance_To_Loop(lens.first(), closedCut) - 4) < 1e-9);
+        // Cut square one allowance behind the trailing edge.
+        double farthest = 0;
+        for (const QPointF &p : cut)
+            farthest = std::max(farthest, p.x());
+        QVERIFY(std::abs(farthest - 64) < 1e-9);
     }
 
     void step5Sampling()
@@ -261,7 +394,7 @@ private slots:
             if (reversed)
                 std::reverse(p.begin(), p.end());
             cut = Front_Mini_Rib_Cut_Outline(a, p);
-            own = Offset_Polyline_Step5(reversed ? a : -a, p);
+            own = Offset_Line(reversed ? a : -a, p);
             corners << QPointF(0, 60 + a) << QPointF(0, -60 - a);
         } else {
             // Trailing edge (300, 0), upper edge to (0, 60), a straight cavity down to
@@ -565,13 +698,13 @@ private slots:
             QCOMPARE(e[k + 5], QStringLiteral("4"));
         // Radius 0.6 x 6 mm = 3.6 mm: the first circle starts at x = (10 + 0.72) units.
         const double r = 0.6 * From_Metres(d.get(), 0.006);
-        QCOMPARE(e[7], Dxf_Number(5 * (10 + r)));
+        QCOMPARE(e[7], QString::number(5 * (10 + r), 'f', 4));
 
         Dxf_Begin();
         Dxf_Mark(d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
         e = Dxf_Entity_Lines().mid(4);
         QCOMPARE(e.size(), 8 * 18);
-        QCOMPARE(e[7], Dxf_Number(5 * 0.65 * From_Metres(d.get(), 0.006)));
+        QCOMPARE(e[7], QString::number(5 * 0.65 * From_Metres(d.get(), 0.006), 'f', 4));
 
         // In a preview the marks are six times larger; the single mark keeps its size.
         App_State()->dxfMode = false;

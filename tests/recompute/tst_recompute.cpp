@@ -363,6 +363,54 @@ private slots:
         QCOMPARE(d->brakeRelaxation[0], 0.5);
     }
 
+    // A new cell count lays the wing out afresh: every rib, old and new, gets the
+    // row stations of its own new airfoil (the lower-surface station where the
+    // row's chord position is passed, found here by hand), and what it derived is
+    // what the new layout gives (a second recompute changes no rib).
+    void applyCellCount_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("34 to 120 cells") << 34 << 120;
+        QTest::newRow("120 to 34 cells") << 120 << 34;
+        QTest::newRow("20 to 35 cells (a centre cell)") << 20 << 35;
+    }
+    void applyCellCount()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const DesignPtr d = Arched(from);
+        Recalculate_Design(d.get());
+        d->cellCount = to;
+        Apply_Cell_Count(d.get());
+        QCOMPARE(d->lastRib, (to + 1) / 2);
+        QCOMPARE(d->centreCell, to % 2 == 1);
+        const DesignPtr again = DesignData::Create();
+        *again = *d;
+        Recalculate_Design(again.get());
+        for (int i = 0; i <= d->lastRib; ++i) {
+            QCOMPARE(again->ribChord[i], d->ribChord[i]);
+            QVERIFY2(again->ribAirfoils[i] == d->ribAirfoils[i], qPrintable(QString::number(i)));
+            const QPolygonF &a = d->ribAirfoils[i];
+            QCOMPARE(a.size(), 1000);
+            int le = 300;
+            for (int k = 300; k < 600; ++k)
+                if (a[k].x() < a[le].x())
+                    le = k;
+            for (int r = 0; r < ROWS; ++r) {
+                const double x = a[le].x() + d->rowPercent[r] * 0.01 * (a[0].x() - a[le].x());
+                int j = le + 1;
+                while (j < 998 && x > a[j + 1].x())
+                    ++j;
+                QVERIFY2(d->rowStations[r][i] == j, qPrintable(QStringLiteral("rib %1 row %2: %3, expected %4")
+                                                                   .arg(i)
+                                                                   .arg(r)
+                                                                   .arg(d->rowStations[r][i])
+                                                                   .arg(j)));
+            }
+        }
+    }
+
     void emptyDesignIsLeftAlone()
     {
         const DesignPtr d = DesignData::Create();
