@@ -389,74 +389,72 @@ bool DxfDrawing::Write(const AppState *state, const QString &fileName)
     return true;
 }
 
-// ---- The shared drawing of the free functions ---------------------------------
+// ---- The free functions, over a drawing of the caller's ------------------------
 
-DxfDrawing &Dxf_Shared_Drawing()
+void Dxf_Begin(DxfDrawing &drawing)
 {
-    static DxfDrawing drawing;
-    return drawing;
+    drawing.Begin();
 }
 
-void Dxf_Begin()
+void Dxf_Start_Entities(DxfDrawing &drawing)
 {
-    Dxf_Shared_Drawing().Begin();
+    drawing.Start_Entities();
 }
 
-void Dxf_Start_Entities()
+void Dxf_Text(DxfDrawing &drawing, const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
+              const QString &layer, int rotation, const QString &text, const QFont &font)
 {
-    Dxf_Shared_Drawing().Start_Entities();
+    drawing.Text(d, previewPoint, drawPoint, layer, rotation, text, font);
 }
 
-void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
-              int rotation, const QString &text, const QFont &font)
+void Dxf_Line(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPointF &start,
+              const QPointF &end, int colour)
 {
-    Dxf_Shared_Drawing().Text(d, previewPoint, drawPoint, layer, rotation, text, font);
+    drawing.Line(d, layer, start, end, colour);
 }
 
-void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour)
+void Dxf_Line_3D(DxfDrawing &drawing, const DesignData *d, const QVector3D &start, const QVector3D &end,
+                 const QString &layer, int colour)
 {
-    Dxf_Shared_Drawing().Line(d, layer, start, end, colour);
+    drawing.Line_3D(d, start, end, layer, colour);
 }
 
-void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
-                 int colour)
+void Dxf_Line_Chain(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPolygonF &polyline,
+                    int colour)
 {
-    Dxf_Shared_Drawing().Line_3D(d, start, end, layer, colour);
+    drawing.Line_Chain(d, layer, polyline, colour);
 }
 
-void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour)
+void Dxf_Polyline(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polyline, const QString &layer,
+                  int colour)
 {
-    Dxf_Shared_Drawing().Line_Chain(d, layer, polyline, colour);
+    drawing.Polyline(d, polyline, layer, colour);
 }
 
-void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour)
+void Dxf_Polygon(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polygon, const QString &layer,
+                 int colour, bool close)
 {
-    Dxf_Shared_Drawing().Polyline(d, polyline, layer, colour);
+    drawing.Polygon(d, polygon, layer, colour, close);
 }
 
-void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour, bool close)
+bool Dxf_Write(DxfDrawing &drawing, const AppState *state, const QString &fileName)
 {
-    Dxf_Shared_Drawing().Polygon(d, polygon, layer, colour, close);
+    return drawing.Write(state, fileName);
 }
 
-bool Dxf_Write(const AppState *state, const QString &fileName)
+const QStringList &Dxf_Entity_Lines(const DxfDrawing &drawing)
 {
-    return Dxf_Shared_Drawing().Write(state, fileName);
+    return drawing.Entity_Lines();
 }
 
-const QStringList &Dxf_Entity_Lines()
+const QStringList &Dxf_File_Lines(const DxfDrawing &drawing)
 {
-    return Dxf_Shared_Drawing().Entity_Lines();
+    return drawing.File_Lines();
 }
 
-const QStringList &Dxf_File_Lines()
+int Dxf_Skipped_Entities(const DxfDrawing &drawing)
 {
-    return Dxf_Shared_Drawing().File_Lines();
-}
-
-int Dxf_Skipped_Entities()
-{
-    return Dxf_Shared_Drawing().Skipped_Entities();
+    return drawing.Skipped_Entities();
 }
 
 // ---- Preview and text helpers -------------------------------------------------

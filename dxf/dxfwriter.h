@@ -11,8 +11,7 @@
 //
 // A DxfDrawing owns its buffer and its layer cache, so several drawings can be
 // built at the same time. Calling order for one drawing: Begin, the entity
-// calls, Write. The free Dxf_ functions build one process-wide drawing of their
-// own (the flat-shape export's).
+// calls, Write. The free Dxf_ functions do the same on the drawing they are given.
 
 #include <QFont>
 #include <QPainterPath>
@@ -112,23 +111,25 @@ private:
     mutable qsizetype written = -1;
 };
 
-// The process-wide drawing of the free functions below.
-DxfDrawing &Dxf_Shared_Drawing();
-
-void Dxf_Begin();
-void Dxf_Start_Entities();
-void Dxf_Text(const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint, const QString &layer,
-              int rotation, const QString &text, const QFont &font);
-void Dxf_Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end, int colour);
-void Dxf_Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
-                 int colour);
-void Dxf_Line_Chain(const DesignData *d, const QString &layer, const QPolygonF &polyline, int colour);
-void Dxf_Polyline(const DesignData *d, const QPolygonF &polyline, const QString &layer, int colour);
-void Dxf_Polygon(const DesignData *d, const QPolygonF &polygon, const QString &layer, int colour, bool close);
-bool Dxf_Write(const AppState *state, const QString &fileName);
-const QStringList &Dxf_Entity_Lines();
-const QStringList &Dxf_File_Lines();
-int Dxf_Skipped_Entities();
+// The writer's calls as free functions, each on the drawing it is given.
+void Dxf_Begin(DxfDrawing &drawing);
+void Dxf_Start_Entities(DxfDrawing &drawing);
+void Dxf_Text(DxfDrawing &drawing, const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
+              const QString &layer, int rotation, const QString &text, const QFont &font);
+void Dxf_Line(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPointF &start,
+              const QPointF &end, int colour);
+void Dxf_Line_3D(DxfDrawing &drawing, const DesignData *d, const QVector3D &start, const QVector3D &end,
+                 const QString &layer, int colour);
+void Dxf_Line_Chain(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPolygonF &polyline,
+                    int colour);
+void Dxf_Polyline(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polyline, const QString &layer,
+                  int colour);
+void Dxf_Polygon(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polygon, const QString &layer,
+                 int colour, bool close);
+bool Dxf_Write(DxfDrawing &drawing, const AppState *state, const QString &fileName);
+const QStringList &Dxf_Entity_Lines(const DxfDrawing &drawing);
+const QStringList &Dxf_File_Lines(const DxfDrawing &drawing);
+int Dxf_Skipped_Entities(const DxfDrawing &drawing);
 
 // Adds the open path of a polyline of two or more points to the preview path.
 void Preview_Polyline(const QPolygonF &polyline);

@@ -24,11 +24,6 @@ void Dxf_Marks(DxfDrawing &drawing, const DesignData *design, const QPolygonF &p
         drawing.Polyline(design, Circle_Polygon(p, r, n), layer, 4);
 }
 
-void Dxf_Marks(const DesignData *design, const QPolygonF &points, int n, const QString &layer)
-{
-    Dxf_Marks(Dxf_Shared_Drawing(), design, points, n, layer);
-}
-
 void Dxf_Flagged_Marks(DxfDrawing &drawing, const DesignData *design, const QPolygonF &points,
                        const QPolygon &flags, const QString &layer)
 {
@@ -39,19 +34,9 @@ void Dxf_Flagged_Marks(DxfDrawing &drawing, const DesignData *design, const QPol
     }
 }
 
-void Dxf_Flagged_Marks(const DesignData *design, const QPolygonF &points, const QPolygon &flags,
-                       const QString &layer)
-{
-    Dxf_Flagged_Marks(Dxf_Shared_Drawing(), design, points, flags, layer);
-}
-
 void Dxf_Mark(DxfDrawing &drawing, const DesignData *design, const QPointF &centre, int n, const QString &layer)
 {
     const double r = 0.65 * From_Metres(design, design->controlPointDiameter * 0.001);
     drawing.Polyline(design, Circle_Polygon(centre, r, n), layer, 4);
 }
 
-void Dxf_Mark(const DesignData *design, const QPointF &centre, int n, const QString &layer)
-{
-    Dxf_Mark(Dxf_Shared_Drawing(), design, centre, n, layer);
-}

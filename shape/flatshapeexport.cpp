@@ -57,7 +57,7 @@ QString Fixed(double value, int width)
 
 } // namespace
 
-void Export_Flat_Shape_Header(DesignData *d, const QPointF &origin, const QFont &font, int size)
+void Export_Flat_Shape_Header(DxfDrawing &drawing, DesignData *d, const QPointF &origin, const QFont &font, int size)
 {
     const QFont f = Plain_Font(font, 2 * size);
     Compute_Areas(d);
@@ -72,10 +72,10 @@ void Export_Flat_Shape_Header(DesignData *d, const QPointF &origin, const QFont 
         QStringLiteral("Aver. wing depth [m]: %1").arg(Fixed(d->averageChord, 4)),
     };
     for (int k = 0; k < 8; ++k)
-        Dxf_Text(d, origin, QPointF(origin.x(), origin.y() - k * size), QStringLiteral("head_text"), 0, texts[k], f);
+        Dxf_Text(drawing, d, origin, QPointF(origin.x(), origin.y() - k * size), QStringLiteral("head_text"), 0, texts[k], f);
 }
 
-void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size)
+void Export_Flat_Shape_DXF(DxfDrawing &drawing, DesignData *d, const QFont &font, int size)
 {
     const QFont label = Plain_Font(font, size);
     const int first = First_Rib(d);
@@ -87,9 +87,9 @@ void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size)
         const double x = std::round(d->ribPosition[i]);
         const QPointF a = Flip_Screen_Y(QPointF(x, d->ribLowerEdge[i]));
         const QPointF b = Flip_Screen_Y(QPointF(x, d->ribUpperEdge[i]));
-        Dxf_Line(d, ribLayer, a, b, COLOUR_RIBS);
+        Dxf_Line(drawing, d, ribLayer, a, b, COLOUR_RIBS);
         if (i > 0)
-            Dxf_Text(d, QPointF(0, 0), a, ribLayer, 0, QStringLiteral("r:%1").arg(i), label);
+            Dxf_Text(drawing, d, QPointF(0, 0), a, ribLayer, 0, QStringLiteral("r:%1").arg(i), label);
     }
 
     QPolygonF leading, trailing;
@@ -97,11 +97,11 @@ void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size)
         leading << Flip_Screen_Y(QPointF(d->ribPosition[i], d->ribUpperEdge[i]));
         trailing << Flip_Screen_Y(QPointF(d->ribPosition[i], d->ribLowerEdge[i]));
     }
-    Dxf_Polygon(d, leading, QStringLiteral("Uy"), COLOUR_EDGES, false);
+    Dxf_Polygon(drawing, d, leading, QStringLiteral("Uy"), COLOUR_EDGES, false);
     // The figures start at the tip's x, level with the root's leading edge.
     const QPointF origin = leading.isEmpty() ? QPointF(0, 0) : QPointF(leading.last().x(), leading.first().y());
-    Dxf_Polygon(d, trailing, QStringLiteral("Dy"), COLOUR_EDGES, false);
-    Export_Flat_Shape_Header(d, origin, font, size);
+    Dxf_Polygon(drawing, d, trailing, QStringLiteral("Dy"), COLOUR_EDGES, false);
+    Export_Flat_Shape_Header(drawing, d, origin, font, size);
 
     for (int r = 0; r < ROWS; ++r) {
         QPolygonF line;
@@ -109,9 +109,9 @@ void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size)
         for (int i = first; i <= last; ++i)
             if (Station_Point(d, i, d->rowStations[r][i], &p))
                 line << p;
-        Dxf_Polyline(d, line, QStringLiteral("dyn-line-%1").arg(r), COLOUR_ROWS);
+        Dxf_Polyline(drawing, d, line, QStringLiteral("dyn-line-%1").arg(r), COLOUR_ROWS);
         if (!line.isEmpty())
-            Dxf_Text(d, line.first(), line.first(), ribLayer, 0, Row_Name(r), label);
+            Dxf_Text(drawing, d, line.first(), line.first(), ribLayer, 0, Row_Name(r), label);
     }
     for (int r = 0; r < ROWS; ++r) {
         QPolygonF line;
@@ -119,19 +119,20 @@ void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size)
         for (int i = first; i <= last; ++i)
             if (Station_Point(d, i, d->defaultRowStations[r], &p))
                 line << p;
-        Dxf_Polyline(d, line, QStringLiteral("line-%1").arg(r), COLOUR_DEFAULT_ROWS);
+        Dxf_Polyline(drawing, d, line, QStringLiteral("line-%1").arg(r), COLOUR_DEFAULT_ROWS);
     }
 }
 
 bool Write_Flat_Shape_File(DesignData *d, AppState *state, const QFont &font, QString *reason)
 {
     Recalculate_Design(d);
-    Dxf_Begin();
+    DxfDrawing drawing;
+    Dxf_Begin(drawing);
     state->dxfMode = true;
-    Export_Flat_Shape_DXF(d, font, 30);
-    const int skipped = Dxf_Skipped_Entities();
+    Export_Flat_Shape_DXF(drawing, d, font, 30);
+    const int skipped = Dxf_Skipped_Entities(drawing);
     // A drawing that misses entities is not a true picture of the planform.
-    const bool written = skipped == 0 && Dxf_Write(state, FLAT_SHAPE_DXF);
+    const bool written = skipped == 0 && Dxf_Write(drawing, state, FLAT_SHAPE_DXF);
     state->dxfMode = false;
     if (!written && reason) {
         const QString folder = state->outputFolder.isEmpty() ? QStringLiteral("(no output folder)") : state->outputFolder;

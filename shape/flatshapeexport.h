@@ -10,6 +10,7 @@
 #include <QString>
 
 class DesignData;
+class DxfDrawing;
 struct AppState;
 
 // The drawing's file name in the design's output folder.
@@ -17,10 +18,10 @@ inline const QString FLAT_SHAPE_DXF = QStringLiteral("flatwingshape.dxf");
 
 // Adds every entity of the drawing to the writer's buffer. `size` is the label
 // height (figure texts are twice as high) and the spacing of the figure lines.
-void Export_Flat_Shape_DXF(DesignData *d, const QFont &font, int size);
+void Export_Flat_Shape_DXF(DxfDrawing &drawing, DesignData *d, const QFont &font, int size);
 
 // The eight figure texts, the first at `origin`, each following one `size` lower.
-void Export_Flat_Shape_Header(DesignData *d, const QPointF &origin, const QFont &font, int size);
+void Export_Flat_Shape_Header(DxfDrawing &drawing, DesignData *d, const QPointF &origin, const QFont &font, int size);
 
 // Recomputes the design and writes the whole drawing into the output folder of the
 // state, in DXF mode for the run only. False, with a reason, when the file was not

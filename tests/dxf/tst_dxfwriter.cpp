@@ -18,6 +18,9 @@
 #include <cstring>
 #include <random>
 
+// The drawing the free writer functions of these tests build.
+static DxfDrawing drawing;
+
 class TestDxfWriter : public QObject {
     Q_OBJECT
     DesignPtr d;
@@ -36,7 +39,7 @@ class TestDxfWriter : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The entity lines after the four opening lines.
-    static QStringList Entities() { return Dxf_Entity_Lines().mid(4); }
+    static QStringList Entities() { return Dxf_Entity_Lines(drawing).mid(4); }
     static QString Number(double v)
     {
         char buffer[Dxf_Number_Chars];
@@ -65,14 +68,14 @@ private slots:
         App_State()->dxfMode = true;
         App_State()->previewPath = QPainterPath();
         d->dxfScale = 6;
-        Dxf_Begin();
+        Dxf_Begin(drawing);
     }
     void cleanupTestCase() { App_State()->dxfMode = false; }
 
     void emptyDrawingIs44Bytes()
     {
         App_State()->outputFolder = Folder(QStringLiteral("empty"));
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("empty.dxf")));
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("empty.dxf")));
         const QByteArray bytes = Read_All(App_State()->outputFolder + QStringLiteral("/empty.dxf"));
         QCOMPARE(bytes, QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"));
         QCOMPARE(bytes.size(), 44);
@@ -86,7 +89,7 @@ private slots:
     {
         QFont font;
         font.setPointSize(30);
-        Dxf_Text(d.get(), QPointF(1, 2), QPointF(100, 50), QStringLiteral("Ribs"), -90, QStringLiteral("to nose"),
+        Dxf_Text(drawing, d.get(), QPointF(1, 2), QPointF(100, 50), QStringLiteral("Ribs"), -90, QStringLiteral("to nose"),
                  font);
         const QStringList expected = {"0",  "TEXT",     "100", "AcDbEntity", "8",  "Ribs",    "100", "AcDbText",
                                       "10", "607.0000", "20",  "261.0000",   "30", "0.0000",  "40",  "30",
@@ -115,7 +118,7 @@ private slots:
         QFont font;
         font.setPixelSize(pixels);
         QCOMPARE(font.pointSize(), -1);
-        Dxf_Text(d.get(), QPointF(), QPointF(10, 20), QStringLiteral("L"), 0, QStringLiteral("ab"), font);
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(10, 20), QStringLiteral("L"), 0, QStringLiteral("ab"), font);
         const QStringList e = Entities();
         QCOMPARE(e.at(14), QStringLiteral("40"));
         QCOMPARE(e.at(15), QString::number(height));
@@ -125,7 +128,7 @@ private slots:
 
     void lineEntityGroups()
     {
-        Dxf_Line(d.get(), QStringLiteral("Bridle"), QPointF(0, 0), QPointF(10, -2.5), 6);
+        Dxf_Line(drawing, d.get(), QStringLiteral("Bridle"), QPointF(0, 0), QPointF(10, -2.5), 6);
         const QStringList expected = {"0",  "LINE",   "8",  "Bridle", "62", "6",       "10", "0.0000", "20",
                                       "0.0000", "30", "0.0000", "11", "60.0000", "21", "-15.0000", "31", "0.0000"};
         QCOMPARE(Entities(), expected);
@@ -136,8 +139,8 @@ private slots:
         d->dxfScale = 6.123456789;
         const QVector3D a(98765.4321f, -987.6543f, 0.125f);
         const QVector3D b(0, 0, 0);
-        Dxf_Line_3D(d.get(), a, b, QStringLiteral("3D"), 2);
-        Dxf_Line(d.get(), QStringLiteral("2D"), QPointF(a.x(), a.y()), QPointF(), 2);
+        Dxf_Line_3D(drawing, d.get(), a, b, QStringLiteral("3D"), 2);
+        Dxf_Line(drawing, d.get(), QStringLiteral("2D"), QPointF(a.x(), a.y()), QPointF(), 2);
         const QStringList e = Entities();
         QCOMPARE(e.size(), 36);
         const double x = double(float(6.123456789 * double(a.x())));
@@ -216,17 +219,17 @@ private slots:
         font.setPointSize(10);
         const QString layer = QStringLiteral("Côté \u00e9");
         const QString text = QStringLiteral("nervure n\u00b0 3 \u2014 ok");
-        Dxf_Text(d.get(), QPointF(), QPointF(1, 2), layer, 0, text, font);
-        Dxf_Line(d.get(), layer, QPointF(0, 0), QPointF(1, 1), 5);
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(1, 2), layer, 0, text, font);
+        Dxf_Line(drawing, d.get(), layer, QPointF(0, 0), QPointF(1, 1), 5);
         const QStringList e = Entities();
         QCOMPARE(e.at(5), layer);
         QCOMPARE(e.at(17), text);
         QCOMPARE(e.at(25), layer);
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("accents.dxf")));
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("accents.dxf")));
         const QByteArray bytes = Read_All(folder + QStringLiteral("/accents.dxf"));
         QVERIFY(bytes.contains("\r\n8\r\n" + layer.toLocal8Bit() + "\r\n"));
         QVERIFY(bytes.contains("\r\n1\r\n" + text.toLocal8Bit() + "\r\n"));
-        QCOMPARE(Dxf_File_Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), QString::fromLocal8Bit(bytes));
+        QCOMPARE(Dxf_File_Lines(drawing).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), QString::fromLocal8Bit(bytes));
     }
 
     // What would break the file is kept out of it: line breaks inside a text and
@@ -235,53 +238,53 @@ private slots:
     {
         QFont font;
         font.setPointSize(10);
-        Dxf_Text(d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("rib\r\n0\r\nEOF"), font);
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("rib\r\n0\r\nEOF"), font);
         QCOMPARE(Entities().at(17), QStringLiteral("rib  0  EOF"));
         QCOMPARE(Entities().size(), 22);
         d->dxfScale = std::numeric_limits<double>::infinity();
-        Dxf_Line(d.get(), QStringLiteral("L"), QPointF(0, 1), QPointF(1, 1), 1);
-        Dxf_Line_3D(d.get(), QVector3D(0, 1, 0), QVector3D(1, 1, 1), QStringLiteral("L"), 1);
-        Dxf_Text(d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("x"), font);
+        Dxf_Line(drawing, d.get(), QStringLiteral("L"), QPointF(0, 1), QPointF(1, 1), 1);
+        Dxf_Line_3D(drawing, d.get(), QVector3D(0, 1, 0), QVector3D(1, 1, 1), QStringLiteral("L"), 1);
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(1, 1), QStringLiteral("T"), 0, QStringLiteral("x"), font);
         d->dxfScale = 6;
-        Dxf_Line(d.get(), QStringLiteral("L"), QPointF(qQNaN(), 1), QPointF(1, 1), 1);
+        Dxf_Line(drawing, d.get(), QStringLiteral("L"), QPointF(qQNaN(), 1), QPointF(1, 1), 1);
         QCOMPARE(Entities().size(), 22);
-        QCOMPARE(Dxf_Skipped_Entities(), 4);
-        Dxf_Begin();
-        QCOMPARE(Dxf_Skipped_Entities(), 0);
+        QCOMPARE(Dxf_Skipped_Entities(drawing), 4);
+        Dxf_Begin(drawing);
+        QCOMPARE(Dxf_Skipped_Entities(drawing), 0);
     }
 
     void polygonAndPolyline()
     {
         const QPolygonF square({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)});
-        Dxf_Polygon(d.get(), square, QStringLiteral("P"), 1, true);
+        Dxf_Polygon(drawing, d.get(), square, QStringLiteral("P"), 1, true);
         QCOMPARE(Entities().size(), 4 * 18);
         QCOMPARE(Entities().mid(3 * 18 + 7, 11).join(QLatin1Char(' ')),
                  QStringLiteral("0.0000 20 6.0000 30 0.0000 11 0.0000 21 0.0000 31 0.0000"));
-        Dxf_Begin();
-        Dxf_Polygon(d.get(), square, QStringLiteral("P"), 1, false);
+        Dxf_Begin(drawing);
+        Dxf_Polygon(drawing, d.get(), square, QStringLiteral("P"), 1, false);
         QCOMPARE(Entities().size(), 3 * 18);
 
-        Dxf_Begin();
+        Dxf_Begin(drawing);
         // No line of no length: not from a point to itself, nor between points
         // the drawing's four decimals cannot tell apart; a square whose last
         // point repeats its first is four lines.
-        Dxf_Polygon(d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1, true);
+        Dxf_Polygon(drawing, d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1, true);
         QCOMPARE(Entities().size(), 0);
-        Dxf_Polygon(d.get(), QPolygonF(), QStringLiteral("P"), 1, true);
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1);
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(2, 3), QPointF(2, 3.00001)}), QStringLiteral("P"), 1);
+        Dxf_Polygon(drawing, d.get(), QPolygonF(), QStringLiteral("P"), 1, true);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(2, 3)}), QStringLiteral("P"), 1);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(2, 3), QPointF(2, 3.00001)}), QStringLiteral("P"), 1);
         QCOMPARE(Entities().size(), 0);
-        Dxf_Polygon(d.get(), QPolygonF(square) << square.first(), QStringLiteral("P"), 1, true);
+        Dxf_Polygon(drawing, d.get(), QPolygonF(square) << square.first(), QStringLiteral("P"), 1, true);
         QCOMPARE(Entities().size(), 4 * 18);
-        Dxf_Begin();
+        Dxf_Begin(drawing);
 
         // Preview: both give the same open path through the four points.
         App_State()->dxfMode = false;
-        Dxf_Begin();
-        Dxf_Polygon(d.get(), square, QStringLiteral("P"), 1, true);
+        Dxf_Begin(drawing);
+        Dxf_Polygon(drawing, d.get(), square, QStringLiteral("P"), 1, true);
         const QPainterPath closed = App_State()->previewPath;
         App_State()->previewPath = QPainterPath();
-        Dxf_Polygon(d.get(), square, QStringLiteral("P"), 1, false);
+        Dxf_Polygon(drawing, d.get(), square, QStringLiteral("P"), 1, false);
         QCOMPARE(App_State()->previewPath, closed);
         QCOMPARE(closed.elementCount(), 4);
         QCOMPARE(QPointF(closed.elementAt(3)), QPointF(0, 1));
@@ -298,12 +301,12 @@ private slots:
         f.close();
 
         App_State()->dxfMode = false;
-        Dxf_Begin();
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5), QPointF(9, 0)}), QStringLiteral("R"), 3);
+        Dxf_Begin(drawing);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5), QPointF(9, 0)}), QStringLiteral("R"), 3);
         QFont font;
         font.setPixelSize(20);
-        Dxf_Text(d.get(), QPointF(0, 0), QPointF(0, 0), QStringLiteral("R"), -90, QStringLiteral("rib 1"), font);
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        Dxf_Text(drawing, d.get(), QPointF(0, 0), QPointF(0, 0), QStringLiteral("R"), -90, QStringLiteral("rib 1"), font);
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         QCOMPARE(Read_All(folder + QStringLiteral("/ribs.dxf")), QByteArray("previous export"));
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
         QCOMPARE(Entities().size(), 0);
@@ -326,22 +329,22 @@ private slots:
         const QString folder = Folder(QStringLiteral("owned"));
         App_State()->outputFolder = folder;
         App_State()->designPath = work + QStringLiteral("/one/wing.ini");
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         QCOMPARE(Output_Folder_Owner(folder), QDir::cleanPath(work + QStringLiteral("/one/wing.ini")));
         const QByteArray first = Read_All(folder + QStringLiteral("/ribs.dxf"));
 
         App_State()->designPath = work + QStringLiteral("/two/wing.ini");
         QVERIFY(Output_Folder_Of_Other_Design(folder, App_State()->designPath));
-        Dxf_Begin();
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        Dxf_Begin(drawing);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         QCOMPARE(Read_All(folder + QStringLiteral("/ribs.dxf")), first);
 
         QVERIFY(Record_Output_Folder_Owner(folder, App_State()->designPath));
         QVERIFY(!Output_Folder_Of_Other_Design(folder, App_State()->designPath));
-        Dxf_Begin();
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        Dxf_Begin(drawing);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(0, 0), QPointF(5, 5)}), QStringLiteral("R"), 3);
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         QVERIFY(Read_All(folder + QStringLiteral("/ribs.dxf")) != first);
         App_State()->designPath.clear();
     }
@@ -351,36 +354,36 @@ private slots:
     {
         QFont font;
         font.setPointSize(10);
-        Dxf_Line(d.get(), QStringLiteral("L"), QPointF(0, 0), QPointF(1, 1), 1);
+        Dxf_Line(drawing, d.get(), QStringLiteral("L"), QPointF(0, 0), QPointF(1, 1), 1);
 
         App_State()->outputFolder.clear();
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("korvane-root-test.dxf")));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("korvane-root-test.dxf")));
         QVERIFY(!QFile::exists(QStringLiteral("/korvane-root-test.dxf")));
 
         App_State()->outputFolder = work + QStringLiteral("/no-such-folder");
         QDir(App_State()->outputFolder).removeRecursively();
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("a.dxf")));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("a.dxf")));
         QVERIFY(!QDir(App_State()->outputFolder).exists());
 
         App_State()->outputFolder = QStringLiteral("/");
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("korvane-root-test.dxf")));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("korvane-root-test.dxf")));
         QVERIFY(!QFile::exists(QStringLiteral("/korvane-root-test.dxf")));
 
         const QString folder = Folder(QStringLiteral("refused"));
         App_State()->outputFolder = folder;
-        QVERIFY(!Dxf_Write(App_State(), QString()));
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("../escape.dxf")));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QString()));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("../escape.dxf")));
         QVERIFY(!QFile::exists(work + QStringLiteral("/escape.dxf")));
 
         // A write error (the name is taken by a folder) fails and leaves no file.
         QVERIFY(QDir(folder).mkdir(QStringLiteral("ribs.dxf")));
-        QVERIFY(!Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QVERIFY(!Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
     // Each drawing owns its buffer and layers: two drawings built at the same
-    // time, their calls taking turns (and the shared drawing of the free
-    // functions busy between them), give the files each gives built alone.
+    // time, their calls taking turns (and a third one built through the free
+    // functions between them), give the files each gives built alone.
     void drawingsBuiltAtOnce()
     {
         QFont font;
@@ -407,7 +410,7 @@ private slots:
             b.Begin();
             for (int i = 0; i < steps; ++i) {
                 step(a, 0, i);
-                Dxf_Line(d.get(), QStringLiteral("free"), QPointF(i, 0), QPointF(0, i), 7);
+                Dxf_Line(drawing, d.get(), QStringLiteral("free"), QPointF(i, 0), QPointF(0, i), 7);
                 step(b, 1, i);
             }
             App_State()->outputFolder = together;
@@ -441,8 +444,8 @@ private slots:
                          || layer == QLatin1String("late"),
                      qPrintable(layer));
         }
-        // The free functions' drawing holds what was written through them.
-        QCOMPARE(Dxf_Entity_Lines().size(), 4 + steps * 18);
+        // The third drawing holds what was written through the free functions.
+        QCOMPARE(Dxf_Entity_Lines(drawing).size(), 4 + steps * 18);
     }
 
     // A drawing with lines on several layers, 3D lines and texts, read back by ezdxf.
@@ -452,16 +455,16 @@ private slots:
         const QString folder = Folder(QStringLiteral("readback"));
         App_State()->outputFolder = folder;
         const QPolygonF tri({QPointF(0, 0), QPointF(100, 0), QPointF(50, 80)});
-        Dxf_Polygon(d.get(), tri, QStringLiteral("Outline"), 1, true);
-        Dxf_Polyline(d.get(), QPolygonF({QPointF(-10, -10), QPointF(-20, -15)}), QStringLiteral("Marks"), 4);
-        Dxf_Line_3D(d.get(), QVector3D(1, 2, 3), QVector3D(-4, 5, -6), QStringLiteral("3D"), 7);
+        Dxf_Polygon(drawing, d.get(), tri, QStringLiteral("Outline"), 1, true);
+        Dxf_Polyline(drawing, d.get(), QPolygonF({QPointF(-10, -10), QPointF(-20, -15)}), QStringLiteral("Marks"), 4);
+        Dxf_Line_3D(drawing, d.get(), QVector3D(1, 2, 3), QVector3D(-4, 5, -6), QStringLiteral("3D"), 7);
         QFont points;
         points.setPointSize(12);
         QFont pixels;
         pixels.setPixelSize(8);
-        Dxf_Text(d.get(), QPointF(), QPointF(10, 10), QStringLiteral("Text"), -90, QStringLiteral("rib 3"), points);
-        Dxf_Text(d.get(), QPointF(), QPointF(20, 10), QStringLiteral("Text"), 0, QStringLiteral("A"), pixels);
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("readback.dxf")));
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(10, 10), QStringLiteral("Text"), -90, QStringLiteral("rib 3"), points);
+        Dxf_Text(drawing, d.get(), QPointF(), QPointF(20, 10), QStringLiteral("Text"), 0, QStringLiteral("A"), pixels);
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("readback.dxf")));
 
         const DxfReadBack r = Read_Dxf_Back(folder + QStringLiteral("/readback.dxf"));
         QVERIFY2(r.ok, qPrintable(r.message));

@@ -15,6 +15,9 @@
 
 #include <cmath>
 
+// The drawing the free writer functions of these tests build.
+static DxfDrawing drawing;
+
 namespace {
 
 const QRectF BOX(0, 0, 300, 100);
@@ -139,7 +142,7 @@ private slots:
         d->warnings.clear();
         App_State()->dxfMode = true;
         App_State()->previewPath = QPainterPath();
-        Dxf_Begin();
+        Dxf_Begin(drawing);
     }
     void cleanupTestCase() { App_State()->dxfMode = false; }
 
@@ -689,8 +692,8 @@ private slots:
     {
         const QPolygonF pts({QPointF(10, 10), QPointF(50, 20)});
         const QPolygon flags({QPoint(100, 0), QPoint(600, 1)});
-        Dxf_Flagged_Marks(d.get(), pts, flags, QStringLiteral("M"));
-        QStringList e = Dxf_Entity_Lines().mid(4);
+        Dxf_Flagged_Marks(drawing, d.get(), pts, flags, QStringLiteral("M"));
+        QStringList e = Dxf_Entity_Lines(drawing).mid(4);
         // A 16-segment circle and a triangle; the circles' last point repeats
         // their first, which starts no line of no length.
         QCOMPARE(e.size(), (16 + 3) * 18);
@@ -700,20 +703,20 @@ private slots:
         const double r = 0.6 * From_Metres(d.get(), 0.006);
         QCOMPARE(e[7], QString::number(5 * (10 + r), 'f', 4));
 
-        Dxf_Begin();
-        Dxf_Mark(d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
-        e = Dxf_Entity_Lines().mid(4);
+        Dxf_Begin(drawing);
+        Dxf_Mark(drawing, d.get(), QPointF(0, 0), 8, QStringLiteral("M"));
+        e = Dxf_Entity_Lines(drawing).mid(4);
         QCOMPARE(e.size(), 8 * 18);
         QCOMPARE(e[7], QString::number(5 * 0.65 * From_Metres(d.get(), 0.006), 'f', 4));
 
         // In a preview the marks are six times larger; the single mark keeps its size.
         App_State()->dxfMode = false;
-        Dxf_Begin();
-        Dxf_Marks(d.get(), QPolygonF({QPointF(0, 0)}), 16, QStringLiteral("M"));
-        QVERIFY(Dxf_Entity_Lines().size() == 4);
+        Dxf_Begin(drawing);
+        Dxf_Marks(drawing, d.get(), QPolygonF({QPointF(0, 0)}), 16, QStringLiteral("M"));
+        QVERIFY(Dxf_Entity_Lines(drawing).size() == 4);
         QVERIFY(std::abs(App_State()->previewPath.boundingRect().width() - 2 * 6 * r) < 1e-9);
         App_State()->previewPath = QPainterPath();
-        Dxf_Mark(d.get(), QPointF(0, 0), 16, QStringLiteral("M"));
+        Dxf_Mark(drawing, d.get(), QPointF(0, 0), 16, QStringLiteral("M"));
         QVERIFY(std::abs(App_State()->previewPath.boundingRect().width() - 2 * 0.65 * From_Metres(d.get(), 0.006)) < 1e-9);
     }
 };

@@ -20,6 +20,9 @@
 #include <QDir>
 #include <cmath>
 
+// The drawing the free writer functions of these tests build.
+static DxfDrawing drawing;
+
 namespace {
 
 struct RibPattern {
@@ -314,7 +317,7 @@ private slots:
         App_State()->dxfMode = true;
         d->controlPointDiameter = 4;
         const double allowance = From_Metres(d, d->sideSeamAllowance * 0.001);
-        Dxf_Begin();
+        Dxf_Begin(drawing);
         int outlineLines = 0, cutLines = 0, marks = 0, mylarLines = 0;
         QList<int> triangles;
         const int ribs = d->lastRib + 1;
@@ -325,10 +328,10 @@ private slots:
             p.marked.translate(shift);
             p.mylar.translate(shift);
             const QPolygonF cut = Offset_Polyline_Step5(-allowance, p.outline);
-            Dxf_Polygon(d, p.outline, QStringLiteral("Ribs"), 1, true);
-            Dxf_Polygon(d, cut, QStringLiteral("Cut"), 2, true);
-            Dxf_Polygon(d, p.mylar, QStringLiteral("Mylar"), 3, true);
-            Dxf_Flagged_Marks(d, p.marked, p.keys, QStringLiteral("Marks"));
+            Dxf_Polygon(drawing, d, p.outline, QStringLiteral("Ribs"), 1, true);
+            Dxf_Polygon(drawing, d, cut, QStringLiteral("Cut"), 2, true);
+            Dxf_Polygon(drawing, d, p.mylar, QStringLiteral("Mylar"), 3, true);
+            Dxf_Flagged_Marks(drawing, d, p.marked, p.keys, QStringLiteral("Marks"));
             // A closed polygon of n points is n lines, less those of no length
             // (a closed trailing edge, a mark's repeated first point).
             outlineLines += Lines_Of_Length(d, p.outline);
@@ -336,10 +339,10 @@ private slots:
             mylarLines += Lines_Of_Length(d, p.mylar);
             for (const QPoint &k : p.keys)
                 marks += k.y() ? 3 : 16;
-            Dxf_Text(d, QPointF(), p.outline[500], QStringLiteral("Text"), 0, QStringLiteral("rib %1").arg(rib),
+            Dxf_Text(drawing, d, QPointF(), p.outline[500], QStringLiteral("Text"), 0, QStringLiteral("rib %1").arg(rib),
                      QFont(QStringLiteral("Sans"), 12));
         }
-        QVERIFY(Dxf_Write(App_State(), QStringLiteral("ribs.dxf")));
+        QVERIFY(Dxf_Write(drawing, App_State(), QStringLiteral("ribs.dxf")));
         App_State()->dxfMode = false;
 
         const DxfReadBack r = Read_Dxf_Back(folder + QStringLiteral("/ribs.dxf"));
