@@ -89,4 +89,20 @@ inline DesignPtr Arched(int cells)
     return d;
 }
 
+// The lower-surface station of a 1000-point rib airfoil where a line row at
+// percent of the chord is passed, found by walking the airfoil from its nose:
+// what the record's row stations must hold for that rib.
+inline int Expected_Row_Station(const QPolygonF &a, double percent)
+{
+    int le = 300;
+    for (int k = 300; k < 600; ++k)
+        if (a[k].x() < a[le].x())
+            le = k;
+    const double x = a[le].x() + percent * 0.01 * (a[0].x() - a[le].x());
+    int j = le + 1;
+    while (j < 998 && x > a[j + 1].x())
+        ++j;
+    return j;
+}
+
 } // namespace fixture

@@ -393,15 +393,8 @@ private slots:
             QVERIFY2(again->ribAirfoils[i] == d->ribAirfoils[i], qPrintable(QString::number(i)));
             const QPolygonF &a = d->ribAirfoils[i];
             QCOMPARE(a.size(), 1000);
-            int le = 300;
-            for (int k = 300; k < 600; ++k)
-                if (a[k].x() < a[le].x())
-                    le = k;
             for (int r = 0; r < ROWS; ++r) {
-                const double x = a[le].x() + d->rowPercent[r] * 0.01 * (a[0].x() - a[le].x());
-                int j = le + 1;
-                while (j < 998 && x > a[j + 1].x())
-                    ++j;
+                const int j = fixture::Expected_Row_Station(a, d->rowPercent[r]);
                 QVERIFY2(d->rowStations[r][i] == j, qPrintable(QStringLiteral("rib %1 row %2: %3, expected %4")
                                                                    .arg(i)
                                                                    .arg(r)

@@ -500,15 +500,8 @@ private slots:
         for (int i = 0; i <= now->lastRib; ++i) {
             const QPolygonF &a = now->ribAirfoils[i];
             QCOMPARE(a.size(), 1000);
-            int le = 300;
-            for (int k = 300; k < 600; ++k)
-                if (a[k].x() < a[le].x())
-                    le = k;
             for (int r = 0; r < ROWS; ++r) {
-                const double x = a[le].x() + now->rowPercent[r] * 0.01 * (a[0].x() - a[le].x());
-                int j = le + 1;
-                while (j < 998 && x > a[j + 1].x())
-                    ++j;
+                const int j = fixture::Expected_Row_Station(a, now->rowPercent[r]);
                 QVERIFY2(now->rowStations[r][i] == j,
                          qPrintable(QStringLiteral("rib %1 row %2: %3, expected %4")
                                         .arg(i).arg(r).arg(now->rowStations[r][i]).arg(j)));
