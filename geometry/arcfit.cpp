@@ -28,23 +28,42 @@ double Arc_C(int k, int m)
     return double(k) * double(m - k) / (double(m) * double(m));
 }
 
-void Arc_Evaluate(double lambda, int m, ArcFit *a)
+// The stations of an arc of m steps: c at each of the first half, and the step.
+struct ArcSteps {
+    int m = 0, half = 0;
+    double h = 0;
+    double c[kArcMostSteps / 2 + 1] = {};
+};
+
+ArcSteps Make_Arc_Steps(int m)
 {
-    const int half = m / 2;
-    for (int k = 1; k <= half; ++k) {
-        const double c = Arc_C(k, m);
-        const double s = std::sqrt(1 + lambda * lambda * c), inverse = 1 / (1 + s);
-        a->y[k] = lambda * c * inverse;
-        a->dy[k] = c * inverse / s;
-    }
+    ArcSteps st;
+    st.m = m;
+    st.half = m / 2;
+    st.h = 1.0 / m;
+    for (int k = 0; k <= st.half; ++k)
+        st.c[k] = Arc_C(k, m);
+    return st;
+}
+
+// With s = sqrt(1 + lambda^2 c) the height is lambda c / (1 + s) and its
+// derivative c / ((1 + s) s): one division serves both. Each step's excess
+// dy^2 / (step + h) and its derivative dy ddy / step share one as well.
+void Arc_Evaluate(double lambda, const ArcSteps &st, ArcFit *a)
+{
     a->y[0] = a->dy[0] = 0;
-    const double h = 1.0 / m;
+    for (int k = 1; k <= st.half; ++k) {
+        const double c = st.c[k];
+        const double s = std::sqrt(1 + lambda * lambda * c), r = 1 / ((1 + s) * s);
+        a->dy[k] = c * r;
+        a->y[k] = lambda * s * a->dy[k];
+    }
     double excess = 0, slope = 0;
-    for (int k = 1; k <= half; ++k) {
+    for (int k = 1; k <= st.half; ++k) {
         const double d = a->y[k] - a->y[k - 1], dd = a->dy[k] - a->dy[k - 1];
-        const double step = std::sqrt(h * h + d * d);
-        excess += d * d / (step + h);
-        slope += d * dd / step;
+        const double step = std::sqrt(st.h * st.h + d * d), r = 1 / (step * (step + st.h));
+        excess += d * d * step * r;
+        slope += d * dd * (step + st.h) * r;
     }
     a->excess = 2 * excess;
     a->slope = 2 * slope;
@@ -58,6 +77,7 @@ void Arc_Evaluate(double lambda, int m, ArcFit *a)
 // lambda.
 struct ArcInverse {
     static constexpr int N = 128;
+    ArcSteps steps;
     static constexpr double K = 2;  // lambda = K u / (1 - u)
     double most = 0;                // the half circle's excess
     double rootMost = 0;            // its square root
@@ -80,6 +100,7 @@ double Half_Circle_Excess(int m)
 ArcInverse Make_Arc_Inverse(int m)
 {
     ArcInverse t;
+    t.steps = Make_Arc_Steps(m);
     t.most = Half_Circle_Excess(m);
     t.rootMost = std::sqrt(t.most);
     t.perRoot = ArcInverse::N / t.rootMost;
@@ -97,7 +118,7 @@ ArcInverse Make_Arc_Inverse(int m)
         double lo = 0, hi = 1;
         for (int k = 0; k < 80 && j < ArcInverse::N && hi - lo > 1e-17; ++k) {
             const double u = 0.5 * (lo + hi);
-            Arc_Evaluate(ArcInverse::K * u / (1 - u), m, &a);
+            Arc_Evaluate(ArcInverse::K * u / (1 - u), t.steps, &a);
             (a.excess < target ? lo : hi) = u;
         }
         t.v[j] = 0.5 * (lo + hi) / q;
@@ -152,7 +173,7 @@ void Arc_Fit_Heights(double excess, int m, double *heights)
     }
     double lambda = Arc_Start(t, excess), lo = 0, hi = HUGE_VAL, move = 0;
     for (int k = 0; k < 60; ++k) {
-        Arc_Evaluate(lambda, m, &a);
+        Arc_Evaluate(lambda, t.steps, &a);
         const double f = a.excess - excess;
         move = 0;
         if (f == 0)

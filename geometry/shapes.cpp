@@ -243,12 +243,20 @@ void Arc_Points(Vec p, Vec q, Vec out, double cloth, int m, Put put)
     Chord_Points(s, m, heights, put);
 }
 
+// What the inflated shape keeps of a station between its passes.
+struct InflatedStation {
+    Chord chord;
+    Vec q, out;
+    double cloth = 0;
+    double heights[kArcMostSteps] = {};
+};
 }
 
 void Build_Inflated_Shape(DesignData *d)
 {
     if (!Has_Cells(d))
         return;
+    std::vector<InflatedStation> stations(STATIONS - 1);
     for (int i = 0; i <= d->lastRib - 1; ++i) {
         const bool mirror = i == 0 && !d->centreRib;
         // The ribs whose edges the panel pattern compensates: the mirrored centre
@@ -267,6 +275,8 @@ void Build_Inflated_Shape(DesignData *d)
         if (d->rearMiniRibFlags[i])
             Rear_Mini_Rib_Range(d, i, &n, &m);
 
+        // First the chord and cloth of every station, then every arc, then the
+        // points: short loops whose stations the processor works on side by side.
         for (int j = 0; j <= 998; ++j) {
             const int j1 = j + 1;
             const QVector3D S8 = d->ribProfiles[i + 1][j], S8n = d->ribProfiles[i + 1][j1];
@@ -277,17 +287,25 @@ void Build_Inflated_Shape(DesignData *d)
 
             // The section is the circular arc over the rib-to-rib chord, bulging
             // out of the surface, that holds the panel pattern's cloth.
-            const Vec p = To_Vec(S0), q = To_Vec(S8);
-            const Vec out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
+            InflatedStation &st = stations[j];
+            const Vec p = To_Vec(S0);
+            st.q = To_Vec(S8);
+            st.out = To_Vec(Quad_Normal(S0, S8, S0n, S8n));
             const int jb = qMax(j - 1, 0);
             const Vec leftAlong = To_Vec(mirror ? Mirror(d->ribProfiles[i + 1][j1]) - Mirror(d->ribProfiles[i + 1][jb])
                                                 : d->ribProfiles[i][j1] - d->ribProfiles[i][jb]);
             const Vec rightAlong = To_Vec(d->ribProfiles[i + 1][j1] - d->ribProfiles[i + 1][jb]);
-            const double cloth = Pattern_Cloth(p, q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
-            const Chord chord = Section_Chord(p, q, out, cloth);
-            double heights[kArcMostSteps] = {};
-            Chord_Heights(chord, SECTIONS - 1, heights);
-
+            st.cloth = Pattern_Cloth(p, st.q, leftAlong, rightAlong, Edge_Cloth(d, left, j), Edge_Cloth(d, right, j));
+            st.chord = Section_Chord(p, st.q, st.out, st.cloth);
+        }
+        for (InflatedStation &st : stations)
+            Chord_Heights(st.chord, SECTIONS - 1, st.heights);
+        for (int j = 0; j <= 998; ++j) {
+            const InflatedStation &st = stations[j];
+            const Chord &chord = st.chord;
+            const double *heights = st.heights;
+            const Vec &q = st.q, &out = st.out;
+            const double cloth = st.cloth;
             const auto into = [d, i, j](int s, const QVector3D &point) { d->inflatedShape[s][i][j] = point; };
             // A mini rib holds the middle of the cloth down towards the chord: the
             // apex fades, and each half of the cloth bulges between it and a rib.
@@ -307,7 +325,8 @@ void Build_Inflated_Shape(DesignData *d)
                 if (s == SECTIONS / 2)
                     X = point;
             });
-            const QVector3D M0 = mirror ? d->ribProfiles[0][j] : (S0 + d->inflatedShape[SECTIONS - 1][i][j]) * 0.5f;
+            const QVector3D M0 =
+                mirror ? d->ribProfiles[0][j] : (d->inflatedShape[0][i][j] + d->inflatedShape[SECTIONS - 1][i][j]) * 0.5f;
             const QVector3D S4 = Blend(h, M0, X);
             d->inflatedShape[SECTIONS / 2][i][j] = S4;
             const Vec apex = To_Vec(S4);
