@@ -30,7 +30,7 @@ void Refresh_Hole(const DesignData *d, Hole &h, bool reset, int corners)
         h.rounding = int(d->portBoxRounding);
     }
     h.roundingFactor = Rounding_Factor(h.rounding);
-    h.Update_Model_Offset();
+    h.Update_Model_Offset(d->span);
     h.outline = QPolygonF();
     for (int k = 0; k < corners; ++k)
         h.outline << h.corners[k];
@@ -187,7 +187,7 @@ void Apply_Triangle_Port_Params(DesignData *d, int g, int k)
         return;
     CrossPortTriangle &w = d->workTriangles[k];
     Copy_Params(d->crossPortGroups[g].triangles[k], w, 3);
-    w.Update_Model_Offset();
+    w.Update_Model_Offset(d->span);
 }
 
 void Apply_Triangle_Port_Params_All(DesignData *d, int g)
@@ -378,7 +378,7 @@ CrossPortTriangle Inset_Triangle_Port(DesignData *d, const CrossPortTriangle &t)
     r.divisions = t.divisions;
     r.offsetMm = t.offsetMm;
     r.rounding = t.rounding;
-    r.Update_Model_Offset();
+    r.Update_Model_Offset(d->span);
     r.valid = true;
     r.roundingFactor = Rounding_Factor(r.rounding);
 
@@ -412,7 +412,7 @@ QList<CrossPortTriangle> Split_Triangle_Port(DesignData *d, const CrossPortTrian
         p.divisions = t.divisions;
         p.offsetMm = t.offsetMm;
         p.rounding = t.rounding;
-        p.Update_Model_Offset();
+        p.Update_Model_Offset(d->span);
         p.roundingFactor = Rounding_Factor(p.rounding);
         parts << Inset_Triangle_Port(d, p);
     }
@@ -508,7 +508,7 @@ QList<QPolygonF> Shape_Triangle_Parts(DesignData *d, const CrossPortTriangle &t,
         part.divisions = t.divisions;
         part.offsetMm = t.offsetMm;
         part.rounding = t.rounding;
-        part.Update_Model_Offset();
+        part.Update_Model_Offset(d->span);
         part.roundingFactor = Rounding_Factor(part.rounding);
         QPolygonF outline;
         if (part.rounding < 2) {
@@ -535,7 +535,7 @@ QList<QPolygonF> Triangle_Port_Outlines(DesignData *d, const CrossPortTriangle &
     cur.offsetMm = t.offsetMm;
     cur.rounding = t.rounding;
     cur.valid = t.valid;
-    cur.Update_Model_Offset();
+    cur.Update_Model_Offset(d->span);
     cur.roundingFactor = Rounding_Factor(cur.rounding);
     return Shape_Triangle_Parts(d, t, dropSmall);
 }
@@ -570,7 +570,7 @@ CrossPortQuad Inset_Quad_Port(const CrossPortQuad &q)
     r.divisions = q.divisions;
     r.offsetMm = q.offsetMm;
     r.rounding = q.rounding;
-    r.Update_Model_Offset();
+    r.offset = q.offset;
     r.roundingFactor = Rounding_Factor(r.rounding);
     r.outline = QPolygonF({r.corners[0], r.corners[1], r.corners[2], r.corners[3]});
     r.valid = true;
@@ -597,7 +597,7 @@ QList<CrossPortQuad> Split_Quad_Port(const CrossPortQuad &q)
         p.divisions = q.divisions;
         p.offsetMm = 3 * q.offsetMm;
         p.rounding = q.rounding;
-        p.Update_Model_Offset();
+        p.offset = 3 * q.offset;
         p.roundingFactor = Rounding_Factor(p.rounding);
         parts << Inset_Quad_Port(p);
     }
@@ -616,7 +616,7 @@ QList<QPolygonF> Quad_Port_Outlines(DesignData *d, const CrossPortQuad &q, bool 
         part.divisions = q.divisions;
         part.offsetMm = q.offsetMm;
         part.rounding = q.rounding;
-        part.Update_Model_Offset();
+        part.Update_Model_Offset(d->span);
         part.roundingFactor = Rounding_Factor(part.rounding);
         const QPolygonF outline = Rounded_Port_Outline(4, part.corners, part.roundingFactor, dropSmall);
         if (!outline.isEmpty())

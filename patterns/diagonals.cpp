@@ -208,7 +208,7 @@ void Build_Diagonal_Port_Model(DesignData *d)
     CrossPortTriangle &t = d->diagonalPort;
     t.outline = QPolygonF({t.corners[0], t.corners[1], t.corners[2]});
     t.roundingFactor = Rounding_Factor(t.rounding);
-    t.Update_Model_Offset();
+    t.Update_Model_Offset(d->span);
     const CrossPortTriangle copy = t;
     d->diagonalPortModel << Diagonal_Port_Model(d, copy);
     d->diagonalReferenceCell[0] = d->diagonalPortPoints[0];

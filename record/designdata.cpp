@@ -1,6 +1,5 @@
 #include "record/designdata.h"
 #include "record/designdefaults.h"
-#include "record/globals.h"
 
 std::unique_ptr<DesignData> DesignData::Create()
 {
@@ -14,19 +13,19 @@ DesignData::DesignData()
 }
 
 namespace {
-double Model_Offset(qint32 offsetMm)
+// The inset in model units: the half span is 1000 of them.
+double Model_Offset(qint32 offsetMm, double span)
 {
-    // The span comes from the global record, whichever record holds the hole.
-    return offsetMm * 0.001 * 1000.0 / (Current_Design()->span / 2.0);
+    return offsetMm * 0.001 * 1000.0 / (span / 2.0);
 }
 }
 
-void CrossPortTriangle::Update_Model_Offset()
+void CrossPortTriangle::Update_Model_Offset(double span)
 {
-    offset = Model_Offset(offsetMm);
+    offset = Model_Offset(offsetMm, span);
 }
 
-void CrossPortQuad::Update_Model_Offset()
+void CrossPortQuad::Update_Model_Offset(double span)
 {
-    offset = Model_Offset(offsetMm);
+    offset = Model_Offset(offsetMm, span);
 }

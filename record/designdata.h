@@ -38,7 +38,8 @@ struct CrossPortTriangle {
     double roundingFactor = 0;
     bool valid = false;
 
-    void Update_Model_Offset();
+    // offset from offsetMm, for a design of this span.
+    void Update_Model_Offset(double span);
 };
 
 // One four-corner cross-port hole.
@@ -52,7 +53,8 @@ struct CrossPortQuad {
     double roundingFactor = 0;
     bool valid = false;
 
-    void Update_Model_Offset();
+    // offset from offsetMm, for a design of this span.
+    void Update_Model_Offset(double span);
 };
 
 // One group of holes: 0 loaded ribs, 1 intermediate ribs, 2 front mini ribs,

@@ -82,7 +82,7 @@ void Apply_To_Hole(DesignData *d, int group, int index)
         h.rounding = rounding;
         h.offsetMm = d->portBoxOffsetMm;
         h.roundingFactor = Rounding_Factor(rounding);
-        h.Update_Model_Offset();
+        h.Update_Model_Offset(d->span);
         h.outline = QPolygonF({h.corners[0], h.corners[1], h.corners[2]});
         h.valid = true;
         Apply_Triangle_Port_Params(d, group, index);
@@ -92,7 +92,7 @@ void Apply_To_Hole(DesignData *d, int group, int index)
         h.rounding = rounding;
         h.offsetMm = d->portBoxOffsetMm;
         h.roundingFactor = Rounding_Factor(rounding);
-        h.Update_Model_Offset();
+        h.Update_Model_Offset(d->span);
         h.outline = QPolygonF({h.corners[0], h.corners[1], h.corners[2], h.corners[3]});
         h.valid = true;
         Apply_Quad_Port_Params(d, group, index);

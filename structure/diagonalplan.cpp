@@ -175,7 +175,7 @@ bool Update_Diagonal_Model(DesignData *d, int divide, int offset, int rounding, 
     t.rounding = rounding;
     t.offsetMm = offset;
     t.roundingFactor = Rounding_Factor(rounding);
-    t.Update_Model_Offset();
+    t.Update_Model_Offset(d->span);
     d->diagonalPortModel = found ? Diagonal_Port_Model(d, CrossPortTriangle(t)) : QList<QPolygonF>();
     d->diagonalReferenceCell[0] = P[0];
     d->diagonalReferenceCell[1] = P[1];

@@ -19,7 +19,7 @@ CrossPortTriangle Triangle(QPointF a, QPointF b, QPointF c, int divisions, int o
     t.divisions = divisions;
     t.offsetMm = offsetMm;
     t.rounding = rounding;
-    t.Update_Model_Offset();
+    t.Update_Model_Offset(Current_Design()->span);
     return t;
 }
 
@@ -85,6 +85,24 @@ private slots:
         QVERIFY((r.corners[0] - QPointF(h, 0)).manhattanLength() < 1e-9);
         QVERIFY((r.corners[1] - QPointF(100 - h * s, 0)).manhattanLength() < 1e-9);
         QVERIFY((r.corners[2] - QPointF(h, 100 - h * s - h)).manhattanLength() < 1e-9);
+    }
+
+    void insetTakesTheSpanOfItsOwnDesign()
+    {
+        // A design that is not the open one (a scaled copy, a design being
+        // exported): at a span of 4 m one model unit is two millimetres, so the
+        // 4 mm offset moves the edges in by 1, whatever the open design's span.
+        const DesignPtr other = DesignData::Create();
+        other->span = 4;
+        CrossPortTriangle t = Triangle(QPointF(0, 0), QPointF(100, 0), QPointF(0, 100), 1, 4, 3);
+        t.Update_Model_Offset(other->span);
+        const CrossPortTriangle r = Inset_Triangle_Port(other.get(), t);
+        const double h = 1, s = std::sqrt(2.0);
+        QVERIFY(r.valid);
+        QVERIFY((r.corners[0] - QPointF(h, 0)).manhattanLength() < 1e-9);
+        QVERIFY((r.corners[1] - QPointF(100 - h * s, 0)).manhattanLength() < 1e-9);
+        QVERIFY((r.corners[2] - QPointF(h, 100 - h * s - h)).manhattanLength() < 1e-9);
+        QCOMPARE(Current_Design()->span, 2.0);
     }
 
     void triangleShapes_data()

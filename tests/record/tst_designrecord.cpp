@@ -125,18 +125,17 @@ private slots:
         QVERIFY(s->designPath.isEmpty() && s->outputFolder.isEmpty() && s->workFolder.isEmpty());
     }
 
-    void holeOffsetFollowsGlobalSpan()
+    void holeOffsetFollowsTheSpan()
     {
-        Current_Design()->span = 10;   // 1 mm is 0.2 model units at a half span of 5 m
+        // 1 mm is 0.2 model units at a half span of 5 m, whatever the open design's span.
         CrossPortTriangle t;
         t.offsetMm = 15;
-        t.Update_Model_Offset();
+        t.Update_Model_Offset(10);
         QCOMPARE(t.offset, 3.0);
         CrossPortQuad q;
         q.offsetMm = 5;
-        q.Update_Model_Offset();
+        q.Update_Model_Offset(10);
         QCOMPARE(q.offset, 1.0);
-        Current_Design()->span = 12;
     }
 };
 

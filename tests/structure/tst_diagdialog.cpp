@@ -136,7 +136,7 @@ private slots:
         d->diagonalPort.offsetMm = offset;
         d->diagonalPort.divisions = 2;
         d->diagonalPort.rounding = 3;
-        d->diagonalPort.Update_Model_Offset();
+        d->diagonalPort.Update_Model_Offset(d->span);
         for (int i = 0; i < 66; ++i) {
             for (DiagonalPlanEntry *t : {d->diagonalPlan1, d->diagonalPlan2}) {
                 t[i].height = (i * 37) % 101;
