@@ -524,7 +524,7 @@ bool Solve_Strengths(const SurfaceMesh &m, PanelSolution &sol, std::string &erro
 
 // The solution of the input, whose own panels come first, the closures of its
 // open ends (Close_Open_Ends) after them.
-bool Solve_Mesh(const PanelInput &in, int ownPanels, PanelSolution &sol, std::string &error)
+bool Solve_Closed_Surface(const PanelInput &in, int ownPanels, PanelSolution &sol, std::string &error)
 {
     sol = PanelSolution();
     SurfaceMesh m(in, ownPanels);
@@ -558,7 +558,7 @@ bool Solve_Panels(const PanelInput &input, PanelSolution &sol, std::string &erro
 {
     PanelInput closed;
     if (!Close_Open_Ends(input, closed, error) ||
-        !Solve_Mesh(closed, static_cast<int>(input.panels.size()), sol, error))
+        !Solve_Closed_Surface(closed, static_cast<int>(input.panels.size()), sol, error))
         return false;
     // the results of the input's own panels: the fans come last
     std::size_t own = 0;
