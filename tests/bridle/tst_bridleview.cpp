@@ -292,9 +292,11 @@ private slots:
 
         const QImage image = view.grab().toImage();
         image.save(Work_File(QStringLiteral("l1table.png")));
-        // At the fitted zoom and zoomed out: every label stays readable.
+        // At the fitted zoom, zoomed out and zoomed in: every label stays readable.
         Check_Labels_Readable(view);
         Wheel(&view, -960);
+        Check_Labels_Readable(view);
+        Wheel(&view, 1920);
         Check_Labels_Readable(view);
     }
 
