@@ -333,7 +333,7 @@ void BridleView::Paint_Grid(QPainter &p)
         p.drawLine(QPointF(xLeft, y), QPointF(xRight, y));
     }
     p.setPen(QPen(Qt::blue, 1, Qt::DotLine));
-    p.drawLine(QPointF(xCentre, 0), QPointF(xCentre, 768));
+    p.drawLine(QPointF(xCentre, 0), QPointF(xCentre, PAGE_BOTTOM));
 
     viewFont.setPixelSize(8);
     Measure_Letters();
@@ -402,7 +402,7 @@ void BridleView::Paint_Lines(QPainter &p)
     LabelPlaces places{QRectF(QPointF(0, HEADER_BOTTOM), QPointF(width(), height()))};
     if (lastRib > firstRib)
         places.Take(toWidget.mapRect(QRectF(frame).adjusted(0, 0, 0, 6)));
-    places.Take_Line(toWidget.map(QLineF(xCentre, 0, xCentre, 768)));
+    places.Take_Line(toWidget.map(QLineF(xCentre, 0, xCentre, PAGE_BOTTOM)));
     for (const QLineF &l : drawn)
         if (!l.isNull())
             places.Take_Line(l);

@@ -30,7 +30,7 @@ double Arc_C(int k, int m)
 
 // The stations of an arc of m steps: c at each of the first half, and the step.
 struct ArcSteps {
-    int m = 0, half = 0;
+    int half = 0;
     double h = 0;
     double c[kArcMostSteps / 2 + 1] = {};
 };
@@ -38,7 +38,6 @@ struct ArcSteps {
 ArcSteps Make_Arc_Steps(int m)
 {
     ArcSteps st;
-    st.m = m;
     st.half = m / 2;
     st.h = 1.0 / m;
     for (int k = 0; k <= st.half; ++k)
@@ -85,13 +84,12 @@ struct ArcInverse {
     double v[N + 1] = {};           // u / q at q = rootMost * j / N
 };
 
-double Half_Circle_Excess(int m)
+double Half_Circle_Excess(const ArcSteps &st)
 {
     double excess = 0, y0 = 0;
-    const double h = 1.0 / m;
-    for (int k = 1; k <= m / 2; ++k) {
-        const double y = std::sqrt(Arc_C(k, m)), d = y - y0;
-        excess += d * d / (std::sqrt(h * h + d * d) + h);
+    for (int k = 1; k <= st.half; ++k) {
+        const double y = std::sqrt(st.c[k]), d = y - y0;
+        excess += d * d / (std::sqrt(st.h * st.h + d * d) + st.h);
         y0 = y;
     }
     return 2 * excess;
@@ -101,7 +99,7 @@ ArcInverse Make_Arc_Inverse(int m)
 {
     ArcInverse t;
     t.steps = Make_Arc_Steps(m);
-    t.most = Half_Circle_Excess(m);
+    t.most = Half_Circle_Excess(t.steps);
     t.rootMost = std::sqrt(t.most);
     t.perRoot = ArcInverse::N / t.rootMost;
     // Nearly flat, the heights are lambda c / 2 and each step's excess is
@@ -168,7 +166,7 @@ void Arc_Fit_Heights(double excess, int m, double *heights)
     ArcFit a;
     if (excess >= t.most) {
         for (int k = 1; k < m; ++k)
-            heights[k - 1] = std::sqrt(Arc_C(std::min(k, m - k), m));
+            heights[k - 1] = std::sqrt(t.steps.c[std::min(k, m - k)]);
         return;
     }
     double lambda = Arc_Start(t, excess), lo = 0, hi = HUGE_VAL, move = 0;

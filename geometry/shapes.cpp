@@ -302,10 +302,6 @@ void Build_Inflated_Shape(DesignData *d)
             Chord_Heights(st.chord, SECTIONS - 1, st.heights);
         for (int j = 0; j <= 998; ++j) {
             const InflatedStation &st = stations[j];
-            const Chord &chord = st.chord;
-            const double *heights = st.heights;
-            const Vec &q = st.q, &out = st.out;
-            const double cloth = st.cloth;
             const auto into = [d, i, j](int s, const QVector3D &point) { d->inflatedShape[s][i][j] = point; };
             // A mini rib holds the middle of the cloth down towards the chord: the
             // apex fades, and each half of the cloth bulges between it and a rib.
@@ -317,11 +313,11 @@ void Build_Inflated_Shape(DesignData *d)
             if (tailFade)
                 h = Tail_Fade(n, m, j);
             if (h == 1) {
-                Chord_Points(chord, SECTIONS - 1, heights, into);
+                Chord_Points(st.chord, SECTIONS - 1, st.heights, into);
                 continue;
             }
             QVector3D X;
-            Chord_Points(chord, SECTIONS - 1, heights, [&X](int s, const QVector3D &point) {
+            Chord_Points(st.chord, SECTIONS - 1, st.heights, [&X](int s, const QVector3D &point) {
                 if (s == SECTIONS / 2)
                     X = point;
             });
@@ -330,8 +326,8 @@ void Build_Inflated_Shape(DesignData *d)
             const QVector3D S4 = Blend(h, M0, X);
             d->inflatedShape[SECTIONS / 2][i][j] = S4;
             const Vec apex = To_Vec(S4);
-            Arc_Points(chord.p, apex, out, 0.5 * cloth, 4, into);
-            Arc_Points(apex, q, out, 0.5 * cloth, 4, [&into](int s, const QVector3D &point) { into(s + 4, point); });
+            Arc_Points(st.chord.p, apex, st.out, 0.5 * st.cloth, 4, into);
+            Arc_Points(apex, st.q, st.out, 0.5 * st.cloth, 4, [&into](int s, const QVector3D &point) { into(s + 4, point); });
         }
         // The trailing edge closes the cell: station 999 lies on the straight line
         // between the ribs' trailing-edge points.

@@ -52,7 +52,8 @@ bool Default_Row_Moved(DesignData *d, int row)
     if (s < 0)
         return false;
     // Every row's default station and chord percentage from its point, as the
-    // editor's paint keeps them; then the stations of every rib from them.
+    // editor keeps them when it stores its points; then the stations of every rib
+    // from them.
     Rows_From_Points(d);
     Compute_Row_Stations(d);
     Morph_Row(d, row);

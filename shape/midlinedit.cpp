@@ -62,7 +62,7 @@ void MidLinEdit::Snap_All_Points()
 
 void MidLinEdit::Store_Points()
 {
-    // The default stations and row percentages follow the points at once, not at the next paint.
+    // The default stations and row percentages follow the points.
     for (int i = 0; i < ROWS; ++i)
         design->rowPoints[i] = points[i];
     Rows_From_Points(design);
@@ -130,11 +130,11 @@ void MidLinEdit::mousePressEvent(QMouseEvent *event)
         picked = Pick_Point(event->position());
         for (int i = 0; i < ROWS; ++i)
             stations[i] = design->defaultRowStations[i];
-        repaint();
+        update();
     }
     if (event->buttons() & Qt::RightButton) {
         Reset_View();
-        repaint();
+        update();
     }
 }
 
@@ -148,12 +148,12 @@ void MidLinEdit::mouseMoveEvent(QMouseEvent *event)
     if (event->buttons() & Qt::LeftButton) {
         // The pixel movement is taken as drawing units whatever the zoom.
         Move_Point(delta.x(), delta.y());
-        repaint();
+        update();
     }
     if (event->buttons() & Qt::MiddleButton) {
         offset += delta;
         view_fitted = false;
-        repaint();
+        update();
     }
 }
 
@@ -171,7 +171,7 @@ void MidLinEdit::keyPressEvent(QKeyEvent *event)
         // A key step is a whole move: the rows on every rib follow at once.
         End_Move();
     }
-    repaint();
+    update();
     event->accept();
 }
 
@@ -182,7 +182,7 @@ void MidLinEdit::wheelEvent(QWheelEvent *event)
         return;
     zoom = qBound(0.5, zoom * std::pow(2.0, delta / 360.0), 10.0);
     view_fitted = false;
-    repaint();
+    update();
 }
 
 void MidLinEdit::paintEvent(QPaintEvent *event)

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -121,7 +122,6 @@ void NurbsWidget::showEvent(QShowEvent *event)
 
 bool NurbsWidget::Upload_Texture()
 {
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     const QString path = Texture_Path();
     QImage file;
     if (path.isEmpty() || !file.load(path)) {
@@ -139,13 +139,13 @@ bool NurbsWidget::Upload_Texture()
     // An image of the size already held (the design image shown again) is written
     // over it; another gets a texture of its own.
     const bool kept = texture_id && texture_size == image.size() && !levels.isEmpty();
-    if (!kept) {
+    if (kept) {
+        glBindTexture(GL_TEXTURE_2D, texture_id);
+    } else {
         Release_Texture();
         glGenTextures(1, &texture_id);
         texture_size = image.size();
-    }
-    glBindTexture(GL_TEXTURE_2D, texture_id);
-    if (!kept) {
+        glBindTexture(GL_TEXTURE_2D, texture_id);
         // Filters and levels first: the driver then lays out the whole chain with the first level.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -202,6 +202,8 @@ void NurbsWidget::Set_Up_GL()
     glEnable(GL_AUTO_NORMAL);
     glEnable(GL_NORMALIZE);
     glShadeModel(GL_SMOOTH);
+    // The texture's colour is lit like the surface it lies on.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_LIGHTING);
     const GLfloat diffuse0[] = {0.95f, 0.95f, 0.95f, 5.0f};
     const GLfloat position0[] = {0, -10, 10, 10};

@@ -8,7 +8,6 @@
 #include "view3d/orbitview.h"
 
 #include <QColor>
-#include <QImage>
 #include <QSize>
 #include <QVector>
 #include <QOpenGLWidget>
@@ -94,7 +93,7 @@ private:
     DesignData *design = nullptr;
     double bridle_scale = MODEL_SCALE;
     unsigned int texture_id = 0;
-    QSize texture_size;   // of the texture held, whose levels came from here
+    QSize texture_size;   // of the texture held
     bool texture_ok = false;
     bool shown_once = false;
     bool texture_from_owner = false;

@@ -145,7 +145,7 @@ private slots:
     }
 
     // Cancel, Escape and the close button bring back the record as it was before
-    // the show, although the show snaps the row points and every paint writes them.
+    // the show, although the show snaps the row points and every move stores them.
     void cancelRestoresTheRecordOfBeforeTheShow_data()
     {
         QTest::addColumn<int>("how");
