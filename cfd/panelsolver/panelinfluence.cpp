@@ -6,7 +6,6 @@ namespace panelsolver {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFourPi = 4.0 * kPi;
 
 // Signed solid angle of the triangle (a, b, c) seen from the field point (the

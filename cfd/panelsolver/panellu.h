@@ -1,7 +1,8 @@
 #pragma once
 // The dense LU factorisation of the influence matrix on the solver's own threads:
 // blocked, right-looking, with partial pivoting, the factors and pivots laid out
-// as LAPACK's dgetrf leaves them. OpenBLAS works on one thread inside each call; the threads take column tiles of each step's update as they come free and
+// as LAPACK's dgetrf leaves them. OpenBLAS works on one thread inside each call;
+// the threads take column tiles of each step's update as they come free and
 // wait asleep, so that a busy machine slows the factorisation down in proportion
 // and more threads never make it slower.
 #include <lapack.h>

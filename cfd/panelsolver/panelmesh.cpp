@@ -18,6 +18,28 @@ std::pair<int, int> Edge_Key(int a, int b)
     return {std::min(a, b), std::max(a, b)};
 }
 
+// The first edge k of wake panel p (from node k to node k + 1) whose two nodes
+// are among the given surface nodes: its trailing edge; -1 where it has none.
+int Wake_Trailing_Edge(const InputPanel &p, const std::set<int> &surfaceNodes)
+{
+    for (int k = 0; k < 4; ++k)
+        if (surfaceNodes.count(p.nodes[k]) && surfaceNodes.count(p.nodes[(k + 1) % 4]))
+            return k;
+    return -1;
+}
+
+// The edge c of the quadrilateral p (from node c to node c + 1) between nodes
+// na and nb (either way round), or -1.
+int Quad_Edge_Of(const InputPanel &p, int na, int nb)
+{
+    for (int c = 0; c < 4; ++c) {
+        const int x = p.nodes[c], y = p.nodes[(c + 1) % 4];
+        if ((x == na && y == nb) || (x == nb && y == na))
+            return c;
+    }
+    return -1;
+}
+
 // The corners of input panel i (corners of them), after checking its node and
 // neighbour ids.
 bool Panel_Corners(const PanelInput &in, int i, int corners, Vec3 *c, std::string &error)
@@ -43,8 +65,7 @@ bool Panel_Corners(const PanelInput &in, int i, int corners, Vec3 *c, std::strin
                 return false;
             }
         }
-        const auto &n = in.nodes[id - 1];
-        c[k] = {n[0], n[1], n[2]};
+        c[k] = Node_Point(in, id);
     }
     for (int k = 0; k < 4; ++k) {
         const int nb = p.neighbours[k];
@@ -71,7 +92,7 @@ bool Across_Trailing_Edge(const SurfaceMesh &m, int u, int v)
     const int cu = m.shapes[u].count;
     for (int k = 0; k < cu; ++k) {
         const int a = p.nodes[k], b = p.nodes[(k + 1) % cu];
-        if (m.trailingEdges.count(Edge_Key(a, b)) && Has_Node(m, v, a) && Has_Node(m, v, b))
+        if (Is_Trailing_Edge(m, a, b) && Has_Node(m, v, a) && Has_Node(m, v, b))
             return true;
     }
     return false;
@@ -90,24 +111,17 @@ std::set<int> Trailing_Edge_Ends(const PanelInput &in)
     for (const InputPanel &p : in.panels) {
         if (p.type != WakeQuad)
             continue;
-        for (int k = 0; k < 4; ++k)
-            if (surfaceNodes.count(p.nodes[k]) && surfaceNodes.count(p.nodes[(k + 1) % 4])) {
-                ++reached[p.nodes[k]];
-                ++reached[p.nodes[(k + 1) % 4]];
-                break;
-            }
+        const int k = Wake_Trailing_Edge(p, surfaceNodes);
+        if (k >= 0) {
+            ++reached[p.nodes[k]];
+            ++reached[p.nodes[(k + 1) % 4]];
+        }
     }
     std::set<int> ends;
     for (const auto &r : reached)
         if (r.second == 1)
             ends.insert(r.first);
     return ends;
-}
-
-Vec3 Node_Point(const PanelInput &in, int id)
-{
-    const auto &q = in.nodes[id - 1];
-    return Vec3{q[0], q[1], q[2]};
 }
 
 Vec3 Loop_Centre(const PanelInput &in, const std::vector<int> &loop)
@@ -380,12 +394,7 @@ bool Find_Wakes(SurfaceMesh &m, std::string &error)
     const PanelInput &in = m.in;
     for (int w : m.wakePanels) {
         const InputPanel &p = in.panels[w];
-        int te = -1;
-        for (int k = 0; k < 4; ++k)
-            if (m.surfaceNodes.count(p.nodes[k]) && m.surfaceNodes.count(p.nodes[(k + 1) % 4])) {
-                te = k;
-                break;
-            }
+        const int te = Wake_Trailing_Edge(p, m.surfaceNodes);
         if (te < 0) {
             error = Panel_Name(p, w) + ": the wake panel has no edge on the surface (trailing edge)";
             return false;
@@ -399,18 +408,13 @@ bool Find_Wakes(SurfaceMesh &m, std::string &error)
             const InputPanel &q = in.panels[nb - 1];
             if (q.type == WakeQuad)
                 continue;
-            const int qc = q.type == SurfaceTriangle ? 3 : 4;
-            bool hasA = false, hasB = false;
-            for (int c = 0; c < qc; ++c) {
-                hasA = hasA || q.nodes[c] == teA;
-                hasB = hasB || q.nodes[c] == teB;
-            }
-            if (!hasA || !hasB) {
+            const int side = m.unknownOf[nb - 1];
+            if (!Has_Node(m, side, teA) || !Has_Node(m, side, teB)) {
                 error = Panel_Name(p, w) + ": neighbour panel " + std::to_string(nb) +
                         " does not meet the wake's trailing edge";
                 return false;
             }
-            sides.push_back(m.unknownOf[nb - 1]);
+            sides.push_back(side);
         }
         if (sides.size() != 2) {
             error = Panel_Name(p, w) + ": a wake panel needs the two surface panels of its "
@@ -496,11 +500,7 @@ void Find_Strips(SurfaceMesh &m)
             if (u == wk.negative)
                 break;
             const InputPanel &p = m.Panel(u);
-            int k = -1;
-            for (int c = 0; c < 4; ++c)
-                if ((p.nodes[c] == na && p.nodes[(c + 1) % 4] == nb) ||
-                    (p.nodes[c] == nb && p.nodes[(c + 1) % 4] == na))
-                    k = c;
+            const int k = Quad_Edge_Of(p, na, nb);
             if (k < 0) {
                 m.stripsFound = false;
                 break;
@@ -517,28 +517,29 @@ bool Is_Trailing_Edge(const SurfaceMesh &m, int a, int b)
     return m.trailingEdges.count(Edge_Key(a, b)) > 0;
 }
 
+Vec3 Node_Point(const PanelInput &in, int id)
+{
+    const auto &q = in.nodes[id - 1];
+    return Vec3{q[0], q[1], q[2]};
+}
+
 Vec3 Edge_Mid(const SurfaceMesh &m, int v, int k)
 {
     const InputPanel &q = m.Panel(v);
     const int count = m.shapes[v].count;
-    const auto &a = m.in.nodes[q.nodes[k % count] - 1], &b = m.in.nodes[q.nodes[(k + 1) % count] - 1];
-    return Vec3{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+    return 0.5 * (Node_Point(m.in, q.nodes[k % count]) + Node_Point(m.in, q.nodes[(k + 1) % count]));
 }
 
 int Beyond_Of(const SurfaceMesh &m, int q, int na, int nb, Vec3 &mid, int &edge)
 {
     if (m.shapes[q].count != 4)
         return -1;
-    const InputPanel &pq = m.Panel(q);
-    for (int c = 0; c < 4; ++c) {
-        const int x = pq.nodes[c], y = pq.nodes[(c + 1) % 4];
-        if ((x == na && y == nb) || (x == nb && y == na)) {
-            mid = Edge_Mid(m, q, c + 2);
-            edge = c;
-            return m.across[q][(c + 2) % 4];
-        }
-    }
-    return -1;
+    const int c = Quad_Edge_Of(m.Panel(q), na, nb);
+    if (c < 0)
+        return -1;
+    mid = Edge_Mid(m, q, c + 2);
+    edge = c;
+    return m.across[q][(c + 2) % 4];
 }
 
 bool Close_Open_Ends(const PanelInput &in, PanelInput &out, std::string &error)

@@ -106,6 +106,8 @@ void Find_Strips(SurfaceMesh &m);
 
 // The edge between nodes a and b (either way round) is a trailing edge.
 bool Is_Trailing_Edge(const SurfaceMesh &m, int a, int b);
+// Input node id as a point.
+Vec3 Node_Point(const PanelInput &in, int id);
 // Midpoint of edge k (from node k to node k + 1 in the input's order) of unknown v.
 Vec3 Edge_Mid(const SurfaceMesh &m, int v, int k);
 // The unknown across the edge of quadrilateral q opposite to its edge from node

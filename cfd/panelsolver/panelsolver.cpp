@@ -22,7 +22,6 @@ namespace panelsolver {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 
 // The threads the solver may use: the processors it may run on, no more than
@@ -284,8 +283,9 @@ bool Surface_Pressures(const SurfaceMesh &m, int c, const double *mu, Vec3 v, Pa
     return true;
 }
 
-// The drag of case c and the lift of the wake's circulation in the Trefftz
-// plane, and the strips whose pressure load runs against their circulation.
+// The drag of one case (the doublet strengths mu at the free stream v) and the
+// lift of the wake's circulation in the Trefftz plane, and the strips whose
+// pressure load runs against their circulation.
 void Case_Drag(const SurfaceMesh &m, const std::vector<WakeChain> &chains, const double *mu, Vec3 v,
                Vec3 liftAxis, const CaseForces &f, CaseCoefficients &k, CaseFindings &found)
 {
@@ -295,14 +295,15 @@ void Case_Drag(const SurfaceMesh &m, const std::vector<WakeChain> &chains, const
     // takes the circulation's size from the strips' pressure loads: it then
     // belongs to the lift written beside it.
     const double area = m.in.area;
-    Trefftz_Plane(m.wakes, chains, Wake_Jumps(m.wakes, mu, v), v, liftAxis, area, k.cdragWake, k.cliftWake);
+    const std::vector<double> wakeJumps = Wake_Jumps(m.wakes, mu, v);
+    Trefftz_Plane(m.wakes, chains, wakeJumps, v, liftAxis, area, k.cdragWake, k.cliftWake);
     if (!m.stripsFound) {
         k.cdrag = k.cdragWake;
         return;
     }
     std::vector<double> widths;
     const std::vector<double> loads = Load_Circulations(m.wakes, f.stripForce, v, widths);
-    const std::vector<double> jumps = Load_Scaled_Jumps(Wake_Jumps(m.wakes, mu, v), loads, widths);
+    const std::vector<double> jumps = Load_Scaled_Jumps(wakeJumps, loads, widths);
     // A strip whose pressure load runs against its circulation: its
     // panels do not resolve the flow there (a sliver of a tip with a thin
     // section gave a tip load of -3 times the elliptic one).

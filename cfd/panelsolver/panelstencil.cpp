@@ -404,8 +404,7 @@ bool Fan_Directions(const SurfaceMesh &m, int u, Derivative &round, Derivative &
     if (q < 0 || m.shapes[q].count != 4)
         return false;
     const PanelShape &s = m.shapes[u];
-    const auto &pn = m.in.nodes[p.nodes[apex] - 1];
-    const Vec3 pole{pn[0], pn[1], pn[2]};
+    const Vec3 pole = Node_Point(m.in, p.nodes[apex]);
     // the fan's mean strength, placed at the mean of its centres (on the
     // axis through the pole)
     const std::vector<int> &fan = fanAt(p.nodes[apex]);
@@ -513,19 +512,15 @@ void Build_Kutta_Terms(SurfaceMesh &m)
         for (int side = 0; side < 2; ++side) {
             const int u = side == 0 ? wk.positive : wk.negative;
             const double sign = side == 0 ? 1.0 : -1.0;
-            int second = -1;
+            // the panel upstream of u, across its edge opposite the trailing edge
+            Vec3 up;
+            int edge = -1;
+            const int second = Beyond_Of(m, u, wk.nodeA, wk.nodeB, up, edge);
             double d1 = 0, d2 = 0;
-            if (m.shapes[u].count == 4) {
-                const InputPanel &p = m.Panel(u);
-                for (int k = 0; k < 4; ++k) {
-                    const int a = p.nodes[k], b = p.nodes[(k + 1) % 4];
-                    if ((a == wk.nodeA && b == wk.nodeB) || (a == wk.nodeB && b == wk.nodeA)) {
-                        second = m.across[u][(k + 2) % 4];
-                        const Vec3 te = Edge_Mid(m, u, k), up = Edge_Mid(m, u, k + 2);
-                        d1 = Norm(te - m.shapes[u].centre);
-                        d2 = Norm(up - m.shapes[u].centre) + (second >= 0 ? Norm(m.shapes[second].centre - up) : 0);
-                    }
-                }
+            if (second >= 0) {
+                const Vec3 te = Edge_Mid(m, u, edge);
+                d1 = Norm(te - m.shapes[u].centre);
+                d2 = Norm(up - m.shapes[u].centre) + Norm(m.shapes[second].centre - up);
             }
             if (second >= 0 && d2 > 0) {
                 const double r = d1 / d2;

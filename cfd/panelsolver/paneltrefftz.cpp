@@ -5,12 +5,6 @@
 
 namespace panelsolver {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
-
 std::vector<WakeChain> Wake_Chains(const std::vector<Wake> &wakes)
 {
     std::map<int, std::vector<int>> atNode;
@@ -129,7 +123,6 @@ void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> 
 {
     const Vec3 e = (1.0 / Norm(stream)) * stream;
     auto plane = [&](Vec3 p) { return p - Dot(p, e) * e; };
-    auto strength = [&](const Wake &w) { return jumps[&w - wakes.data()]; };
     struct Piece
     {
         Vec3 a, t, n;    // start, unit tangent, unit normal e x t
@@ -139,26 +132,26 @@ void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> 
     std::vector<Piece> pieces;
     for (const WakeChain &chain : chains) {
         std::vector<Vec3> points;
-        std::vector<double> jumps;
+        std::vector<double> pointJumps; // the jump at each point
         const std::size_t m = chain.strips.size();
         for (std::size_t i = 0; i < m; ++i) {
             const Wake &w = wakes[chain.strips[i]];
             const Vec3 a = plane(w.corner[0]), b = plane(w.corner[1]);
-            const double g = chain.forward[i] ? strength(w) : -strength(w);
+            const double g = chain.forward[i] ? jumps[chain.strips[i]] : -jumps[chain.strips[i]];
             if (i == 0 && !chain.loop) {
                 points.push_back(chain.forward[i] ? a : b);
-                jumps.push_back(0.0);
+                pointJumps.push_back(0.0);
             }
             points.push_back(0.5 * (a + b));
-            jumps.push_back(g);
+            pointJumps.push_back(g);
             if (i + 1 == m && !chain.loop) {
                 points.push_back(chain.forward[i] ? b : a);
-                jumps.push_back(0.0);
+                pointJumps.push_back(0.0);
             }
         }
         if (chain.loop) {
             points.push_back(points.front());
-            jumps.push_back(jumps.front());
+            pointJumps.push_back(pointJumps.front());
         }
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
             Piece p;
@@ -169,8 +162,8 @@ void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> 
                 continue;
             p.t = (1.0 / p.length) * d;
             p.n = Cross(e, p.t);
-            p.ga = jumps[k];
-            p.gb = jumps[k + 1];
+            p.ga = pointJumps[k];
+            p.gb = pointJumps[k + 1];
             pieces.push_back(p);
         }
     }
@@ -188,21 +181,23 @@ void Trefftz_Plane(const std::vector<Wake> &wakes, const std::vector<WakeChain> 
         // Strips that do not form chains (a node shared by three or more): each
         // strip a pair of point vortices -mu, +mu at its ends, the normal
         // velocity taken at its middle.
-        for (const Wake &s : wakes) {
+        for (std::size_t i = 0; i < wakes.size(); ++i) {
+            const Wake &s = wakes[i];
             const Vec3 a = plane(s.corner[0]), b = plane(s.corner[1]);
             const double length = Norm(b - a);
             if (!(length > 0))
                 continue;
             const Vec3 n = (1.0 / length) * Cross(e, b - a), mid = 0.5 * (a + b);
             double wn = 0;
-            for (const Wake &t : wakes) {
+            for (std::size_t j = 0; j < wakes.size(); ++j) {
+                const Wake &t = wakes[j];
                 const Vec3 rb = mid - plane(t.corner[1]), ra = mid - plane(t.corner[0]);
                 if (!(Dot(rb, rb) > 0) || !(Dot(ra, ra) > 0))
                     continue;
-                wn += strength(t) / kTwoPi * Dot(n, (1.0 / Dot(rb, rb)) * Cross(e, rb) - (1.0 / Dot(ra, ra)) * Cross(e, ra));
+                wn += jumps[j] / kTwoPi * Dot(n, (1.0 / Dot(rb, rb)) * Cross(e, rb) - (1.0 / Dot(ra, ra)) * Cross(e, ra));
             }
-            drag -= strength(s) * wn * length;
-            lift += 2.0 * strength(s) * length * Dot(n, liftAxis);
+            drag -= jumps[i] * wn * length;
+            lift += 2.0 * jumps[i] * length * Dot(n, liftAxis);
         }
     }
     for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -26,9 +26,10 @@ std::vector<double> Wake_Jumps(const std::vector<Wake> &wakes, const double *mu,
 // The circulation per unit airspeed that each strip's pressure load carries: by
 // Kutta-Joukowski a strip's force across the stream and its bound vortex (its
 // trailing edge less the part along the wake) seen in the Trefftz plane, over
-// the dynamic pressure, is twice its circulation times that trace's length; force holds each strip's pressure force over the dynamic pressure. The
-// sign is that of the wake's jumps (Wake_Jumps). Also the trace lengths (0 where
-// a strip has no trace).
+// the dynamic pressure, is twice its circulation times that trace's length;
+// force holds each strip's pressure force over the dynamic pressure. The sign
+// is that of the wake's jumps (Wake_Jumps). Also the trace lengths (0 where a
+// strip has no trace).
 std::vector<double> Load_Circulations(const std::vector<Wake> &wakes, const std::vector<Vec3> &force, Vec3 e,
                                       std::vector<double> &widths);
 

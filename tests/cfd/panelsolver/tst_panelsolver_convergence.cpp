@@ -12,8 +12,6 @@ using namespace panelsolver;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A wing of span 8 and the given aspect ratio, straight taper from the root to
 // the tips (0: an elliptic planform), its quarter-chord line swept back by
 // `sweep` degrees, a symmetric four-digit section; `chordwise` points round each

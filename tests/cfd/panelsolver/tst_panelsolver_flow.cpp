@@ -18,8 +18,6 @@ Q_DECLARE_METATYPE(panelsolver::PanelInput)
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Potentials of unit source and doublet densities on the flat quadrilateral
 // by tensor Gauss-Legendre quadrature over a fine subdivision.
 void Quadrature_Potentials(const Vec3 *c, Vec3 p, double &source, double &doublet)
@@ -357,9 +355,10 @@ void TestPanelSolverFlow::wakeContinuedDownstream()
 namespace {
 
 // An elliptic planform of aspect ratio ar (span ar, area pi), symmetric
-// four-digit section, `chordwise` panels round each section, 40 strips; the
-// leading edge straight, or the line at the given part of the chords.
-PanelInput Elliptic_Wing(double ar, double thickness, int chordwise, double straightChord = 0.0)
+// four-digit section, `chordwise` panels round each section, `strips` strips;
+// the leading edge straight, or the line at the given part of the chords.
+PanelInput Elliptic_Wing(double ar, double thickness, int chordwise, double straightChord = 0.0, int strips = 40,
+                         const std::vector<double> &alpha = {0.0, 4.0})
 {
     meshgen::WingSpec spec;
     spec.sweepChord = straightChord;
@@ -368,8 +367,8 @@ PanelInput Elliptic_Wing(double ar, double thickness, int chordwise, double stra
     spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
     spec.thickness = thickness;
     spec.stationCount = chordwise - 1;
-    spec.sectionCount = 41;
-    spec.alpha = {0.0, 4.0};
+    spec.sectionCount = strips + 1;
+    spec.alpha = alpha;
     return meshgen::Wing(spec);
 }
 
@@ -583,16 +582,7 @@ void TestPanelSolverFlow::loadAgainstCirculation()
     QFETCH(double, thickness);
     QFETCH(int, chordwise);
     QFETCH(int, strips);
-    meshgen::WingSpec spec;
-    spec.sweepChord = 0.25;
-    spec.span = ar;
-    const double root = 4.0 / kPi;
-    spec.chord = [=](double y) { return root * std::sqrt(std::max(0.0, 1 - std::pow(2 * y / ar, 2))); };
-    spec.thickness = thickness;
-    spec.stationCount = chordwise - 1;
-    spec.sectionCount = strips + 1;
-    spec.alpha = {0.0, 4.0, 8.0};
-    const PanelInput in = meshgen::Wing(spec);
+    const PanelInput in = Elliptic_Wing(ar, thickness, chordwise, 0.25, strips, {0.0, 4.0, 8.0});
     PanelSolution sol;
     std::string error;
     QVERIFY2(Solve_Panels(in, sol, error), error.c_str());
