@@ -1,5 +1,5 @@
 #include "airfoils/airfoilfile.h"
-#include "companion/section.h"
+#include "airfoils/section.h"
 
 #include "airfoils/airfoilops.h"
 
@@ -313,14 +313,11 @@ void Thickness_And_Camber(const QPolygonF &p, double &thickness, double &camber)
 {
     thickness = camber = 0.0;
     const int n = p.size();
-    int le = 0;
-    for (int i = 1; i < n; ++i)
-        if (p[i].x() < p[le].x())
-            le = i;
+    const int le = Leading_Edge_Index(p);
     for (int k = 1; k < 100; ++k) {
         const double x = k / 100.0;
         double yu = 0.0, yl = 0.0;
-        if (!companion::Surface_Y(p, le, 0, x, yu) || !companion::Surface_Y(p, le, n - 1, x, yl))
+        if (!Surface_Y(p, le, 0, x, yu) || !Surface_Y(p, le, n - 1, x, yl))
             continue;
         thickness = std::max(thickness, yu - yl);
         camber = std::max(camber, std::fabs((yu + yl) / 2.0));

@@ -1,5 +1,5 @@
 #include "airfoils/airfoilops.h"
-#include "companion/section.h"
+#include "airfoils/section.h"
 #include "geometry/core/fits.h"
 #include "geometry/core/numeric.h"
 
@@ -306,7 +306,7 @@ QPolygonF Scale_Airfoil_Thickness(const QPolygonF &P, double k)
 
 QString Airfoil_Thickness_Text(const QPolygonF &P)
 {
-    const companion::SectionThickness t = companion::Section_Thickness(P);
+    const SectionThickness t = Section_Thickness(P);
     return QStringLiteral(" Thickness = %1  at  %2 %").arg(100 * t.thickness, 0, 'f', 2).arg(100 * t.station, 0, 'f', 2);
 }
 

@@ -16,6 +16,9 @@ EditAirFoilArea::EditAirFoilArea(QWidget *parent)
     // The form gives the view its background colour through a style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
     design->importAirfoil.clear();
+    // The texts of no airfoil yet, until one is set and morphed.
+    baseThicknessText = QStringLiteral("W:") + Airfoil_Thickness_Text(baseAirfoil);
+    morphedThicknessText = QStringLiteral("M:") + Airfoil_Thickness_Text(morphedAirfoil);
 }
 
 QSize EditAirFoilArea::sizeHint() const
@@ -30,14 +33,21 @@ QSize EditAirFoilArea::minimumSizeHint() const
 
 void EditAirFoilArea::Set_Morph_Airfoil(const QString &name, const QPolygonF &airfoil)
 {
-    baseAirfoil = airfoil;
+    Set_Base_Airfoil(airfoil);
     airfoilName = name;
+}
+
+void EditAirFoilArea::Set_Base_Airfoil(const QPolygonF &airfoil)
+{
+    baseAirfoil = airfoil;
+    baseThicknessText = QStringLiteral("W:") + Airfoil_Thickness_Text(baseAirfoil);
 }
 
 void EditAirFoilArea::applyMorph(bool flapOn)
 {
     const QPolygonF q = scaleAirfoilZones(thicknessFactor, upperStretch, lowerStretch, baseAirfoil);
     morphedAirfoil = flapOn ? flapAirfoil(q, flapHinge, flapBend) : q;
+    morphedThicknessText = QStringLiteral("M:") + Airfoil_Thickness_Text(morphedAirfoil);
     // The working airfoil is the morphed one from now on, whether the view is painted or not.
     if (!morphedAirfoil.isEmpty())
         design->importAirfoil = morphedAirfoil;
@@ -114,8 +124,8 @@ void EditAirFoilArea::paintEvent(QPaintEvent *)
 
     painter.setPen(QPen(Qt::black, 0));
     painter.drawText(QPointF(20, 20), airfoilName);
-    painter.drawText(QPointF(300, 20), QStringLiteral("W:") + Airfoil_Thickness_Text(baseAirfoil));
-    painter.drawText(QPointF(300, 40), QStringLiteral("M:") + Airfoil_Thickness_Text(morphedAirfoil));
+    painter.drawText(QPointF(300, 20), baseThicknessText);
+    painter.drawText(QPointF(300, 40), morphedThicknessText);
 
     const QPolygonF base = Airfoil_To_Screen(baseAirfoil, k, int(x0), int(y0));
     const QPolygonF morphed = Airfoil_To_Screen(morphedAirfoil, k, int(x0), int(y0));

@@ -42,11 +42,14 @@ protected:
 
 private:
     friend class EditAirFoilDialog;
-    void Set_Base_Airfoil(const QPolygonF &airfoil) { baseAirfoil = airfoil; }
+    void Set_Base_Airfoil(const QPolygonF &airfoil);
 
     QPolygonF baseAirfoil;
     QString airfoilName;
     QPolygonF morphedAirfoil;
+    // The thickness texts of the base and the morphed airfoil, kept with them.
+    QString baseThicknessText;
+    QString morphedThicknessText;
     double x0 = 0, y0 = 0, k = 0, right = 0;
     DesignData *design;
     double zoom = 1;

@@ -34,13 +34,14 @@ QString Ask_File_Name(QWidget *parent, FileDialogKind kind, const QString &capti
     }
     if (kind == FileDialogKind::Open)
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    if (defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
     // The dialog adds the extension itself, so its question before replacing a
     // file names the file that is really written.
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setDefaultSuffix(defaultSuffix);
     const QFileInfo start(folder);
     if (folder.isEmpty() || start.isDir()) {
         dialog.setDirectory(folder);
@@ -53,13 +54,21 @@ QString Ask_File_Name(QWidget *parent, FileDialogKind kind, const QString &capti
     return dialog.selectedFiles().value(0);
 }
 
-void Show_Message(QWidget *parent, const QString &title, const QString &text)
+void Show_Message(QWidget *parent, const QString &title, const QString &text, MessageLook look)
 {
     if (Prompts::message_handler) {
         Prompts::message_handler(title, text);
         return;
     }
-    QMessageBox::warning(parent, title, text);
+    if (look == MessageLook::Warning) {
+        QMessageBox::warning(parent, title, text);
+        return;
+    }
+    QMessageBox box(parent);
+    if (!title.isEmpty())
+        box.setWindowTitle(title);
+    box.setText(text);
+    box.exec();
 }
 
 void Show_About(QWidget *parent, const QString &title, const QString &text)

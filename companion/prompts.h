@@ -14,6 +14,8 @@ class QWidget;
 namespace companion {
 
 enum class FileDialogKind { Open, Save };
+// How a message box looks: veltrane warns, dravimo's messages are plain.
+enum class MessageLook { Warning, Plain };
 
 struct Prompts {
     // kind, caption, start folder or file, filter -> chosen path or empty.
@@ -34,11 +36,15 @@ struct Prompts {
 
 // `folder` may name a file in it, which the dialog then proposes. A name
 // chosen for saving without an extension gets `defaultSuffix` (when given), as
-// the file type it is saved as.
+// the file type it is saved as; without one the save dialog is the plain one
+// of QFileDialog::getSaveFileName.
 QString Ask_File_Name(QWidget *parent, FileDialogKind kind, const QString &caption, const QString &folder,
                       const QString &filter, const QString &defaultSuffix = QString());
-// A warning box with its default OK button, over parent when one is given.
-void Show_Message(QWidget *parent, const QString &title, const QString &text);
+// A message box with its default OK button, over parent when one is given: a
+// warning with its icon, or a plain box without icon (and without title when
+// none is given).
+void Show_Message(QWidget *parent, const QString &title, const QString &text,
+                  MessageLook look = MessageLook::Warning);
 void Show_About(QWidget *parent, const QString &title, const QString &text);
 QAction *Run_Menu(QMenu *menu, const QPoint &globalPos);
 // The print dialog titled "Print Document" for the printer; true when accepted.

@@ -1,7 +1,7 @@
 #include "dravimo/background.h"
 
 #include "airfoils/airfoilfile.h"
-#include "companion/section.h"
+#include "airfoils/section.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ ThicknessTexts Thickness_Text(const QPolygonF &points)
     ThicknessTexts texts;
     if (points.isEmpty())
         return texts;
-    const companion::SectionThickness thickness = companion::Section_Thickness(points);
+    const SectionThickness thickness = Section_Thickness(points);
     const double xt = points[top].x();
     const double xb = points[bottom].x();
     texts.thickness = QStringLiteral(" Thickness: %1  at  %2 %")

@@ -24,7 +24,7 @@ struct ThicknessTexts {
 };
 
 // The two thickness texts of an airfoil in chord units (at least one point):
-// its thickness (companion/section.h) and the chord station where it is, and
+// its thickness (airfoils/section.h) and the chord station where it is, and
 // the stations of its highest and its lowest point.
 ThicknessTexts Thickness_Text(const QPolygonF &points);
 

@@ -57,7 +57,8 @@ void MainWindow::on_actionOpen_backround_template_triggered()
     if (foil.size() < kMinBackgroundPoints) {
         // The background shown so far stays.
         companion::Show_Message(nullptr, QString(),
-                                path + QStringLiteral(" warning *** :no usable airfoil in this file "));
+                                path + QStringLiteral(" warning *** :no usable airfoil in this file "),
+                                companion::MessageLook::Plain);
         return;
     }
     record_->background_file = path;
@@ -90,7 +91,8 @@ void MainWindow::on_actionSave_as_table_triggered()
         return;
     if (!spline_widget->Save_Spline_Table(path)) {
         companion::Show_Message(nullptr, QString(),
-                                path + QStringLiteral(" warning *** :file could not be written "));
+                                path + QStringLiteral(" warning *** :file could not be written "),
+                                companion::MessageLook::Plain);
         return;
     }
     Show_Saved(path);

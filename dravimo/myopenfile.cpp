@@ -55,7 +55,8 @@ bool myOpenFile::Save_Spline_File(const QString &path)
         return false;
     if (dravimo::Save_Spline_File(path, *record_))
         return true;
-    companion::Show_Message(nullptr, QString(), path + QStringLiteral(" warning *** :file could not be written "));
+    companion::Show_Message(nullptr, QString(), path + QStringLiteral(" warning *** :file could not be written "),
+                            companion::MessageLook::Plain);
     return false;
 }
 
@@ -66,7 +67,7 @@ bool myOpenFile::Load_Spline_File(const QString &path, SplineData &block)
     if (result == SplineReadResult::Ok)
         return true;
     if (!reason.isEmpty())
-        companion::Show_Message(nullptr, QString(), reason);
+        companion::Show_Message(nullptr, QString(), reason, companion::MessageLook::Plain);
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "veltrane/airfoil_io.h"
 #include "airfoils/airfoilfile.h"
-#include "companion/section.h"
+#include "airfoils/section.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -239,7 +239,7 @@ QPolygonF Normalise_Contour(const QPolygonF &points)
 
 QString Thickness_Percent(const QPolygonF &points)
 {
-    return QStringLiteral("%1").arg(100.0 * companion::Section_Thickness(points).thickness, 0, 'f', 2);
+    return QStringLiteral("%1").arg(100.0 * Section_Thickness(points).thickness, 0, 'f', 2);
 }
 
 } // namespace veltrane

@@ -49,7 +49,7 @@ QPolygonF Read_Airfoil_Columns(const QString &path);
 QPolygonF Normalise_Contour(const QPolygonF &points);
 
 // The section's thickness (the largest distance between its surfaces at the
-// same chord station, companion/section.h) in percent of the chord, as text
+// same chord station, airfoils/section.h) in percent of the chord, as text
 // with 2 decimals.
 QString Thickness_Percent(const QPolygonF &points);
 

@@ -1,6 +1,6 @@
 #include "veltrane/analysis.h"
 
-#include "companion/section.h"
+#include "airfoils/section.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/conmap.h"
 #include "veltrane/contourspline.h"
@@ -106,10 +106,7 @@ ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
     QPolygonF &p = result.contour;
     if (p.size() < 4)
         return result;
-    int nose = 0;
-    for (int i = 1; i < p.size(); ++i)
-        if (p[i].x() < p[nose].x())
-            nose = i;
+    int nose = Leading_Edge_Index(p);
     const double lo = p[nose].x();
     double hi = lo;
     for (const QPointF &q : p)
@@ -170,7 +167,7 @@ ClosedEdge Close_Trailing_Edge(const QPolygonF &points)
     // does not reach x.
     auto surfaceY = [&](int side, double x) {
         double y = given[side].y();
-        companion::Surface_Y(given, nose, side, x, y);
+        Surface_Y(given, nose, side, x, y);
         return y;
     };
     // Half the distance to the other surface at a point's station.

@@ -31,20 +31,9 @@ QFont Title_Font(const QFont &base)
     return f;
 }
 
-} // namespace
-
-SurfacePage::SurfacePage(QWidget *parent)
-    : ZoomPage(parent)
-{
-    update();
-}
-
-void SurfacePage::scaleView(qreal)
-{
-}
-
-void SurfacePage::Draw_Surfaces(QPainter &painter, const QPolygonF &contour, const QPolygonF &upper,
-                                const QPolygonF &lower)
+// What the velocity and the Cp page share: the contour (cyan, width 2) with
+// the curves of the upper (red) and the lower (blue) surface over it.
+void Draw_Surfaces(QPainter &painter, const QPolygonF &contour, const QPolygonF &upper, const QPolygonF &lower)
 {
     painter.setPen(QPen(Qt::cyan, 2, Qt::SolidLine));
     painter.drawPolyline(contour);
@@ -53,6 +42,8 @@ void SurfacePage::Draw_Surfaces(QPainter &painter, const QPolygonF &contour, con
     painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine));
     painter.drawPolyline(lower);
 }
+
+} // namespace
 
 void velocity::paintEvent(QPaintEvent *)
 {

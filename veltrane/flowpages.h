@@ -13,28 +13,11 @@
 
 namespace veltrane {
 
-// What the velocity and the Cp page share: the slot scaleView, which does
-// nothing, and the contour with the curves of the two surfaces over it.
-class SurfacePage : public ZoomPage
+class velocity : public ZoomPage
 {
     Q_OBJECT
 public:
-    explicit SurfacePage(QWidget *parent = nullptr);
-
-public slots:
-    void scaleView(qreal);
-
-protected:
-    // The contour (cyan, width 2) and the upper (red) and lower (blue) curves.
-    static void Draw_Surfaces(QPainter &painter, const QPolygonF &contour, const QPolygonF &upper,
-                              const QPolygonF &lower);
-};
-
-class velocity : public SurfacePage
-{
-    Q_OBJECT
-public:
-    using SurfacePage::SurfacePage;
+    using ZoomPage::ZoomPage;
     const VelocityPageCurves &Curves() const { return curves; }
 
 protected:
@@ -44,11 +27,11 @@ private:
     VelocityPageCurves curves;
 };
 
-class cpCoef : public SurfacePage
+class cpCoef : public ZoomPage
 {
     Q_OBJECT
 public:
-    using SurfacePage::SurfacePage;
+    using ZoomPage::ZoomPage;
     const CpPageCurves &Curves() const { return curves; }
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Test airfoils with known potential-flow solutions, generated here rather
 // than read from third-party files.
-#include "../common/naca4.h"
+#include "naca4.h"
 
 #include <QFile>
 #include <QPolygonF>

@@ -4,6 +4,7 @@
 #include "korvane_test.h"
 #include "airfoils/airfoilfile.h"
 #include "airfoils/airfoilops.h"
+#include "airfoils/section.h"
 #include "veltrane/airfoil_io.h"
 #include "veltrane/analysis.h"
 #include "veltrane/flow.h"
@@ -45,18 +46,13 @@ QPolygonF Plain_Points(const QString &path)
 // surface, the other surface's y by straight lines.
 void Thickness_And_Camber(const QPolygonF &pts, double &thickness, double &camber)
 {
-    int le = 0;
-    for (int i = 1; i < pts.size(); ++i)
-        if (pts[i].x() < pts[le].x())
-            le = i;
+    const int le = Leading_Edge_Index(pts);
+    // The y of the surface towards `to`, its end point's where it does not
+    // reach x.
     auto other = [&](int from, int to, double x) {
-        const int step = from <= to ? 1 : -1;
-        for (int i = from; i != to; i += step) {
-            const double a = pts[i].x(), b = pts[i + step].x();
-            if ((x - a) * (x - b) <= 0.0 && a != b)
-                return pts[i].y() + (pts[i + step].y() - pts[i].y()) * (x - a) / (b - a);
-        }
-        return pts[to].y();
+        double y = pts[to].y();
+        Surface_Y(pts, from, to, x, y);
+        return y;
     };
     thickness = camber = 0.0;
     for (double x = 0.05; x < 0.95; x += 0.005) {
@@ -81,23 +77,18 @@ double Segment_Distance(const QPointF &p, const QPointF &a, const QPointF &b)
 // x = (1 - cos th) / 2.
 double Thin_Airfoil_Zero_Lift_Angle(const QPolygonF &pts)
 {
-    int le = 0;
-    for (int i = 1; i < pts.size(); ++i)
-        if (pts[i].x() < pts[le].x())
-            le = i;
+    const int le = Leading_Edge_Index(pts);
     const double x0 = pts[le].x();
     double x1 = x0;
     for (const QPointF &p : pts)
         x1 = std::max(x1, p.x());
     const double c = x1 - x0;
+    // The y of the surface towards `to`, its end point's where it does not
+    // reach x.
     auto surfaceY = [&](int to, double x) {
-        const int step = to < le ? -1 : 1;
-        for (int i = le; i != to; i += step) {
-            const double a = pts[i].x(), b = pts[i + step].x();
-            if ((x - a) * (x - b) <= 0.0 && a != b)
-                return pts[i].y() + (pts[i + step].y() - pts[i].y()) * (x - a) / (b - a);
-        }
-        return pts[to].y();
+        double y = pts[to].y();
+        Surface_Y(pts, le, to, x, y);
+        return y;
     };
     auto camber = [&](double xr) {
         const double x = x0 + xr * c;
@@ -304,16 +295,11 @@ private slots:
         double meanAt40 = 0.0;
         {
             // Mean of the two surfaces at 40 % of the chord.
-            int le = 0;
-            for (int i = 1; i < read.size(); ++i)
-                if (read[i].x() < read[le].x())
-                    le = i;
+            const int le = Leading_Edge_Index(read);
             auto yAt = [&](int from, int to, double x) {
-                const int step = from <= to ? 1 : -1;
-                for (int i = from; i != to; i += step)
-                    if ((read[i].x() - x) * (read[i + step].x() - x) <= 0.0 && read[i].x() != read[i + step].x())
-                        return read[i].y() + (read[i + step].y() - read[i].y()) * (x - read[i].x()) / (read[i + step].x() - read[i].x());
-                return qQNaN();
+                double y = qQNaN();
+                Surface_Y(read, from, to, x, y);
+                return y;
             };
             meanAt40 = (yAt(le, 0, 0.4) + yAt(le, int(read.size()) - 1, 0.4)) / 2.0;
         }

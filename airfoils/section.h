@@ -1,10 +1,13 @@
 #pragma once
 // Measures of an airfoil section given as a contour that runs from its
 // trailing edge over one surface round its leading edge (its least x) and
-// back over the other surface, x along the chord.
+// back over the other surface, x along the chord. Shared by korvane's airfoil
+// views and the companion programs veltrane and dravimo.
 #include <QPolygonF>
 
-namespace companion {
+// The index of the leading edge: the first point of least x (0 for an empty
+// contour).
+int Leading_Edge_Index(const QPolygonF &contour);
 
 // y at x of the surface that runs from the leading edge (index le) to the
 // index end, by straight lines between its points: the first piece from the
@@ -25,5 +28,3 @@ struct SectionThickness
 // points. Not the height of the section (its highest point less its lowest),
 // which camber adds to.
 SectionThickness Section_Thickness(const QPolygonF &contour);
-
-} // namespace companion

@@ -2,12 +2,10 @@
 // same chord station, checked against hand-computed contours and the NACA
 // thickness formula; never the height, which camber adds to.
 #include "korvane_test.h"
-#include "companion/section.h"
+#include "airfoils/section.h"
 #include "naca4.h"
 
 #include <cmath>
-
-using companion::Section_Thickness;
 
 class TestSection : public QObject
 {
@@ -42,7 +40,7 @@ private slots:
         QFETCH(QPolygonF, contour);
         QFETCH(double, thickness);
         QFETCH(double, station);
-        const companion::SectionThickness t = Section_Thickness(contour);
+        const SectionThickness t = Section_Thickness(contour);
         QVERIFY2(std::fabs(t.thickness - thickness) < 1e-12, qPrintable(QString::number(t.thickness, 'g', 15)));
         QCOMPARE(t.station, station);
         // The same read the other way round (lower surface first).
@@ -62,7 +60,7 @@ private slots:
     {
         QFETCH(double, camber);
         const QPolygonF foil = testfoils::Naca4(camber, 0.4, 0.12, 100);
-        const companion::SectionThickness t = Section_Thickness(foil);
+        const SectionThickness t = Section_Thickness(foil);
         QVERIFY2(std::fabs(t.thickness - 0.12) < 2e-4, qPrintable(QString::number(t.thickness, 'f', 6)));
         QCOMPARE(QString::number(100.0 * t.thickness, 'f', 2), QStringLiteral("12.00"));
         QVERIFY2(std::fabs(t.station - 0.30) < 0.02, qPrintable(QString::number(t.station)));
