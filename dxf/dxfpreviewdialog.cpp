@@ -240,7 +240,7 @@ QStringList DxfPreviewDialog::Export_All_Dxf()
         }
         if (!why.isEmpty())
             notes << why;
-        if (ui->pattwidget->Work().drawing.Entity_Lines().size() <= 6) {
+        if (ui->pattwidget->Work().drawing.Entity_Count() == 0) {
             // Written, but only the frame of a drawing: this design has none of these parts.
             empty << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(step.family), name);
         } else {

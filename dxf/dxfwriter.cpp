@@ -113,6 +113,7 @@ void DxfDrawing::Start_Entities()
     bytes.clear();
     bytes.append("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
     entityLinesValid = false;
+    entities = 0;
 }
 
 void DxfDrawing::Reserve(qsizetype more)
@@ -262,6 +263,7 @@ void DxfDrawing::Write_Text(const DesignData *d, const QPointF &drawPoint, const
     Put_Int_Item(50, rotation);
     Put_Item(100, "AcDbText");
     entityLinesValid = false;
+    ++entities;
 }
 
 void DxfDrawing::Line(const DesignData *d, const QString &layer, const QPointF &start, const QPointF &end,
@@ -282,6 +284,7 @@ void DxfDrawing::Line(const DesignData *d, const QString &layer, const QPointF &
     Put_Number_Item(21, s * end.y());
     Put_Number_Item(31, 0);
     entityLinesValid = false;
+    ++entities;
 }
 
 void DxfDrawing::Line_3D(const DesignData *d, const QVector3D &start, const QVector3D &end, const QString &layer,
@@ -305,6 +308,7 @@ void DxfDrawing::Line_3D(const DesignData *d, const QVector3D &start, const QVec
     Put_Number_Item(21, v(end.y()));
     Put_Number_Item(31, v(end.z()));
     entityLinesValid = false;
+    ++entities;
 }
 
 // The chain's lines from each point to the next one the drawing tells apart from
@@ -396,11 +400,6 @@ void Dxf_Begin(DxfDrawing &drawing)
     drawing.Begin();
 }
 
-void Dxf_Start_Entities(DxfDrawing &drawing)
-{
-    drawing.Start_Entities();
-}
-
 void Dxf_Text(DxfDrawing &drawing, const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
               const QString &layer, int rotation, const QString &text, const QFont &font)
 {
@@ -417,12 +416,6 @@ void Dxf_Line_3D(DxfDrawing &drawing, const DesignData *d, const QVector3D &star
                  const QString &layer, int colour)
 {
     drawing.Line_3D(d, start, end, layer, colour);
-}
-
-void Dxf_Line_Chain(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPolygonF &polyline,
-                    int colour)
-{
-    drawing.Line_Chain(d, layer, polyline, colour);
 }
 
 void Dxf_Polyline(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polyline, const QString &layer,

@@ -37,7 +37,7 @@ public:
     void Start_Entities();
     // Makes room in the entity buffer for about that many more bytes, so that a
     // large drawing whose size is known ahead is not copied as the buffer grows.
-    void Reserve(qsizetype bytes);
+    void Reserve(qsizetype more);
 
     // DXF mode: one TEXT entity at the drawing point (model units); line breaks in
     // the text become blanks. Preview mode: the glyph outlines of the text at the
@@ -75,6 +75,10 @@ public:
     // file.
     const QStringList &Entity_Lines() const;
     const QStringList &File_Lines() const;
+    // The TEXT and LINE entities in the entity buffer: those written since it was
+    // last emptied (Begin, Start_Entities). Counted as they are written, so that
+    // asking whether a drawing holds any builds no lines.
+    int Entity_Count() const { return entities; }
     // Entities left out since Begin because a coordinate was not a finite number
     // (a degenerate design); callers report them.
     int Skipped_Entities() const { return skipped; }
@@ -101,6 +105,7 @@ private:
     QString lastLayer;
     QByteArray lastLayerBytes;
     int skipped = 0;
+    int entities = 0;
     // The lines are made from the bytes when they are asked for (the preview and
     // checks), so a large drawing is never held twice. `written` is the number of
     // bytes of the last written drawing still in the buffer, -1 when the file
@@ -113,15 +118,12 @@ private:
 
 // The writer's calls as free functions, each on the drawing it is given.
 void Dxf_Begin(DxfDrawing &drawing);
-void Dxf_Start_Entities(DxfDrawing &drawing);
 void Dxf_Text(DxfDrawing &drawing, const DesignData *d, const QPointF &previewPoint, const QPointF &drawPoint,
               const QString &layer, int rotation, const QString &text, const QFont &font);
 void Dxf_Line(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPointF &start,
               const QPointF &end, int colour);
 void Dxf_Line_3D(DxfDrawing &drawing, const DesignData *d, const QVector3D &start, const QVector3D &end,
                  const QString &layer, int colour);
-void Dxf_Line_Chain(DxfDrawing &drawing, const DesignData *d, const QString &layer, const QPolygonF &polyline,
-                    int colour);
 void Dxf_Polyline(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polyline, const QString &layer,
                   int colour);
 void Dxf_Polygon(DxfDrawing &drawing, const DesignData *d, const QPolygonF &polygon, const QString &layer,

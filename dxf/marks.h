@@ -1,8 +1,7 @@
 #pragma once
 // The control-point marks of the cut parts as DXF entities (or preview outlines):
 // the circles and triangles of the flat patterns' mark polygons, colour 4. Each
-// is written into the given drawing, or without one into the writer's shared
-// drawing.
+// is written into the drawing it is given.
 
 #include <QPolygon>
 #include <QPolygonF>

@@ -7,9 +7,8 @@
 //
 // Every exporter builds its drawing in the work's own DXF drawing, so the
 // application state's dxfMode decides whether it writes its file or fills the
-// preview path. An
-// exporter returns false with a message when the drawing could not be made or
-// written; a preview run that completes returns true.
+// preview path. An exporter returns false with a message when the drawing could
+// not be made or written; a preview run that completes returns true.
 
 #include "dxf/dxfwriter.h"
 #include "patterns/straps.h"

@@ -222,6 +222,15 @@ bool PieceLayout::Meets(const QPolygonF &area) const
     if (area.size() < 3)
         return false;
     const QRectF box = area.boundingRect();
+    // The least and greatest coordinates of the area's points themselves (the
+    // box's right and bottom are sums that may round).
+    double x0 = area[0].x(), x1 = x0, y0 = area[0].y(), y1 = y0;
+    for (const QPointF &a : area) {
+        x0 = std::min(x0, a.x());
+        x1 = std::max(x1, a.x());
+        y0 = std::min(y0, a.y());
+        y1 = std::max(y1, a.y());
+    }
     for (int k = 0; k < placed.size(); ++k) {
         if (!boxes[k].intersects(box))
             continue;
@@ -234,7 +243,12 @@ bool PieceLayout::Meets(const QPolygonF &area) const
                 return true;
             if (i + 1 == other.size())
                 break;
-            const QLineF edge(p, other[i + 1]);
+            const QPointF &q = other[i + 1];
+            // An edge wholly to one side of the area's points meets none of its edges.
+            if (std::min(p.x(), q.x()) > x1 || std::max(p.x(), q.x()) < x0 || std::min(p.y(), q.y()) > y1
+                || std::max(p.y(), q.y()) < y0)
+                continue;
+            const QLineF edge(p, q);
             for (int j = 0; j < area.size(); ++j)
                 if (edge.intersects(QLineF(area[j], area[(j + 1) % area.size()]), nullptr)
                     == QLineF::BoundedIntersection)
@@ -552,27 +566,34 @@ bool LabelLayout::Place_Beside(PlacedLabel &label, int characters, const QPolygo
     const QPointF originMiddle = (origin.corner[0] + origin.corner[2]) / 2;
     // Ring after ring about the net's extent, each ring's places nearest the
     // middle of its side first: below and above the text's line, then before and
-    // after it.
+    // after it. Every ring has the same places in the same order, each at its
+    // ring's gap from the net: they are put in order once.
+    struct Place {
+        double distance;
+        double at;   // along the text below and above the line, across it before and after
+        int side;    // 0 below, 1 above, 2 before, 3 after
+    };
+    std::vector<Place> places;
+    const double cu = (u0 + u1) / 2, cv = (v0 + v1) / 2;
+    for (double x = u0 - w / 2; x <= u1 + w / 2 + 1e-9; x += h) {
+        places.push_back({std::fabs(x - cu), x, 0});
+        places.push_back({std::fabs(x - cu), x, 1});
+    }
+    for (double y = v0; y <= v1 + 1e-9; y += h / 2) {
+        places.push_back({std::fabs(y - cv), y, 2});
+        places.push_back({std::fabs(y - cv), y, 3});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place &p, const Place &q) { return p.distance < q.distance; });
     for (int ring = 0; ring < 40; ++ring) {
         const double g = 1 + ring * h;
-        struct Place {
-            double distance;
-            QPointF centre;   // across and along the text
-        };
-        std::vector<Place> places;
-        const double cu = (u0 + u1) / 2, cv = (v0 + v1) / 2;
-        for (double x = u0 - w / 2; x <= u1 + w / 2 + 1e-9; x += h) {
-            places.push_back({std::fabs(x - cu), QPointF(x, v0 - g - t / 2)});
-            places.push_back({std::fabs(x - cu), QPointF(x, v1 + g + t / 2)});
-        }
-        for (double y = v0; y <= v1 + 1e-9; y += h / 2) {
-            places.push_back({std::fabs(y - cv), QPointF(u0 - g - w / 2, y)});
-            places.push_back({std::fabs(y - cv), QPointF(u1 + g + w / 2, y)});
-        }
-        std::stable_sort(places.begin(), places.end(),
-                         [](const Place &p, const Place &q) { return p.distance < q.distance; });
         for (const Place &p : places) {
-            const QPointF centre = u * p.centre.x() + v * p.centre.y();
+            // Across and along the text.
+            const QPointF across = p.side == 0   ? QPointF(p.at, v0 - g - t / 2)
+                                   : p.side == 1 ? QPointF(p.at, v1 + g + t / 2)
+                                   : p.side == 2 ? QPointF(u0 - g - w / 2, p.at)
+                                                 : QPointF(u1 + g + w / 2, p.at);
+            const QPointF centre = u * across.x() + v * across.y();
             QPolygonF area;
             for (const QPointF &c : {QPointF(-w / 2, -t / 2), QPointF(w / 2, -t / 2), QPointF(w / 2, t / 2),
                                      QPointF(-w / 2, t / 2)})
@@ -708,6 +729,8 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
     // The heights tried: from the given one down to the least readable one, and
     // below it, for a label then named, down to 1.
     const int least = std::min(MIN_LABEL_HEIGHT, label.height);
+    // The name a label that does not fit is listed by (made only for one).
+    auto name = [&] { return owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner); };
     std::vector<int> heights;
     for (int h = label.height; h > least; h = std::min(h - 1, int(std::floor(h * 0.85))))
         heights.push_back(h);
@@ -726,14 +749,13 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
                 Remember(Box_At(label.drawPoint, label.rotation, n, h));
                 if (h < least) {
                     label.fits = false;
-                    unfit << (owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner));
+                    unfit << name();
                 }
                 return label;
             }
         }
     }
 
-    const QString name = owner.isEmpty() || owner == text ? text : QStringLiteral("%1 of %2").arg(text, owner);
     // Nowhere inside: beside the piece, clear of every cut line, and named.
     if (pieces) {
         PlacedLabel beside = label;
@@ -741,7 +763,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         beside.height = least;
         beside.fits = false;
         if (Place_Beside(beside, n, net, *pieces)) {
-            unfit << name;
+            unfit << name();
             return beside;
         }
     }
@@ -782,7 +804,7 @@ PlacedLabel LabelLayout::Place(const QString &text, const QPointF &drawPoint, in
         }
     }
     label.fits = false;
-    unfit << name;
+    unfit << name();
     Remember(Box_At(label.drawPoint, label.rotation, n, label.height));
     return label;
 }

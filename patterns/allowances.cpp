@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -287,30 +286,38 @@ struct Run {
     QPolygonF seamMarks;
 };
 
-void Offset_Outline_Run(const QList<OutlinePoint> &pts, Run &run, double f, bool fileMarks)
+// The run's line: every point's offset at f times its allowance, along the
+// segment from it to the next (the last point's along the segment to it).
+void Offset_Outline_Run(const QList<OutlinePoint> &pts, Run &run, double f)
 {
     const int s = run.start;
     const int e = run.end;
     QPolygonF line;
     if (e - 2 < 0 || e <= s)
         return;   // a run of a single first point has no segment to offset
-    auto file = [&](int source, const QPointF &p) {
-        if (!fileMarks || !pts[source].marked)
-            return;
-        if (run.tag == 'L' || run.tag == 'R')
-            run.sideMarks.append(p);
-        else if (run.tag == 'S')
-            run.seamMarks.append(p);
-    };
-    for (int i = s; i <= e - 2; ++i) {
-        const QPointF p = Offset_Start_Point(f * pts[i].allowance, pts[i].pos, pts[i + 1].pos);
-        line.append(p);
-        file(i, p);
-    }
-    const QPointF p = Offset_End_Point(f * pts[e - 1].allowance, pts[e - 2].pos, pts[e - 1].pos);
-    line.append(p);
-    file(e - 1, p);
+    for (int i = s; i <= e - 2; ++i)
+        line.append(Offset_Start_Point(f * pts[i].allowance, pts[i].pos, pts[i + 1].pos));
+    line.append(Offset_End_Point(f * pts[e - 1].allowance, pts[e - 2].pos, pts[e - 1].pos));
     run.line = line;
+}
+
+// The run's marks: the offsets at their full allowance of its marked points, as
+// Offset_Outline_Run places them, filed as side marks on a side edge and as seam
+// marks on a seam edge.
+void Offset_Outline_Marks(const QList<OutlinePoint> &pts, Run &run)
+{
+    const int s = run.start;
+    const int e = run.end;
+    if (e - 2 < 0 || e <= s)
+        return;
+    QPolygonF *marks = run.tag == 'L' || run.tag == 'R' ? &run.sideMarks : run.tag == 'S' ? &run.seamMarks : nullptr;
+    if (!marks)
+        return;
+    for (int i = s; i <= e - 2; ++i)
+        if (pts[i].marked)
+            marks->append(Offset_Start_Point(pts[i].allowance, pts[i].pos, pts[i + 1].pos));
+    if (pts[e - 1].marked)
+        marks->append(Offset_End_Point(pts[e - 1].allowance, pts[e - 2].pos, pts[e - 1].pos));
 }
 
 // The segments of a piece's net outline sorted into the squares of a grid over
@@ -583,6 +590,24 @@ Corner Join_Corner(const JoinContext &ctx, const QPolygonF &in, const QPolygonF 
     return c;
 }
 
+// Where a corner that opens a line cuts it back: the first index from `from` on
+// (at most `to`) of a point past the corner's outgoing cut.
+int Cut_Back_Start(const QPolygonF &a, int from, int to, const Corner &c)
+{
+    while (from < to && QPointF::dotProduct(a[from] - c.outCut, c.outDir) <= 0)
+        ++from;
+    return from;
+}
+
+// Where a corner that closes a line cuts it back: one past the last index below
+// `to` (at least `from`) of a point before the corner's incoming cut.
+int Cut_Back_End(const QPolygonF &a, int from, int to, const Corner &c)
+{
+    while (to > from && QPointF::dotProduct(a[to - 1] - c.inCut, c.inDir) >= 0)
+        --to;
+    return to;
+}
+
 // Whether the cut line round a panel corner, as the join makes it (the two
 // lines cut back to it and its own points between them), keeps at least `least`
 // from the net corner.
@@ -590,10 +615,8 @@ bool Join_Keeps_Clear(const Corner &c, const QPolygonF &in, const QPolygonF &out
 {
     int e = in.size(), s = 0;
     if (c.trim) {
-        while (e > 0 && QPointF::dotProduct(in[e - 1] - c.inCut, c.inDir) >= 0)
-            --e;
-        while (s < out.size() && QPointF::dotProduct(out[s] - c.outCut, c.outDir) <= 0)
-            ++s;
+        e = Cut_Back_End(in, 0, e, c);
+        s = Cut_Back_Start(out, s, out.size(), c);
     }
     QPolygonF path;
     if (e > 0)
@@ -668,11 +691,9 @@ bool Line_Between_Corners(const QPolygonF &a, const Corner &start, const Corner 
 {
     int s = 0, e = a.size();
     if (start.trim)
-        while (s < e && QPointF::dotProduct(a[s] - start.outCut, start.outDir) <= 0)
-            ++s;
+        s = Cut_Back_Start(a, s, e, start);
     if (end.trim)
-        while (e > s && QPointF::dotProduct(a[e - 1] - end.inCut, end.inDir) >= 0)
-            --e;
+        e = Cut_Back_End(a, s, e, end);
     if (e <= s && QPointF::dotProduct(end.inCut - start.outCut, a.last() - a.first()) < 0)
         return false;
     QPolygonF out = start.outStart;
@@ -876,13 +897,11 @@ void Piece_Cut_Outline(DesignData *design, int index, const QList<OutlinePoint> 
         return *inside;
     };
     for (Run &run : runs) {
-        if (run.te) {
-            Offset_Outline_Run(pts, run, 1, true);
-            Offset_Outline_Run(pts, run, 0, false);
-        } else {
-            Offset_Outline_Run(pts, run, 1, true);   // its marks
+        Offset_Outline_Marks(pts, run);
+        if (run.te)
+            Offset_Outline_Run(pts, run, 0);
+        else
             run.line = Run_Cut_Line(pts, run, net);
-        }
         run.line = Densify(run.line);
         if (strip(run))
             run.line = Trailing_Edge_Line(32, d, pts[run.start].pos, pts[run.end - 1].pos);

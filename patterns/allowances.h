@@ -34,6 +34,7 @@ QPolygonF Offset_Segments(double d, const QPolygonF &p);
 // The allowance of a dense outline (a rib of 1000 points gives at most 399):
 // offsets of the chords P[i] -> P[i + 4] for i = 0, 5, 10 ... (chords with equal x
 // left out), then the end offset of P[n - 3] -> P[n - 1]. Empty for n <= 2.
+// No drawing uses it any more: it is kept as the tests' reference.
 QPolygonF Offset_Polyline_Step5(double d, const QPolygonF &p);
 // The farthest a corner of a rib's cut line may reach, in allowances from the net
 // corner: the trailing edge is cut square one allowance behind its point, so the

@@ -16,7 +16,7 @@ struct AppState;
 // The drawing's file name in the design's output folder.
 inline const QString FLAT_SHAPE_DXF = QStringLiteral("flatwingshape.dxf");
 
-// Adds every entity of the drawing to the writer's buffer. `size` is the label
+// Adds every entity of the planform to `drawing`. `size` is the label
 // height (figure texts are twice as high) and the spacing of the figure lines.
 void Export_Flat_Shape_DXF(DxfDrawing &drawing, DesignData *d, const QFont &font, int size);
 
