@@ -111,16 +111,29 @@ private:
     std::vector<Edge> listed;
 };
 
+// The least and greatest coordinates of some points (at least one), as they
+// stand: a QRectF's right and bottom are sums that may round.
+struct Extent {
+    double x0, x1, y0, y1;
+};
+
+template <class Points>
+Extent Extent_Of(const Points &p)
+{
+    Extent e{p[0].x(), p[0].x(), p[0].y(), p[0].y()};
+    for (const QPointF &q : p) {
+        e.x0 = std::min(e.x0, q.x());
+        e.x1 = std::max(e.x1, q.x());
+        e.y0 = std::min(e.y0, q.y());
+        e.y1 = std::max(e.y1, q.y());
+    }
+    return e;
+}
+
 QRectF Bounds(const std::vector<QPointF> &p)
 {
-    double x0 = p[0].x(), x1 = x0, y0 = p[0].y(), y1 = y0;
-    for (const QPointF &q : p) {
-        x0 = std::min(x0, q.x());
-        x1 = std::max(x1, q.x());
-        y0 = std::min(y0, q.y());
-        y1 = std::max(y1, q.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    const Extent e = Extent_Of(p);
+    return QRectF(QPointF(e.x0, e.y0), QPointF(e.x1, e.y1));
 }
 
 // The largest shift along the frame's u at which a vertex of a comes within r
@@ -222,15 +235,7 @@ bool PieceLayout::Meets(const QPolygonF &area) const
     if (area.size() < 3)
         return false;
     const QRectF box = area.boundingRect();
-    // The least and greatest coordinates of the area's points themselves (the
-    // box's right and bottom are sums that may round).
-    double x0 = area[0].x(), x1 = x0, y0 = area[0].y(), y1 = y0;
-    for (const QPointF &a : area) {
-        x0 = std::min(x0, a.x());
-        x1 = std::max(x1, a.x());
-        y0 = std::min(y0, a.y());
-        y1 = std::max(y1, a.y());
-    }
+    const Extent e = Extent_Of(area);
     for (int k = 0; k < placed.size(); ++k) {
         if (!boxes[k].intersects(box))
             continue;
@@ -245,8 +250,8 @@ bool PieceLayout::Meets(const QPolygonF &area) const
                 break;
             const QPointF &q = other[i + 1];
             // An edge wholly to one side of the area's points meets none of its edges.
-            if (std::min(p.x(), q.x()) > x1 || std::max(p.x(), q.x()) < x0 || std::min(p.y(), q.y()) > y1
-                || std::max(p.y(), q.y()) < y0)
+            if (std::min(p.x(), q.x()) > e.x1 || std::max(p.x(), q.x()) < e.x0 || std::min(p.y(), q.y()) > e.y1
+                || std::max(p.y(), q.y()) < e.y0)
                 continue;
             const QLineF edge(p, q);
             for (int j = 0; j < area.size(); ++j)
